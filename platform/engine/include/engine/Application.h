@@ -1,0 +1,30 @@
+// Application services: identity, the persistent data folder, the asset folders, quitting.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Application {
+ public:
+  static std::string productName();  // "Trampoline Trooper"
+  static std::string version();
+  static std::string identifier();
+  // Everything the game writes lives here: XDG data folder, or the --data-dir override.
+  static std::string persistentDataPath();
+  static void SetPersistentDataPath(const std::string& path);
+  // Folders searched for assets (scenes, Resources), in order.
+  static const std::vector<std::string>& assetRoots();
+  static void SetAssetRoots(std::vector<std::string> roots);
+  // Default asset folders: beside the executable, then the source and generated folders.
+  static std::vector<std::string> DefaultAssetRoots();
+  // The application's own data folder (the assets folder in use).
+  static std::string dataPath();
+
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuit();
+};
+
+}  // namespace engine

@@ -1,0 +1,341 @@
+// The field-by-name mapping between records (or components) and JSON.
+//
+// A record lists its fields once:
+//   struct PlayerData {
+//     bool isUnlocked = false;
+//     template <class V> void VisitFields(V& v) { v("isUnlocked", isUnlocked); }
+//   };
+// Reading: members matched by name; missing members keep the record's defaults; unknown
+// members are ignored (or reported, for designer files); a member of the wrong type is an
+// error and leaves that field unchanged. Writing: members in field order.
+// Other value types plug in by specialising FieldIO<T>.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Enum.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+class GameObject;
+class Component;
+
+struct ReadContext {
+  std::vector<std::string> errors;
+  bool reportUnknown = false;  // designer files: unknown members are errors
+  std::string path;            // where we are, for messages ("Levels[0].LevelName")
+  // Resolves an object reference written as a path; nullptr when there is no resolver.
+  std::function<GameObject*(std::string_view)> resolveObject;
+
+  void Error(const std::string& what) {
+    errors.push_back(path.empty() ? what : path + ": " + what);
+  }
+  bool ok() const { return errors.empty(); }
+};
+
+struct WriteContext {
+  std::function<std::string(const GameObject*)> pathOf;
+};
+
+template <class T, class Enable = void>
+struct FieldIO;  // static bool Read(const Json&, T&, ReadContext&); static OrderedJson Write(const T&, WriteContext&)
+
+class FieldReader;
+template <class T>
+concept Record = requires(T& t, FieldReader& r) { t.VisitFields(r); };
+
+// A float written as its shortest decimal form ("0.4", not "0.4000000059604645").
+inline double FloatForJson(float f) {
+  if (!std::isfinite(f)) return 0.0;
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, f);
+  *res.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+class FieldReader {
+ public:
+  FieldReader(const Json& obj, ReadContext& ctx) : obj_(obj), ctx_(ctx) {}
+  template <class T>
+  void operator()(const char* name, T& field) {
+    known_.push_back(name);
+    auto it = obj_.find(name);
+    if (it == obj_.end()) return;
+    std::string saved = ctx_.path;
+    ctx_.path = saved.empty() ? std::string(name) : saved + "." + name;
+    FieldIO<T>::Read(*it, field, ctx_);
+    ctx_.path = saved;
+  }
+  void ReportUnknown() {
+    for (auto it = obj_.begin(); it != obj_.end(); ++it) {
+      bool found = false;
+      for (auto* k : known_)
+        if (it.key() == k) found = true;
+      if (!found) ctx_.Error("unknown field '" + it.key() + "'");
+    }
+  }
+
+ private:
+  const Json& obj_;
+  ReadContext& ctx_;
+  std::vector<const char*> known_;
+};
+
+class FieldWriter {
+ public:
+  FieldWriter(OrderedJson& out, WriteContext& ctx) : out_(out), ctx_(ctx) {}
+  template <class T>
+  void operator()(const char* name, const T& field) {
+    out_[name] = FieldIO<T>::Write(field, ctx_);
+  }
+
+ private:
+  OrderedJson& out_;
+  WriteContext& ctx_;
+};
+
+// Reads the members of `obj` into `record`. True when nothing was wrong.
+template <Record T>
+bool ReadRecord(const Json& obj, T& record, ReadContext& ctx) {
+  if (!obj.is_object()) {
+    ctx.Error("expected an object");
+    return false;
+  }
+  size_t before = ctx.errors.size();
+  FieldReader r(obj, ctx);
+  record.VisitFields(r);
+  if (ctx.reportUnknown) r.ReportUnknown();
+  return ctx.errors.size() == before;
+}
+template <Record T>
+bool ReadRecord(const Json& obj, T& record) {
+  ReadContext ctx;
+  return ReadRecord(obj, record, ctx);
+}
+
+template <Record T>
+OrderedJson WriteRecord(const T& record, WriteContext& ctx) {
+  OrderedJson out = OrderedJson::object();
+  FieldWriter w(out, ctx);
+  const_cast<T&>(record).VisitFields(w);
+  return out;
+}
+template <Record T>
+OrderedJson WriteRecord(const T& record) {
+  WriteContext ctx;
+  return WriteRecord(record, ctx);
+}
+
+// Parses text; nullopt (with the parser's message in `error`) when it is not JSON.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+// Pretty printed, two-space indent, UTF-8.
+std::string DumpPretty(const OrderedJson& j);
+
+// ---- value types -------------------------------------------------------------------
+
+template <>
+struct FieldIO<bool> {
+  static bool Read(const Json& j, bool& v, ReadContext& c) {
+    if (!j.is_boolean()) return c.Error("expected true or false"), false;
+    v = j.get<bool>();
+    return true;
+  }
+  static OrderedJson Write(const bool& v, WriteContext&) { return v; }
+};
+
+template <class T>
+struct FieldIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static bool Read(const Json& j, T& v, ReadContext& c) {
+    if (j.is_number_integer()) {
+      auto x = j.get<long long>();
+      if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
+          x > static_cast<long long>(std::numeric_limits<T>::max()))
+        return c.Error("integer out of range"), false;
+      v = static_cast<T>(x);
+      return true;
+    }
+    if (j.is_number_float()) {
+      double d = j.get<double>();
+      if (std::floor(d) == d && std::abs(d) < 2147483648.0) {
+        v = static_cast<T>(d);
+        return true;
+      }
+    }
+    return c.Error("expected an integer"), false;
+  }
+  static OrderedJson Write(const T& v, WriteContext&) { return v; }
+};
+
+template <class T>
+struct FieldIO<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static bool Read(const Json& j, T& v, ReadContext& c) {
+    if (!j.is_number()) return c.Error("expected a number"), false;
+    v = static_cast<T>(j.get<double>());
+    return true;
+  }
+  static OrderedJson Write(const T& v, WriteContext&) {
+    if constexpr (std::is_same_v<T, float>) return FloatForJson(v);
+    return static_cast<double>(v);
+  }
+};
+
+template <>
+struct FieldIO<std::string> {
+  static bool Read(const Json& j, std::string& v, ReadContext& c) {
+    if (j.is_null()) {
+      v.clear();
+      return true;
+    }
+    if (!j.is_string()) return c.Error("expected a text"), false;
+    v = j.get<std::string>();
+    return true;
+  }
+  static OrderedJson Write(const std::string& v, WriteContext&) { return v; }
+};
+
+template <NamedEnum E>
+struct FieldIO<E> {
+  static bool Read(const Json& j, E& v, ReadContext& c) {
+    if (j.is_string()) {
+      if (auto e = FromName<E>(j.get<std::string>())) return v = *e, true;
+      return c.Error("unknown value '" + j.get<std::string>() + "'"), false;
+    }
+    if (j.is_number_integer()) {
+      if (auto e = FromValue<E>(j.get<long long>())) return v = *e, true;
+      return c.Error("unknown value " + std::to_string(j.get<long long>())), false;
+    }
+    return c.Error("expected a name"), false;
+  }
+  static OrderedJson Write(const E& v, WriteContext&) { return NameOrValue(v); }
+};
+
+template <class T>
+struct FieldIO<std::vector<T>> {
+  static bool Read(const Json& j, std::vector<T>& v, ReadContext& c) {
+    if (j.is_null()) {
+      v.clear();
+      return true;
+    }
+    if (!j.is_array()) return c.Error("expected a list"), false;
+    std::vector<T> out(j.size());
+    bool ok = true;
+    std::string saved = c.path;
+    for (size_t i = 0; i < j.size(); ++i) {
+      c.path = saved + "[" + std::to_string(i) + "]";
+      ok = FieldIO<T>::Read(j[i], out[i], c) && ok;
+    }
+    c.path = saved;
+    v = std::move(out);
+    return ok;
+  }
+  static OrderedJson Write(const std::vector<T>& v, WriteContext& c) {
+    OrderedJson a = OrderedJson::array();
+    for (const auto& e : v) a.push_back(FieldIO<T>::Write(e, c));
+    return a;
+  }
+};
+
+template <class T>
+struct FieldIO<std::optional<T>> {
+  static bool Read(const Json& j, std::optional<T>& v, ReadContext& c) {
+    if (j.is_null()) {
+      v.reset();
+      return true;
+    }
+    T t{};
+    if (!FieldIO<T>::Read(j, t, c)) return false;
+    v = std::move(t);
+    return true;
+  }
+  static OrderedJson Write(const std::optional<T>& v, WriteContext& c) {
+    return v ? FieldIO<T>::Write(*v, c) : OrderedJson(nullptr);
+  }
+};
+
+namespace detail {
+template <int N>
+bool ReadFloats(const Json& j, float* out, ReadContext& c) {
+  if (!j.is_array() || j.size() != N) return c.Error("expected " + std::to_string(N) + " numbers"), false;
+  for (int i = 0; i < N; ++i)
+    if (!j[i].is_number()) return c.Error("expected " + std::to_string(N) + " numbers"), false;
+  for (int i = 0; i < N; ++i) out[i] = j[i].get<float>();
+  return true;
+}
+template <int N>
+OrderedJson WriteFloats(const float* in) {
+  OrderedJson a = OrderedJson::array();
+  for (int i = 0; i < N; ++i) a.push_back(FloatForJson(in[i]));
+  return a;
+}
+}  // namespace detail
+
+template <>
+struct FieldIO<Vec2> {
+  static bool Read(const Json& j, Vec2& v, ReadContext& c) { return detail::ReadFloats<2>(j, &v.x, c); }
+  static OrderedJson Write(const Vec2& v, WriteContext&) { return detail::WriteFloats<2>(&v.x); }
+};
+template <>
+struct FieldIO<Vec3> {
+  static bool Read(const Json& j, Vec3& v, ReadContext& c) { return detail::ReadFloats<3>(j, &v.x, c); }
+  static OrderedJson Write(const Vec3& v, WriteContext&) { return detail::WriteFloats<3>(&v.x); }
+};
+template <>
+struct FieldIO<Vec4> {
+  static bool Read(const Json& j, Vec4& v, ReadContext& c) { return detail::ReadFloats<4>(j, &v.x, c); }
+  static OrderedJson Write(const Vec4& v, WriteContext&) { return detail::WriteFloats<4>(&v.x); }
+};
+// Colours as [r, g, b, a] (a optional, 1 by default) or "#rrggbb[aa]".
+template <>
+struct FieldIO<Color> {
+  static bool Read(const Json& j, Color& v, ReadContext& c);
+  static OrderedJson Write(const Color& v, WriteContext&);
+};
+// Rotations as Euler degrees [x, y, z] or a quaternion [x, y, z, w].
+template <>
+struct FieldIO<Quat> {
+  static bool Read(const Json& j, Quat& v, ReadContext& c);
+  static OrderedJson Write(const Quat& v, WriteContext&);
+};
+
+template <Record T>
+struct FieldIO<T> {
+  static bool Read(const Json& j, T& v, ReadContext& c) { return ReadRecord(j, v, c); }
+  static OrderedJson Write(const T& v, WriteContext& c) { return WriteRecord(v, c); }
+};
+
+// References to objects by path; to components by the path of their object.
+GameObject* ResolveObjectRef(const Json& j, ReadContext& c, bool& ok);
+
+template <>
+struct FieldIO<Ref<GameObject>> {
+  static bool Read(const Json& j, Ref<GameObject>& v, ReadContext& c) {
+    bool ok = true;
+    v = ResolveObjectRef(j, c, ok);
+    return ok;
+  }
+  static OrderedJson Write(const Ref<GameObject>& v, WriteContext& c) {
+    if (!v || !c.pathOf) return nullptr;
+    return c.pathOf(v.get());
+  }
+};
+
+template <class T>
+struct FieldIO<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static bool Read(const Json& j, Ref<T>& v, ReadContext& c);
+  static OrderedJson Write(const Ref<T>& v, WriteContext& c);
+};
+
+}  // namespace engine

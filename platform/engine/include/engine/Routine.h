@@ -1,0 +1,118 @@
+// Routines: C++20 coroutines owned by a component and resumed once per frame.
+//
+//   Routine Blink() {
+//     co_await WaitForSeconds(1.0f);          // scaled time
+//     co_await WaitForSecondsRealtime(0.5f);  // real time, ignores the time scale
+//     co_await NextFrame();
+//     co_await WaitUntil([&] { return ready; });
+//   }
+//   StartCoroutine(Blink());
+//
+// A started routine runs at once up to its first wait. Stopping it, or destroying or
+// hiding its owner, ends it: its frame is destroyed and it never resumes.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+struct RoutineWait {
+  enum class Kind { None, NextFrame, Scaled, Realtime, Until };
+  Kind kind = Kind::None;
+  double until = 0;  // clock value at which a timed wait ends
+  std::function<bool()> predicate;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineWait wait;
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = o.handle_;
+      o.handle_ = nullptr;
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+  // Hands the coroutine frame over to the scheduler.
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+
+ private:
+  Handle handle_ = nullptr;
+};
+
+// Identifies a started routine for StopCoroutine; 0 is "none".
+struct RoutineHandle {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+namespace detail {
+double ScaledNow();
+double RealNow();
+template <RoutineWait::Kind K>
+struct TimedWait {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const {
+    double now = K == RoutineWait::Kind::Scaled ? ScaledNow() : RealNow();
+    h.promise().wait = RoutineWait{K, now + seconds, {}};
+  }
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Waits `seconds` of scaled game time.
+inline detail::TimedWait<RoutineWait::Kind::Scaled> WaitForSeconds(double seconds) {
+  return {seconds};
+}
+// Waits `seconds` of real time (unaffected by the time scale).
+inline detail::TimedWait<RoutineWait::Kind::Realtime> WaitForSecondsRealtime(double seconds) {
+  return {seconds};
+}
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const {
+    h.promise().wait = RoutineWait{RoutineWait::Kind::NextFrame, 0, {}};
+  }
+  void await_resume() const noexcept {}
+};
+
+// Resumes on the first frame at which `predicate` is true (tested once per frame).
+struct WaitUntil {
+  std::function<bool()> predicate;
+  bool await_ready() const { return predicate && predicate(); }
+  void await_suspend(Routine::Handle h) const {
+    h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, predicate};
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

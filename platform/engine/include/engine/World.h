@@ -1,0 +1,210 @@
+// The world: scenes, objects, the frame loop, time, routines and the modules' systems.
+//
+// One frame (Tick):
+//   1. clock read; scaled and unscaled frame time
+//   2. a pending scene load or activation is carried out
+//   3. systems' PreUpdate (input)
+//   4. pending Start calls
+//   5. zero or more fixed steps: FixedUpdate, then systems' FixedStep (physics, contacts)
+//   6. Update
+//   7. repeating calls, then routines
+//   8. LateUpdate, then systems' LateUpdate (animation, layout)
+//   9. deferred destruction
+//  10. systems' Render
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+// A module's per-frame service (physics, renderer, audio, input...).
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void PreUpdate() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void LateUpdate() {}
+  virtual void Render() {}
+  // Called after a scene's objects were destroyed by a scene load.
+  virtual void OnSceneUnloaded() {}
+};
+
+struct WorldConfig {
+  Clock* clock = nullptr;     // not owned; nullptr: a system clock
+  bool headless = false;      // no window, no audio device
+  std::string dataDir;        // persistent data folder; empty: the XDG data folder
+  std::vector<std::string> assetRoots;  // empty: the built-in asset folders
+};
+
+class World {
+ public:
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+  static World& Get();
+
+  const WorldConfig& config() const { return config_; }
+  bool headless() const { return config_.headless; }
+  Clock& clock() const { return *clock_; }
+
+  // Runs one frame.
+  void Tick();
+
+  // Systems: one per type, created on first request.
+  template <class T, class... Args>
+  T& GetOrAddSystem(Args&&... args) {
+    auto it = systemIndex_.find(typeid(T));
+    if (it != systemIndex_.end()) return *static_cast<T*>(it->second);
+    auto sys = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = sys.get();
+    systemIndex_[typeid(T)] = raw;
+    systems_.push_back(std::move(sys));
+    return *raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    auto it = systemIndex_.find(typeid(T));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Starts the hooks of an object built with building=true (and of its children).
+  void Activate(GameObject* root);
+  // Creates an object whose hooks wait for Activate (used while building from data).
+  GameObject* CreateObjectForBuild(std::string name, GameObject* parent, Scene* scene);
+  void Destroy(GameObject* obj);
+  void Destroy(Component* c);
+  void DestroyImmediate(GameObject* obj);
+  void DestroyImmediate(Component* c);
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // Scenes.
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Replaces the active scene at the start of the next frame.
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  Event<SceneInfo, SceneInfo> activeSceneChanged;
+  // Builder for a scene by name; the default reads assets/scenes/<name>.json.
+  using SceneBuilder = std::function<bool(const std::string& name, Scene& into)>;
+  void SetSceneBuilder(SceneBuilder b) { sceneBuilder_ = std::move(b); }
+  // Carries out a pending load now (used by tools and tests before the first frame).
+  void FlushSceneLoad();
+
+  // Queries over the loaded scenes (active, then persistent).
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+      if (found || (!includeInactive && !o.activeInHierarchy())) return;
+      if (auto* t = o.GetComponent<T>()) found = t;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    ForEachObject([&](GameObject& o) {
+      if (!includeInactive && !o.activeInHierarchy()) return;
+      for (auto* t : o.GetComponents<T>()) out.push_back(t);
+    });
+    return out;
+  }
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* FindObjectByName(std::string_view name) const;
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+  // Time (see Time.h for the static view).
+  float timeScale = 1.0f;
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  int frameCount() const { return frameCount_; }
+  static constexpr float kFixedDeltaTime = 0.02f;
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  int targetFrameRate = -1;
+
+  // Internal services for components.
+  class Scheduler& scheduler() { return *scheduler_; }
+  void OnComponentAttached(Component* c);
+  void RunHooksForActivation(GameObject* obj);
+  void RunHooksForDeactivation(GameObject* obj);
+
+ private:
+  void ApplyPendingLoad();
+  void ReplaceActiveScene(const std::string& name);
+  void RunPendingStarts();
+  void ForEachLiveComponent(const std::function<void(Component&)>& fn);
+  void DestroyNow(GameObject* obj);
+  void DestroyNow(Component* c);
+  void FlushDestroyed();
+  void DestroySceneObjects(Scene& s);
+
+  WorldConfig config_;
+  std::unique_ptr<Clock> ownClock_;
+  Clock* clock_ = nullptr;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  int nextSceneHandle_ = 1;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::unique_ptr<class Scheduler> scheduler_;
+  SceneBuilder sceneBuilder_;
+
+  std::vector<Component*> components_;  // every live component, in creation order
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> pendingDestroyObjects_;
+  std::vector<Component*> pendingDestroyComponents_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed objects kept to frame end
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  bool componentsDirty_ = false;
+
+  std::string pendingLoad_;
+  bool hasPendingLoad_ = false;
+  std::shared_ptr<AsyncOperation> asyncLoad_;
+
+  double lastClock_ = 0;
+  bool firstFrame_ = true;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  double time_ = 0, unscaledTime_ = 0;
+  double fixedAccumulator_ = 0;
+  int frameCount_ = 0;
+};
+
+// Free functions in the engine's usual style, acting on the current world.
+inline GameObject* CreateObject(std::string name, GameObject* parent = nullptr) {
+  return World::Get().CreateObject(std::move(name), parent);
+}
+inline void Destroy(GameObject* o) { World::Get().Destroy(o); }
+inline void Destroy(Component* c) { World::Get().Destroy(c); }
+inline void DestroyImmediate(GameObject* o) { World::Get().DestroyImmediate(o); }
+inline void DestroyImmediate(Component* c) { World::Get().DestroyImmediate(c); }
+inline void DontDestroyOnLoad(GameObject* o) { World::Get().DontDestroyOnLoad(o); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return World::Get().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return World::Get().FindObjectsOfType<T>(includeInactive);
+}
+inline GameObject* FindWithTag(std::string_view tag) { return World::Get().FindWithTag(tag); }
+
+}  // namespace engine

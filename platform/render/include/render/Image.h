@@ -1,0 +1,44 @@
+// Pictures in memory (RGBA8, rows top to bottom) and textures made from them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// A picture the renderer can draw. The GL backend uploads it on first use and again
+// whenever `version` changes (a font atlas grows, a video frame arrives).
+class Texture {
+ public:
+  explicit Texture(Image img, std::string name = {}) : image_(std::move(img)), name_(std::move(name)) {}
+  const Image& image() const { return image_; }
+  Image& mutableImage() {
+    ++version_;
+    return image_;
+  }
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
+  unsigned version() const { return version_; }
+  const std::string& name() const { return name_; }
+  // Backend data (a GL texture name); owned by the backend.
+  unsigned gpuId = 0;
+  unsigned gpuVersion = ~0u;
+
+ private:
+  Image image_;
+  std::string name_;
+  unsigned version_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace render
