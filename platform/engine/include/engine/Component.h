@@ -6,8 +6,8 @@
 //   per frame: FixedUpdate (0..n per frame, with the physics steps), Update, LateUpdate
 //   OnDisable                    when its object is hidden or the component disabled
 //   OnDestroy                    when destroyed (after OnDisable if it was enabled)
-// Hiding an object ends its routines and repeating calls; showing it again calls OnEnable
-// and resumes per-frame calls. Contacts reach only components of active objects.
+// Hiding an object ends its routines (repeating calls go on, as timers do); showing it
+// again calls OnEnable and resumes per-frame calls. Contacts reach only active objects.
 #pragma once
 
 #include <functional>

@@ -321,11 +321,7 @@ GameObject* ResolveObjectRef(const Json& j, ReadContext& c, bool& ok);
 
 template <>
 struct FieldIO<Ref<GameObject>> {
-  static bool Read(const Json& j, Ref<GameObject>& v, ReadContext& c) {
-    bool ok = true;
-    v = ResolveObjectRef(j, c, ok);
-    return ok;
-  }
+  static bool Read(const Json& j, Ref<GameObject>& v, ReadContext& c);
   static OrderedJson Write(const Ref<GameObject>& v, WriteContext& c) {
     if (!v || !c.pathOf) return nullptr;
     return c.pathOf(v.get());

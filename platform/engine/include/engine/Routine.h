@@ -22,7 +22,8 @@ namespace engine {
 struct RoutineWait {
   enum class Kind { None, NextFrame, Scaled, Realtime, Until };
   Kind kind = Kind::None;
-  double until = 0;  // clock value at which a timed wait ends
+  double until = 0;     // clock value at which a timed wait ends
+  long long frame = 0;  // frame in which the wait began: no wait ends in that frame
   std::function<bool()> predicate;
 };
 
@@ -76,13 +77,14 @@ struct RoutineHandle {
 namespace detail {
 double ScaledNow();
 double RealNow();
+long long FrameNow();
 template <RoutineWait::Kind K>
 struct TimedWait {
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
     double now = K == RoutineWait::Kind::Scaled ? ScaledNow() : RealNow();
-    h.promise().wait = RoutineWait{K, now + seconds, {}};
+    h.promise().wait = RoutineWait{K, now + seconds, FrameNow(), {}};
   }
   void await_resume() const noexcept {}
 };
@@ -100,7 +102,7 @@ inline detail::TimedWait<RoutineWait::Kind::Realtime> WaitForSecondsRealtime(dou
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::NextFrame, 0, {}};
+    h.promise().wait = RoutineWait{RoutineWait::Kind::NextFrame, 0, detail::FrameNow(), {}};
   }
   void await_resume() const noexcept {}
 };
@@ -110,7 +112,7 @@ struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const { return predicate && predicate(); }
   void await_suspend(Routine::Handle h) const {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, predicate};
+    h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, detail::FrameNow(), predicate};
   }
   void await_resume() const noexcept {}
 };

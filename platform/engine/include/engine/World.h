@@ -179,6 +179,7 @@ class World {
   std::string pendingLoad_;
   bool hasPendingLoad_ = false;
   std::shared_ptr<AsyncOperation> asyncLoad_;
+  std::vector<std::unique_ptr<Scene>> oldScenes_;
 
   double lastClock_ = 0;
   bool firstFrame_ = true;

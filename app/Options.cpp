@@ -1,0 +1,80 @@
+#include <charconv>
+#include <cstring>
+
+#include "app/Boot.h"
+
+namespace app {
+
+namespace {
+bool ParseNumber(const char* s, long long& out) {
+  auto r = std::from_chars(s, s + std::strlen(s), out);
+  return r.ec == std::errc() && *r.ptr == '\0' && out >= 0;
+}
+bool ParseSeconds(const char* s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s, &end);
+  return end && *end == '\0' && out >= 0;
+}
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: trooper [options]\n"
+         "  --headless          no window, no audio device, null renderer, manual clock (1/60 s per frame)\n"
+         "  --frames N          run N frames, then quit with exit code 0\n"
+         "  --seconds S         run S seconds of game-clock time, then quit with exit code 0\n"
+         "  --scene NAME        first scene to load (default SplashScreen)\n"
+         "  --data-dir DIR      the persistent data folder\n"
+         "  --autoplay          a scripted player presses the buttons\n"
+         "  --screenshot FILE   write a PNG of the last frame before quitting\n"
+         "  --help              this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--frames") {
+      const char* v = value("--frames");
+      long long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(v, n)) return error = "--frames needs a whole number", false;
+      o.frames = n;
+    } else if (a == "--seconds") {
+      const char* v = value("--seconds");
+      double s = 0;
+      if (!v) return false;
+      if (!ParseSeconds(v, s)) return error = "--seconds needs a number of seconds", false;
+      o.seconds = s;
+    } else if (a == "--scene") {
+      const char* v = value("--scene");
+      if (!v) return false;
+      o.scene = v;
+    } else if (a == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v) return false;
+      o.dataDir = v;
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return false;
+      o.screenshot = v;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+// Trampoline Trooper: boot, command line and the frame loop.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Boot.h"
+
+int main(int argc, char** argv) {
+  app::Options opts;
+  std::string error;
+  if (!app::ParseOptions(argc, argv, opts, error)) {
+    std::fprintf(stderr, "%s\n\n%s", error.c_str(), app::UsageText().c_str());
+    return 2;
+  }
+  if (opts.help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+  return app::Run(opts);
+}

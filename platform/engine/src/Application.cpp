@@ -1,0 +1,80 @@
+#include "engine/Application.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Files.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct AppState {
+  std::string dataPath;
+  std::vector<std::string> roots;
+  bool quit = false;
+};
+AppState& S() {
+  static AppState s;
+  return s;
+}
+
+std::string ExecutableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+}  // namespace
+
+std::string Application::productName() { return "Trampoline Trooper"; }
+std::string Application::version() { return "0.1.0"; }
+std::string Application::identifier() { return "com.tolvarinteractive.trampolinetrooper"; }
+
+std::string Application::persistentDataPath() {
+  auto& s = S();
+  if (s.dataPath.empty()) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base = xdg && *xdg ? xdg : (home ? std::string(home) + "/.local/share" : "/tmp");
+    s.dataPath = base + "/TolvarInteractive/TrampolineTrooper";
+  }
+  Files::MakeDirs(s.dataPath);
+  return s.dataPath;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) {
+  S().dataPath = path;
+  Files::MakeDirs(path);
+}
+
+const std::vector<std::string>& Application::assetRoots() {
+  auto& s = S();
+  if (s.roots.empty()) s.roots = DefaultAssetRoots();
+  return s.roots;
+}
+
+void Application::SetAssetRoots(std::vector<std::string> roots) { S().roots = std::move(roots); }
+
+std::vector<std::string> Application::DefaultAssetRoots() {
+  std::vector<std::string> roots;
+  std::string beside = ExecutableDir() + "/assets";
+  std::error_code ec;
+  if (fs::is_directory(beside, ec)) roots.push_back(beside);
+  roots.push_back(TROOPER_ASSETS_DIR);
+  roots.push_back(TROOPER_GEN_ASSETS_DIR);
+  return roots;
+}
+
+std::string Application::dataPath() {
+  const auto& roots = assetRoots();
+  return roots.empty() ? std::string() : roots.front();
+}
+
+void Application::Quit() { S().quit = true; }
+bool Application::quitRequested() { return S().quit; }
+void Application::ClearQuit() { S().quit = false; }
+
+}  // namespace engine

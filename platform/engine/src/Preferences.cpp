@@ -1,0 +1,104 @@
+#include "engine/Preferences.h"
+
+#include <optional>
+
+#include "engine/Application.h"
+#include "engine/Fields.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+namespace engine::Preferences {
+
+namespace {
+// {"ints": {...}, "floats": {...}, "strings": {...}}: a key keeps its kind.
+struct Store {
+  std::optional<OrderedJson> data;
+  std::string loadedFrom;
+};
+Store& S() {
+  static Store s;
+  return s;
+}
+const bool kReset = OnProcessReset([] { S() = Store{}; });
+
+std::string FilePath() { return Files::Join(Application::persistentDataPath(), "prefs.json"); }
+
+OrderedJson& Data() {
+  auto& s = S();
+  std::string path = FilePath();
+  if (!s.data || s.loadedFrom != path) {
+    s.loadedFrom = path;
+    s.data = OrderedJson{{"ints", OrderedJson::object()}, {"floats", OrderedJson::object()},
+                         {"strings", OrderedJson::object()}};
+    if (auto text = Files::ReadAll(path)) {
+      try {
+        OrderedJson j = OrderedJson::parse(*text);
+        for (const char* k : {"ints", "floats", "strings"})
+          if (j.contains(k) && j[k].is_object()) (*s.data)[k] = j[k];
+      } catch (const std::exception&) {
+        Log::Warning("Preferences file is damaged; starting with empty preferences");
+      }
+    }
+  }
+  return *s.data;
+}
+
+template <class T>
+std::optional<T> Get(const char* kind, const std::string& key) {
+  OrderedJson& d = Data();
+  auto it = d[kind].find(key);
+  if (it == d[kind].end()) return std::nullopt;
+  try {
+    return it->get<T>();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void EraseElsewhere(const std::string& key) {
+  OrderedJson& d = Data();
+  for (const char* k : {"ints", "floats", "strings"}) d[k].erase(key);
+}
+}  // namespace
+
+int GetInt(const std::string& key, int fallback) { return Get<int>("ints", key).value_or(fallback); }
+float GetFloat(const std::string& key, float fallback) { return Get<float>("floats", key).value_or(fallback); }
+std::string GetString(const std::string& key, const std::string& fallback) {
+  return Get<std::string>("strings", key).value_or(fallback);
+}
+bool HasKey(const std::string& key) {
+  OrderedJson& d = Data();
+  for (const char* k : {"ints", "floats", "strings"})
+    if (d[k].contains(key)) return true;
+  return false;
+}
+
+void SetInt(const std::string& key, int value) {
+  EraseElsewhere(key);
+  Data()["ints"][key] = value;
+  Save();
+}
+void SetFloat(const std::string& key, float value) {
+  EraseElsewhere(key);
+  Data()["floats"][key] = FloatForJson(value);
+  Save();
+}
+void SetString(const std::string& key, const std::string& value) {
+  EraseElsewhere(key);
+  Data()["strings"][key] = value;
+  Save();
+}
+void DeleteKey(const std::string& key) {
+  EraseElsewhere(key);
+  Save();
+}
+void DeleteAll() {
+  OrderedJson& d = Data();
+  for (const char* k : {"ints", "floats", "strings"}) d[k] = OrderedJson::object();
+  Save();
+}
+void Save() { Files::WriteAtomic(FilePath(), DumpPretty(Data())); }
+void Reload() { S().data.reset(); }
+
+}  // namespace engine::Preferences

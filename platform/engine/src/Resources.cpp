@@ -1,0 +1,103 @@
+#include "engine/Resources.h"
+
+#include <filesystem>
+#include <map>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+namespace engine::Resources {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Cache {
+  std::map<std::string, std::optional<Json>, std::less<>> resources;
+  std::map<std::string, std::optional<Json>, std::less<>> scenes;
+  std::map<std::string, std::string, std::less<>> sceneErrors;
+};
+Cache& C() {
+  static Cache c;
+  return c;
+}
+
+bool SafePath(const std::string& p) {
+  // Resource paths are relative and stay inside the asset folders.
+  return !p.empty() && p.front() != '/' && p.find("..") == std::string::npos;
+}
+
+std::optional<Json> ParseFile(const std::string& file, std::string* error) {
+  auto text = Files::ReadAll(file);
+  if (!text) {
+    if (error) *error = "cannot read " + file;
+    return std::nullopt;
+  }
+  std::string perr;
+  auto j = ParseJson(*text, &perr);
+  if (!j && error) *error = file + " is not JSON: " + perr;
+  return j;
+}
+}  // namespace
+
+std::optional<std::string> Find(const std::string& path, const std::vector<std::string>& extensions) {
+  if (!SafePath(path)) return std::nullopt;
+  std::error_code ec;
+  for (const auto& root : Application::assetRoots())
+    for (const auto& ext : extensions) {
+      std::string f = root + "/Resources/" + path + ext;
+      if (fs::is_regular_file(f, ec)) return f;
+    }
+  return std::nullopt;
+}
+
+const Json* LoadJson(const std::string& path) {
+  auto& c = C();
+  auto it = c.resources.find(path);
+  if (it == c.resources.end()) {
+    std::optional<Json> j;
+    if (auto file = Find(path, {".json"})) {
+      std::string error;
+      j = ParseFile(*file, &error);
+      if (!j) Log::Error("Resource '" + path + "': " + error);
+    }
+    it = c.resources.emplace(path, std::move(j)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+std::optional<std::string> FindScene(const std::string& name) {
+  if (!SafePath(name)) return std::nullopt;
+  std::error_code ec;
+  for (const auto& root : Application::assetRoots()) {
+    std::string f = root + "/scenes/" + name + ".json";
+    if (fs::is_regular_file(f, ec)) return f;
+  }
+  return std::nullopt;
+}
+
+const Json* LoadSceneJson(const std::string& name, std::string* error) {
+  auto& c = C();
+  auto it = c.scenes.find(name);
+  if (it == c.scenes.end()) {
+    std::optional<Json> j;
+    std::string err;
+    if (auto file = FindScene(name))
+      j = ParseFile(*file, &err);
+    else
+      err = "no scene file scenes/" + name + ".json";
+    c.sceneErrors[name] = err;
+    it = c.scenes.emplace(name, std::move(j)).first;
+  }
+  if (!it->second && error) *error = c.sceneErrors[name];
+  return it->second ? &*it->second : nullptr;
+}
+
+void ClearCache() {
+  C().resources.clear();
+  C().scenes.clear();
+  C().sceneErrors.clear();
+}
+
+}  // namespace engine::Resources

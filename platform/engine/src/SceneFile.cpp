@@ -1,0 +1,323 @@
+#include "engine/SceneFile.h"
+
+#include <unordered_map>
+
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+struct PendingFields {
+  Component* component;
+  Json fields;
+  std::string where;
+};
+
+// One file's worth of objects: references resolve among them.
+struct BuildScope {
+  std::string label;
+  std::unordered_map<std::string, GameObject*> byPath;
+  std::vector<PendingFields> pending;
+  std::vector<std::string> errors;
+  int depth = 0;
+
+  void Error(const std::string& where, const std::string& what) { errors.push_back(where + ": " + what); }
+  void Register(const std::string& path, GameObject* o) { byPath.emplace(path, o); }
+};
+
+GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildScope& scope,
+                        const std::string& parentPath, const std::string& where);
+
+GameObject* ResolveIn(BuildScope& scope, std::string_view path) {
+  if (!path.empty() && path.front() == '/') {
+    World& w = World::Get();
+    if (GameObject* o = w.activeScene().Find(path)) return o;
+    return w.persistentScene().Find(path);
+  }
+  auto it = scope.byPath.find(std::string(path));
+  return it == scope.byPath.end() ? nullptr : it->second;
+}
+
+void RegisterSubtree(BuildScope& scope, GameObject* o, const std::string& path) {
+  scope.Register(path, o);
+  for (auto& c : o->children()) RegisterSubtree(scope, c.get(), path + "/" + c->name());
+}
+
+bool ApplyTransform(const Json& e, GameObject* o, BuildScope& scope, const std::string& where) {
+  ReadContext ctx;
+  bool ok = true;
+  if (auto it = e.find("position"); it != e.end()) {
+    Vec3 p;
+    if (FieldIO<Vec3>::Read(*it, p, ctx)) o->SetLocalPosition(p);
+  }
+  if (auto it = e.find("rotation"); it != e.end()) {
+    Quat q;
+    if (FieldIO<Quat>::Read(*it, q, ctx)) o->SetLocalRotation(q);
+  }
+  if (auto it = e.find("scale"); it != e.end()) {
+    Vec3 s;
+    if (FieldIO<Vec3>::Read(*it, s, ctx)) o->SetLocalScale(s);
+  }
+  if (auto it = e.find("tag"); it != e.end()) {
+    if (it->is_string())
+      o->SetTag(it->get<std::string>());
+    else
+      ctx.Error("tag: expected a text");
+  }
+  if (auto it = e.find("active"); it != e.end()) {
+    if (it->is_boolean())
+      o->SetActive(it->get<bool>());
+    else
+      ctx.Error("active: expected true or false");
+  }
+  for (auto& err : ctx.errors) {
+    scope.Error(where, err);
+    ok = false;
+  }
+  return ok;
+}
+
+void AddComponents(const Json& list, GameObject* o, BuildScope& scope, const std::string& where, bool mergeByType) {
+  if (!list.is_array()) {
+    scope.Error(where, "components: expected a list");
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& ce = list[i];
+    std::string cw = where + ".components[" + std::to_string(i) + "]";
+    if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string()) {
+      scope.Error(cw, "expected {\"type\": ...}");
+      continue;
+    }
+    std::string type = ce["type"].get<std::string>();
+    const ComponentType* t = Registry::Get().Find(type);
+    if (!t || !t->create) {
+      scope.Error(cw, "unknown component type '" + type + "'");
+      continue;
+    }
+    Component* c = mergeByType ? o->GetComponentByTypeName(type) : nullptr;
+    if (!c) c = o->AddComponent(t->create());
+    Json fields = ce;
+    fields.erase("type");
+    if (auto en = fields.find("enabled"); en != fields.end()) {
+      if (en->is_boolean()) c->SetEnabled(en->get<bool>());
+      fields.erase("enabled");
+    }
+    scope.pending.push_back({c, std::move(fields), cw + " (" + type + ")"});
+  }
+}
+
+GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene* scene, BuildScope& outer,
+                              const std::string& where);
+
+void ReadPendingFields(BuildScope& scope) {
+  for (auto& p : scope.pending) {
+    if (!p.component->alive()) continue;
+    const ComponentType* t = Registry::Get().Find(p.component->typeName());
+    ReadContext ctx;
+    ctx.reportUnknown = true;
+    ctx.resolveObject = [&scope](std::string_view path) { return ResolveIn(scope, path); };
+    t->read(*p.component, p.fields, ctx);
+    for (auto& err : ctx.errors) scope.Error(p.where, err);
+  }
+  scope.pending.clear();
+}
+
+GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildScope& scope,
+                        const std::string& parentPath, const std::string& where) {
+  if (!e.is_object()) {
+    scope.Error(where, "expected an object");
+    return nullptr;
+  }
+  static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children",
+                                "template"};
+  for (auto it = e.begin(); it != e.end(); ++it) {
+    bool known = false;
+    for (auto* k : kKeys) known = known || it.key() == k;
+    if (!known) scope.Error(where, "unknown member '" + it.key() + "'");
+  }
+  GameObject* o = nullptr;
+  std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "";
+  if (auto t = e.find("template"); t != e.end()) {
+    if (!t->is_string()) {
+      scope.Error(where, "template: expected a path");
+      return nullptr;
+    }
+    o = BuildFromTemplate(t->get<std::string>(), parent, scene, scope, where);
+    if (!o) return nullptr;
+    if (!name.empty()) o->SetName(name);
+  } else {
+    o = World::Get().CreateObjectForBuild(name.empty() ? "GameObject" : name, parent, scene);
+  }
+  std::string path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
+  if (e.contains("template"))
+    RegisterSubtree(scope, o, path);
+  else
+    scope.Register(path, o);
+  ApplyTransform(e, o, scope, where);
+  if (auto c = e.find("components"); c != e.end()) AddComponents(*c, o, scope, where, e.contains("template"));
+  if (auto ch = e.find("children"); ch != e.end()) {
+    if (!ch->is_array()) {
+      scope.Error(where, "children: expected a list");
+    } else {
+      for (size_t i = 0; i < ch->size(); ++i)
+        BuildObject((*ch)[i], o, scene, scope, path, where + "/" + std::to_string(i));
+    }
+  }
+  return o;
+}
+
+const Json* TemplateRoot(const std::string& path, std::string& error) {
+  const Json* j = Resources::LoadJson(path);
+  if (!j) {
+    error = "template '" + path + "' not found";
+    return nullptr;
+  }
+  if (j->contains("objects")) {
+    const Json& objs = (*j)["objects"];
+    if (!objs.is_array() || objs.size() != 1) {
+      error = "template '" + path + "' must have exactly one root object";
+      return nullptr;
+    }
+    return &objs[0];
+  }
+  return j;
+}
+
+GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene* scene, BuildScope& outer,
+                              const std::string& where) {
+  if (outer.depth > 16) {
+    outer.Error(where, "templates nested too deeply at '" + path + "'");
+    return nullptr;
+  }
+  std::string error;
+  const Json* root = TemplateRoot(path, error);
+  if (!root) {
+    outer.Error(where, error);
+    return nullptr;
+  }
+  BuildScope inner;
+  inner.label = "Resources/" + path + ".json";
+  inner.depth = outer.depth + 1;
+  GameObject* o = BuildObject(*root, parent, scene, inner, "", "objects[0]");
+  ReadPendingFields(inner);
+  for (auto& err : inner.errors) outer.errors.push_back("template " + inner.label + ": " + err);
+  return o;
+}
+
+void Report(const BuildScope& scope) {
+  for (auto& err : scope.errors) Log::Error("Scene file '" + scope.label + "': " + err);
+}
+
+}  // namespace
+
+bool BuildScene(const Json& file, Scene& scene, const std::string& fileLabel) {
+  BuildScope scope;
+  scope.label = fileLabel;
+  std::vector<GameObject*> roots;
+  if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
+    scope.Error("file", "expected {\"objects\": [...]}");
+  } else {
+    const Json& objs = file["objects"];
+    for (size_t i = 0; i < objs.size(); ++i)
+      if (GameObject* o = BuildObject(objs[i], nullptr, &scene, scope, "", "objects[" + std::to_string(i) + "]"))
+        roots.push_back(o);
+  }
+  ReadPendingFields(scope);
+  for (GameObject* r : roots) World::Get().Activate(r);
+  Report(scope);
+  return scope.errors.empty();
+}
+
+namespace {
+GameObject* InstantiateFromJson(const Json& rootEntry, GameObject* parent, const std::string& label,
+                                const Vec3* pos, const Quat* rot) {
+  World& w = World::Get();
+  BuildScope scope;
+  scope.label = label;
+  Scene* scene = parent ? parent->scene() : &w.activeScene();
+  GameObject* o = BuildObject(rootEntry, parent, scene, scope, "", "objects[0]");
+  ReadPendingFields(scope);
+  if (o) {
+    if (pos) o->SetPosition(*pos);
+    if (rot) o->SetRotation(*rot);
+    w.Activate(o);
+  }
+  Report(scope);
+  return o;
+}
+}  // namespace
+
+GameObject* Instantiate(const TemplateRef& tmpl, GameObject* parent) {
+  Json entry = {{"template", tmpl.path}};
+  return InstantiateFromJson(entry, parent, "Resources/" + tmpl.path + ".json", nullptr, nullptr);
+}
+
+GameObject* Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation, GameObject* parent) {
+  Json entry = {{"template", tmpl.path}};
+  return InstantiateFromJson(entry, parent, "Resources/" + tmpl.path + ".json", &position, &rotation);
+}
+
+std::string PathOf(const GameObject* obj) {
+  std::string path;
+  for (const GameObject* o = obj; o; o = o->parent()) path = path.empty() ? o->name() : o->name() + "/" + path;
+  return path;
+}
+
+namespace {
+OrderedJson WriteObjectIn(const GameObject& obj, WriteContext& ctx) {
+  OrderedJson e = OrderedJson::object();
+  e["name"] = obj.name();
+  e["tag"] = obj.tag();
+  e["active"] = obj.activeSelf();
+  e["position"] = FieldIO<Vec3>::Write(obj.localPosition(), ctx);
+  e["rotation"] = FieldIO<Quat>::Write(obj.localRotation(), ctx);
+  e["scale"] = FieldIO<Vec3>::Write(obj.localScale(), ctx);
+  OrderedJson comps = OrderedJson::array();
+  for (auto& c : obj.components()) {
+    if (!c->alive()) continue;
+    const ComponentType* t = Registry::Get().Find(c->typeName());
+    if (!t) continue;
+    OrderedJson ce = OrderedJson::object();
+    ce["type"] = t->name;
+    if (!c->enabled()) ce["enabled"] = false;
+    OrderedJson fields = t->write(*c, ctx);
+    for (auto it = fields.begin(); it != fields.end(); ++it) ce[it.key()] = it.value();
+    comps.push_back(std::move(ce));
+  }
+  e["components"] = std::move(comps);
+  OrderedJson kids = OrderedJson::array();
+  for (auto& ch : obj.children())
+    if (ch->alive()) kids.push_back(WriteObjectIn(*ch, ctx));
+  e["children"] = std::move(kids);
+  return e;
+}
+}  // namespace
+
+OrderedJson WriteObject(const GameObject& obj) {
+  WriteContext ctx;
+  const GameObject* root = &obj;
+  ctx.pathOf = [root](const GameObject* target) -> std::string {
+    // Inside the copied subtree: relative to it; elsewhere: absolute in its scene.
+    std::string rel;
+    for (const GameObject* o = target; o; o = o->parent()) {
+      rel = rel.empty() ? o->name() : o->name() + "/" + rel;
+      if (o == root) return rel;
+    }
+    return "/" + PathOf(target);
+  };
+  return WriteObjectIn(obj, ctx);
+}
+
+GameObject* Instantiate(GameObject* original, GameObject* parent) {
+  if (!original || !original->alive()) return nullptr;
+  OrderedJson written = WriteObject(*original);
+  Json entry = Json::parse(written.dump());
+  return InstantiateFromJson(entry, parent, "copy of " + original->name(), nullptr, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+class Tracer : public Component {
+  ENGINE_COMPONENT(Tracer)
+ public:
+  std::string id = "t";
+  std::function<void(Tracer&)> onUpdate;
+  std::function<void(Tracer&)> onStart;
+  void Log(const char* hook) {
+    if (gTrace) gTrace->push_back(id + "." + hook);
+  }
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override {
+    Log("Start");
+    if (onStart) onStart(*this);
+  }
+  void Update() override {
+    Log("Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+};
+
+class LifecycleTest : public testing_support::WorldTest {
+ protected:
+  LifecycleTest() { gTrace = &trace; }
+  ~LifecycleTest() override { gTrace = nullptr; }
+  std::vector<std::string> trace;
+  std::vector<std::string> Take() {
+    auto t = trace;
+    trace.clear();
+    return t;
+  }
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {
+  auto* o = CreateObject("A");
+  auto* t = o->AddComponent<Tracer>();
+  t->id = "a";
+  EXPECT_EQ(Take(), (V{"t.Awake", "t.OnEnable"}));  // id set after Awake
+  Frame();
+  EXPECT_EQ(Take(), (V{"a.Start", "a.Update", "a.LateUpdate"}));
+  Frame();
+  EXPECT_EQ(Take(), (V{"a.Update", "a.LateUpdate"}));
+  o->SetActive(false);
+  EXPECT_EQ(Take(), (V{"a.OnDisable"}));
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  o->SetActive(true);
+  EXPECT_EQ(Take(), (V{"a.OnEnable"}));
+  Destroy(o);
+  EXPECT_TRUE(Take().empty());  // takes effect at the end of the frame
+  Frame();
+  EXPECT_EQ(Take(), (V{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedHiddenAwakesOnFirstShow) {
+  auto* o = CreateObject("Hidden");
+  o->SetActive(false);
+  auto* t = o->AddComponent<Tracer>();
+  t->id = "h";
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  o->SetActive(true);
+  EXPECT_EQ(Take(), (V{"h.Awake", "h.OnEnable"}));
+  Frame();
+  EXPECT_EQ(Take(), (V{"h.Start", "h.Update", "h.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
+  auto* spawner = CreateObject("Spawner")->AddComponent<Tracer>();
+  spawner->id = "s";
+  Frame();
+  Take();
+  spawner->onUpdate = [](Tracer& self) {
+    auto* c = CreateObject("Child")->AddComponent<Tracer>();
+    c->id = "c";
+    self.onUpdate = nullptr;
+  };
+  Frame();
+  // The new component awakes at once, gets no calls this frame and is started next frame.
+  EXPECT_EQ(Take(), (V{"s.Update", "t.Awake", "t.OnEnable", "s.LateUpdate"}));
+  Frame();
+  auto t = Take();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.front(), "c.Start");
+}
+
+TEST_F(LifecycleTest, HidingAnotherObjectMidFrameStopsItsCallsAtOnce) {
+  auto* a = CreateObject("A")->AddComponent<Tracer>();
+  auto* bObj = CreateObject("B");
+  auto* b = bObj->AddComponent<Tracer>();
+  a->id = "a";
+  b->id = "b";
+  Frame();
+  Take();
+  a->onUpdate = [bObj](Tracer&) { bObj->SetActive(false); };
+  Frame();
+  EXPECT_EQ(Take(), (V{"a.Update", "b.OnDisable", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ChildrenFollowTheirParentsActiveFlag) {
+  auto* parent = CreateObject("P");
+  auto* child = CreateObject("C", parent);
+  child->AddComponent<Tracer>()->id = "c";
+  Take();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(Take(), (V{"c.OnDisable"}));
+  child->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_TRUE(Take().empty());  // still hidden by its own flag
+}
+
+TEST_F(LifecycleTest, ReferencesReadAbsentAfterDestruction) {
+  auto* o = CreateObject("A");
+  auto* t = o->AddComponent<Tracer>();
+  Ref<GameObject> ro = o;
+  Ref<Tracer> rt = t;
+  Ref<Component> rc = rt;
+  Destroy(o);
+  EXPECT_TRUE(ro);  // still answers until the end of the frame
+  Frame();
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rt);
+  EXPECT_FALSE(rc);
+  EXPECT_EQ(ro.get(), nullptr);
+
+  auto* o2 = CreateObject("B");
+  Ref<GameObject> r2 = o2;
+  auto* kid = CreateObject("Kid", o2);
+  Ref<GameObject> rk = kid;
+  DestroyImmediate(o2);
+  EXPECT_FALSE(r2);
+  EXPECT_FALSE(rk);
+  EXPECT_EQ(world->FindObjectByName("B"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateDuringUpdateIsSafe) {
+  auto* a = CreateObject("A")->AddComponent<Tracer>();
+  auto* bObj = CreateObject("B");
+  bObj->AddComponent<Tracer>()->id = "b";
+  a->id = "a";
+  Frame();
+  Take();
+  a->onUpdate = [bObj](Tracer& self) {
+    DestroyImmediate(bObj);
+    self.onUpdate = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(Take(), (V{"a.Update", "b.OnDisable", "b.OnDestroy", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FindQueriesSkipHiddenObjectsUnlessAsked) {
+  auto* a = CreateObject("A");
+  a->SetTag("Player");
+  a->AddComponent<Tracer>();
+  a->SetActive(false);
+  EXPECT_EQ(FindWithTag("Player"), nullptr);
+  EXPECT_EQ(FindObjectOfType<Tracer>(), nullptr);
+  EXPECT_NE(FindObjectOfType<Tracer>(true), nullptr);
+  a->SetActive(true);
+  EXPECT_EQ(FindWithTag("Player"), a);
+  EXPECT_EQ(FindObjectsOfType<Tracer>().size(), 1u);
+}
+
+}  // namespace
