@@ -1,0 +1,60 @@
+// A picture or a plain coloured rectangle, optionally filled only in part.
+//
+// The picture is `texture` when set, else the resource at `sprite` (a path under
+// Resources, loaded through the interface system's picture loader on first draw),
+// else none: a rectangle of `color`. With a fill method, `fillAmount` (0..1) of it is
+// drawn: Horizontal from the left edge, Radial360 clockwise from the top.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "engine/Enum.h"
+#include "engine/Fields.h"
+#include "render/Image.h"
+#include "ui/Graphic.h"
+
+namespace ui {
+
+enum class FillMethod { None = 0, Horizontal = 1, Radial360 = 2 };
+inline constexpr std::array<engine::EnumName<FillMethod>, 3> kFillMethodNames{{
+    {FillMethod::None, "None"},
+    {FillMethod::Horizontal, "Horizontal"},
+    {FillMethod::Radial360, "Radial360"},
+}};
+constexpr std::span<const engine::EnumName<FillMethod>> EnumNames(FillMethod) { return kFillMethodNames; }
+
+class Image : public Graphic {
+  ENGINE_COMPONENT(Image)
+ public:
+  std::string sprite;          // resource path of the picture
+  render::TexturePtr texture;  // a picture made by code (decoded download, video frame)
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;
+  bool preserveAspect = false;  // fit the whole picture inside the rectangle
+
+  // The picture drawn (loads `sprite` on first use; null: plain colour).
+  render::TexturePtr currentTexture();
+
+  // The quad this image draws in `rect`, before opacity and tint.
+  render::Quad2D MakeQuad(const Rect& rect);
+
+  void Populate(const DrawContext& ctx, render::DrawList2D& out) override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    VisitGraphicFields(v);
+    v("sprite", sprite);
+    v("fillMethod", fillMethod);
+    v("fillAmount", fillAmount);
+    v("preserveAspect", preserveAspect);
+  }
+
+ private:
+  std::string loadedSprite_;
+  render::TexturePtr spriteTexture_;
+  bool spriteTried_ = false;
+};
+
+}  // namespace ui

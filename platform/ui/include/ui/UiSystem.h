@@ -1,0 +1,132 @@
+// The interface system: lays the canvases out, fills the frame's 2D draw list and
+// delivers pointer events to widgets.
+//
+// Each frame (LateUpdate) every enabled canvas is laid out and drawn in hierarchy order:
+// a parent before its children, later siblings on top. Pointer events (window pixels)
+// are queued and delivered at the start of the next frame (PreUpdate), after a fresh
+// layout, to the topmost widget under the pointer that catches touches: a drawing
+// widget with raycastTarget whose groups all have blocksRaycasts. Its object, or the
+// nearest parent with pointer handlers, receives them, unless a group above it is not
+// interactable: then the touch is caught and goes nowhere.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/World.h"
+#include "render/Draw2D.h"
+#include "ui/Pointer.h"
+#include "ui/Rect.h"
+#include "ui/RectTransform.h"
+
+namespace ui {
+
+class Canvas;
+class Graphic;
+
+class UiSystem : public engine::System {
+ public:
+  UiSystem();
+  ~UiSystem() override;
+
+  // The current world's interface system; Get() adds it when missing.
+  static UiSystem* Find();
+  static UiSystem& Get();
+
+  // The window size in pixels (1280x720 until told).
+  void SetScreenSize(engine::Vec2 pixels) { screenSize_ = pixels; }
+  engine::Vec2 screenSize() const { return screenSize_; }
+
+  // Where the widgets are drawn: the renderer's frame list, or by default a list of our
+  // own that is cleared and refilled each frame (readable after the frame).
+  void SetDrawTarget(render::DrawList2D* list) { target_ = list; }
+  render::DrawList2D& drawList() { return target_ ? *target_ : ownList_; }
+
+  // Pointer input in window pixels, delivered at the start of the next frame.
+  void PointerDown(engine::Vec2 p, int pointerId = 0) { Queue(Kind::Down, p, pointerId); }
+  void PointerMove(engine::Vec2 p, int pointerId = 0) { Queue(Kind::Move, p, pointerId); }
+  void PointerUp(engine::Vec2 p, int pointerId = 0) { Queue(Kind::Up, p, pointerId); }
+  // Delivers the queued events now.
+  void DispatchPointerEvents();
+  // Test and scripted-player hook: a press and release at one point, delivered at once.
+  void Tap(engine::Vec2 p, int pointerId = 0);
+  // The object whose widget catches a touch at `p` (null: none); lays out first.
+  engine::GameObject* Raycast(engine::Vec2 p);
+  // The object that would receive a touch at `p` (null: none, or not interactable).
+  engine::GameObject* PointerTarget(engine::Vec2 p);
+  bool IsPointerDown(int pointerId = 0) const;
+
+  // Lays every canvas out now; Draw also adds the widgets' quads to `out`.
+  void Layout();
+  void Draw(render::DrawList2D& out);
+
+  // Pictures by resource path, loaded once per path through the loader.
+  using TextureLoader = std::function<render::TexturePtr(const std::string& path)>;
+  void SetTextureLoader(TextureLoader loader);
+  render::TexturePtr LoadSprite(const std::string& path);
+
+  // Canvases announce themselves while enabled.
+  void AddCanvas(Canvas* c);
+  void RemoveCanvas(Canvas* c);
+
+  void PreUpdate() override;
+  void LateUpdate() override;
+  void OnSceneUnloaded() override;
+
+  // Numbers from the last layout (for tests and benchmarks).
+  size_t nodeCount() const { return nodes_.size(); }
+
+ private:
+  enum class Kind { Down, Move, Up };
+  struct QueuedEvent {
+    Kind kind;
+    engine::Vec2 position;
+    int pointerId;
+  };
+  struct Node {
+    engine::GameObject* object;
+    int parent;
+    Rect rect;
+    float alpha;
+    float pixelScale;
+    bool raycast;       // every group above lets touches in
+    bool interactable;  // every group above is interactable
+    bool hasHandlers;
+  };
+  struct DrawItem {
+    Graphic* graphic;
+    int node;
+  };
+  struct PointerState {
+    bool down = false;
+    engine::Vec2 pressPosition{0, 0};
+    engine::Ref<engine::GameObject> press;
+    engine::Ref<engine::GameObject> hover;
+  };
+
+  void Queue(Kind k, engine::Vec2 p, int id) { queue_.push_back({k, p, id}); }
+  void Deliver(const QueuedEvent& e);
+  void Visit(engine::GameObject& obj, const Rect& parentRect, const Affine2& parentSpace, int parent,
+             float alpha, bool raycast, bool interactable, bool isRoot);
+  void SortCanvases();
+  int HitNode(engine::Vec2 p) const;
+  engine::GameObject* HandlerObject(int node) const;
+
+  engine::Vec2 screenSize_{1280, 720};
+  render::DrawList2D* target_ = nullptr;
+  render::DrawList2D ownList_;
+  std::vector<engine::Ref<Canvas>> canvases_;
+  bool canvasesDirty_ = true;
+  std::vector<Node> nodes_;
+  std::vector<DrawItem> items_;
+  std::vector<QueuedEvent> queue_;
+  std::unordered_map<int, PointerState> pointers_;
+  TextureLoader loader_;
+  std::unordered_map<std::string, render::TexturePtr> sprites_;
+};
+
+}  // namespace ui

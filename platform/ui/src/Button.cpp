@@ -1,0 +1,12 @@
+#include "ui/Button.h"
+
+namespace ui {
+
+void Button::Press() {
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+REGISTER_COMPONENT(Button);
+
+}  // namespace ui

@@ -1,0 +1,306 @@
+#include "ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
+#include "ui/RectTransform.h"
+#include "ui/Selectable.h"
+#include "ui/Slider.h"
+
+namespace ui {
+
+using engine::GameObject;
+using engine::Vec2;
+
+UiSystem::UiSystem() = default;
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::Find() {
+  engine::World* w = engine::World::Current();
+  return w ? w->GetSystem<UiSystem>() : nullptr;
+}
+
+UiSystem& UiSystem::Get() { return engine::World::Get().GetOrAddSystem<UiSystem>(); }
+
+void UiSystem::AddCanvas(Canvas* c) {
+  for (auto& r : canvases_)
+    if (r.get() == c) return;
+  canvases_.emplace_back(c);
+  canvasesDirty_ = true;
+}
+
+void UiSystem::RemoveCanvas(Canvas* c) {
+  std::erase_if(canvases_, [c](const engine::Ref<Canvas>& r) { return !r || r.get() == c; });
+}
+
+namespace {
+
+// Where an object stands in its scenes' drawing order.
+struct CanvasKey {
+  int sortingOrder;
+  int sceneRank;  // the active scene first, then the persistent one
+  std::vector<int> path;  // sibling indices from the root down
+  auto operator<=>(const CanvasKey&) const = default;
+};
+
+CanvasKey KeyOf(const Canvas& c) {
+  CanvasKey k{c.sortingOrder, 2, {}};
+  const GameObject* o = &c.gameObject();
+  for (; o->parent(); o = o->parent()) k.path.push_back(o->siblingIndex());
+  engine::World& w = engine::World::Get();
+  const engine::Scene* scenes[2] = {&w.activeScene(), &w.persistentScene()};
+  int rootIndex = 0;
+  for (int s = 0; s < 2; ++s) {
+    const auto& roots = scenes[s]->roots();
+    for (size_t i = 0; i < roots.size(); ++i)
+      if (roots[i].get() == o) k.sceneRank = s, rootIndex = int(i);
+  }
+  k.path.push_back(rootIndex);
+  std::reverse(k.path.begin(), k.path.end());
+  return k;
+}
+
+bool UnderAnotherCanvas(const Canvas& c) {
+  for (const GameObject* o = c.gameObject().parent(); o; o = o->parent())
+    if (auto* other = o->GetComponent<Canvas>(); other && other->enabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+void UiSystem::SortCanvases() {
+  std::erase_if(canvases_, [](const engine::Ref<Canvas>& r) { return !r; });
+  // Keys change when objects move in the hierarchy, so they are worked out every time;
+  // there are only a handful of canvases.
+  std::vector<std::pair<CanvasKey, Canvas*>> keyed;
+  keyed.reserve(canvases_.size());
+  for (auto& r : canvases_) keyed.emplace_back(KeyOf(*r), r.get());
+  std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) canvases_[i] = keyed[i].second;
+  canvasesDirty_ = false;
+}
+
+void UiSystem::Layout() {
+  nodes_.clear();
+  items_.clear();
+  SortCanvases();
+  // Copy: laying out never adds canvases, but a handler called later might.
+  std::vector<Canvas*> order;
+  for (auto& r : canvases_) order.push_back(r.get());
+  for (Canvas* c : order) {
+    if (!c->isActiveAndEnabled() || UnderAnotherCanvas(*c)) continue;
+    float scale = c->ScaleFor(screenSize_);
+    Rect root{0, 0, screenSize_.x / scale, screenSize_.y / scale};
+    Affine2 space{{scale, scale}, {0, 0}};
+    Visit(c->gameObject(), root, space, -1, 1, true, true, true);
+  }
+}
+
+void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& parentSpace, int parent, float alpha,
+                     bool raycast, bool interactable, bool isRoot) {
+  if (!obj.activeSelf()) return;
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.push_back({&obj, parent, {}, 0, 1, false, false, false});
+
+  RectTransform* rt = nullptr;
+  bool hasHandlers = false;
+  Selectable* selectables[4];
+  int selectableCount = 0;
+  for (const auto& comp : obj.components()) {
+    engine::Component* c = comp.get();
+    if (!c->alive() || !c->enabled()) continue;
+    if (auto* r = dynamic_cast<RectTransform*>(c)) {
+      if (!rt) rt = r;
+    } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+      items_.push_back({g, index});
+    } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+      alpha *= engine::Clamp01(group->alpha);
+      raycast = raycast && group->blocksRaycasts;
+      interactable = interactable && group->interactable;
+    } else if (dynamic_cast<PointerHandler*>(c)) {
+      hasHandlers = true;
+      if (auto* s = dynamic_cast<Selectable*>(c); s && selectableCount < 4) selectables[selectableCount++] = s;
+    }
+  }
+
+  Rect rect = isRoot || !rt ? parentRect : rt->ComputeIn(parentRect);
+  Affine2 space = parentSpace;
+  if (!isRoot) {
+    Vec2 s(obj.localScale().x, obj.localScale().y);
+    if (s != Vec2(1, 1)) {
+      Vec2 pivot = rt ? rt->pivot : Vec2(0.5f, 0.5f);
+      Vec2 at = rect.min() + pivot * rect.size();
+      space = parentSpace.Then(Affine2{s, at - at * s});
+    }
+  }
+  if (rt) rt->SetLayout(rect, space);
+
+  Node& n = nodes_[size_t(index)];
+  n.rect = space.Apply(rect);
+  n.alpha = alpha;
+  n.pixelScale = std::abs(space.scale.y);
+  n.raycast = raycast;
+  n.interactable = interactable;
+  n.hasHandlers = hasHandlers;
+
+  // Before the children: a slider places its fill and handle, which are below it.
+  for (int i = 0; i < selectableCount; ++i) {
+    if (auto* slider = dynamic_cast<Slider*>(selectables[i])) slider->UpdateVisuals();
+    selectables[i]->RefreshTint(interactable);
+  }
+
+  for (const auto& child : obj.children())
+    Visit(*child, rect, space, index, alpha, raycast, interactable, false);
+}
+
+void UiSystem::Draw(render::DrawList2D& out) {
+  Layout();
+  for (const DrawItem& item : items_) {
+    const Node& n = nodes_[size_t(item.node)];
+    if (n.alpha <= 0) continue;
+    DrawContext ctx{n.rect, n.alpha, n.pixelScale};
+    item.graphic->Populate(ctx, out);
+  }
+}
+
+int UiSystem::HitNode(Vec2 p) const {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    const Node& n = nodes_[size_t(it->node)];
+    if (it->graphic->raycastTarget && n.raycast && n.rect.Contains(p)) return it->node;
+  }
+  return -1;
+}
+
+GameObject* UiSystem::HandlerObject(int node) const {
+  for (int i = node; i >= 0; i = nodes_[size_t(i)].parent) {
+    const Node& n = nodes_[size_t(i)];
+    if (n.hasHandlers) return n.interactable ? n.object : nullptr;
+  }
+  return nullptr;
+}
+
+GameObject* UiSystem::Raycast(Vec2 p) {
+  Layout();
+  int n = HitNode(p);
+  return n >= 0 ? nodes_[size_t(n)].object : nullptr;
+}
+
+GameObject* UiSystem::PointerTarget(Vec2 p) {
+  Layout();
+  return HandlerObject(HitNode(p));
+}
+
+bool UiSystem::IsPointerDown(int pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it != pointers_.end() && it->second.down;
+}
+
+namespace {
+
+using HandlerCall = void (PointerHandler::*)(const PointerEventData&);
+
+// Calls one event on every enabled handler of an object that is still shown.
+void Send(GameObject* obj, HandlerCall call, const PointerEventData& e) {
+  if (!obj || !obj->alive() || !obj->activeInHierarchy()) return;
+  std::vector<std::pair<engine::Ref<engine::Component>, PointerHandler*>> handlers;
+  for (const auto& comp : obj->components())
+    if (comp->alive() && comp->enabled())
+      if (auto* h = dynamic_cast<PointerHandler*>(comp.get())) handlers.emplace_back(comp.get(), h);
+  for (auto& [ref, h] : handlers)
+    if (ref && ref->enabled()) (h->*call)(e);
+}
+
+}  // namespace
+
+void UiSystem::Deliver(const QueuedEvent& e) {
+  PointerState& ptr = pointers_[e.pointerId];
+  GameObject* target = PointerTarget(e.position);
+  PointerEventData d{e.pointerId, e.position, ptr.pressPosition};
+
+  auto moveHover = [&](GameObject* over) {
+    GameObject* old = ptr.hover.get();
+    if (old == over) return;
+    ptr.hover = over;
+    Send(old, &PointerHandler::OnPointerExit, d);
+    Send(over, &PointerHandler::OnPointerEnter, d);
+  };
+
+  switch (e.kind) {
+    case Kind::Down:
+      // A press without its release (a lost event) ends before the new one starts.
+      if (ptr.down) Send(ptr.press.get(), &PointerHandler::OnPointerUp, d);
+      moveHover(target);
+      ptr.down = true;
+      ptr.pressPosition = d.pressPosition = e.position;
+      ptr.press = target;
+      Send(target, &PointerHandler::OnPointerDown, d);
+      break;
+    case Kind::Move:
+      moveHover(target);
+      if (ptr.down) Send(ptr.press.get(), &PointerHandler::OnDrag, d);
+      break;
+    case Kind::Up: {
+      GameObject* press = ptr.down ? ptr.press.get() : nullptr;
+      ptr.down = false;
+      ptr.press.reset();
+      Send(press, &PointerHandler::OnPointerUp, d);
+      if (press && press == target) Send(press, &PointerHandler::OnPointerClick, d);
+      // A lifted touch is over nothing any more.
+      moveHover(nullptr);
+      break;
+    }
+  }
+}
+
+void UiSystem::DispatchPointerEvents() {
+  // Handlers may queue more events (scripted taps); take the batch first.
+  std::vector<QueuedEvent> batch;
+  batch.swap(queue_);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const QueuedEvent& e = batch[i];
+    // Only the last of a run of moves of one pointer matters.
+    if (e.kind == Kind::Move && i + 1 < batch.size() && batch[i + 1].kind == Kind::Move &&
+        batch[i + 1].pointerId == e.pointerId)
+      continue;
+    Deliver(e);
+  }
+}
+
+void UiSystem::Tap(Vec2 p, int pointerId) {
+  PointerDown(p, pointerId);
+  PointerUp(p, pointerId);
+  DispatchPointerEvents();
+}
+
+void UiSystem::SetTextureLoader(TextureLoader loader) {
+  loader_ = std::move(loader);
+  sprites_.clear();
+}
+
+render::TexturePtr UiSystem::LoadSprite(const std::string& path) {
+  auto it = sprites_.find(path);
+  if (it != sprites_.end()) return it->second;
+  render::TexturePtr tex = loader_ ? loader_(path) : nullptr;
+  if (!tex) engine::Log::Warning("UiSystem: picture '" + path + "' could not be loaded");
+  sprites_.emplace(path, tex);
+  return tex;
+}
+
+void UiSystem::PreUpdate() { DispatchPointerEvents(); }
+
+void UiSystem::LateUpdate() {
+  if (!target_) ownList_.Clear();
+  Draw(drawList());
+}
+
+void UiSystem::OnSceneUnloaded() {
+  for (auto& [id, p] : pointers_) {
+    p.press.reset();
+    p.hover.reset();
+  }
+}
+
+}  // namespace ui
