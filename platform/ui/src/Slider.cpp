@@ -14,13 +14,10 @@ void ValueChangedEvent::Invoke(float value) const {
   auto listeners = listeners_;
   for (const auto& b : bindings) {
     engine::GameObject* target = b.target.get();
-    if (!target) {
-      engine::Log::Warning("Slider: a bound object of '" + b.method + "' no longer exists");
-      continue;
-    }
+    if (!target) continue;
     engine::Component* c = target->GetComponentByTypeName(b.component);
     if (!c) {
-      engine::Log::Error("Slider: object '" + target->name() + "' has no " + b.component);
+      engine::Log::Error("Object " + target->name() + " has no " + b.component + " for " + b.method);
       continue;
     }
     engine::MethodArg arg = std::holds_alternative<std::monostate>(b.arg) ? engine::MethodArg(value) : b.arg;
