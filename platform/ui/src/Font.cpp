@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 
 // The TrueType reader lives in this file only (static, so no other module's copy clashes).
 #define STBTT_STATIC
@@ -28,9 +29,20 @@ struct Font::Impl {
   float Scale(int pixelSize) const { return stbtt_ScaleForPixelHeight(&info, float(pixelSize)); }
 };
 
+namespace {
+Font* gDefault = nullptr;
+// The atlas outlives worlds; a new world may bring a new GL context, so it is uploaded
+// again rather than trusting a texture name from the old one.
+const bool kAtlasReset = engine::OnProcessReset([] {
+  if (!gDefault) return;
+  gDefault->atlas()->gpuId = 0;
+  gDefault->atlas()->gpuVersion = ~0u;
+});
+}  // namespace
+
 Font& Font::Default() {
-  static Font* font = new Font(kDefaultPath);  // lives for the process, like the file it reads
-  return *font;
+  if (!gDefault) gDefault = new Font(kDefaultPath);  // lives for the process, like the file it reads
+  return *gDefault;
 }
 
 Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
