@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "engine/SceneFile.h"
 #include "ui/CanvasGroup.h"
+#include "ui/GridLayout.h"
 #include "ui/Text.h"
 
 using engine::Vec2;
@@ -146,6 +147,24 @@ TEST_F(LayoutTest, MovingUnderAnotherParentCanKeepTheScreenRectangle) {
   EXPECT_EQ(item->parent(), b);
   Rect after = ScreenRect(item);
   ExpectRect(after, before.x, before.y, before.w, before.h);
+}
+
+TEST_F(LayoutTest, AGridPlacesTheShownChildrenRowByRow) {
+  engine::GameObject* panel = Place("Levels", nullptr, 100, 100, 350, 300);
+  auto* grid = panel->AddComponent<ui::GridLayout>();
+  grid->cellSize = {100, 50};
+  grid->spacing = {10, 20};
+  grid->padding = {5, 5};
+  std::vector<engine::GameObject*> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(Place("Cell", panel, 0, 0, 1, 1));
+  cells[1]->SetActive(false);  // hidden cells leave no gap
+  // (350 - 5 + 10) / 110: three columns fit.
+  ExpectRect(ScreenRect(cells[0]), 105, 105, 100, 50);
+  ExpectRect(ScreenRect(cells[2]), 215, 105, 100, 50);
+  ExpectRect(ScreenRect(cells[3]), 325, 105, 100, 50);
+  ExpectRect(ScreenRect(cells[4]), 105, 175, 100, 50);
+  grid->columns = 1;
+  ExpectRect(ScreenRect(cells[4]), 105, 315, 100, 50);
 }
 
 TEST_F(LayoutTest, ScreensAreBuiltFromSceneData) {

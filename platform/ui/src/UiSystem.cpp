@@ -6,6 +6,7 @@
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
+#include "ui/GridLayout.h"
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
 #include "ui/Slider.h"
@@ -106,6 +107,7 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
   nodes_.push_back({&obj, parent, {}, 0, 1, false, false, false});
 
   RectTransform* rt = nullptr;
+  GridLayout* grid = nullptr;
   bool hasHandlers = false;
   Selectable* selectables[4];
   int selectableCount = 0;
@@ -120,6 +122,8 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
       alpha *= engine::Clamp01(group->alpha);
       raycast = raycast && group->blocksRaycasts;
       interactable = interactable && group->interactable;
+    } else if (auto* gl = dynamic_cast<GridLayout*>(c)) {
+      if (!grid) grid = gl;
     } else if (dynamic_cast<PointerHandler*>(c)) {
       hasHandlers = true;
       if (auto* s = dynamic_cast<Selectable*>(c); s && selectableCount < 4) selectables[selectableCount++] = s;
@@ -146,7 +150,8 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
   n.interactable = interactable;
   n.hasHandlers = hasHandlers;
 
-  // Before the children: a slider places its fill and handle, which are below it.
+  // Before the children: a grid places them, a slider its fill and handle.
+  if (grid) grid->Arrange(rect.size());
   for (int i = 0; i < selectableCount; ++i) {
     if (auto* slider = dynamic_cast<Slider*>(selectables[i])) slider->UpdateVisuals();
     selectables[i]->RefreshTint(interactable);
