@@ -1,0 +1,38 @@
+// Queries against the current world's physics: sphere overlaps and rays. Both see the
+// transforms as they are now (objects moved by code since the last step included).
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point{0, 0, 0};
+  Vec3 normal{0, 0, 0};
+  float distance = 0;
+  Rigidbody* rigidbody() const;
+  GameObject* gameObject() const;
+};
+
+class Physics {
+ public:
+  // Every collider whose shape meets the sphere, each once, in creation order.
+  static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, bool includeTriggers = true);
+  // The nearest collider along the ray within maxDistance; false when there is none.
+  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                      float maxDistance = std::numeric_limits<float>::infinity(), bool includeTriggers = true);
+  static Vec3 gravity();
+  static void SetGravity(const Vec3& g);
+  // Pushes every transform changed by code into the physics world now.
+  static void SyncTransforms();
+};
+
+}  // namespace engine

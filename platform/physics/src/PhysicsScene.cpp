@@ -1,0 +1,662 @@
+#include "PhysicsScene.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+
+#include "Convert.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+// Below these speeds for two seconds a body may sleep (Bullet's defaults are 0.8 and 1.0,
+// which stop slow slides; these stop only what is really at rest).
+constexpr btScalar kLinearSleep = btScalar(0.08);
+constexpr btScalar kAngularSleep = btScalar(0.1);
+constexpr btScalar kPoseTolerance = btScalar(1e-4);
+
+// Materials combine as the average of the two sides, not Bullet's product.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return PhysicsScene::MayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                  static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+};
+
+int Depth(const GameObject& o) {
+  int d = 0;
+  for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+btTransform ColliderPose(const GameObject& o, const ShapeDesc& d) {
+  Vec3 p = d.kind == ShapeDesc::Kind::Mesh ? o.position() : o.TransformPoint(d.center);
+  return MakeTransform(p, o.rotation());
+}
+
+template <class T>
+void EraseRecord(std::vector<std::unique_ptr<T>>& v, const T* rec) {
+  auto it = std::find_if(v.begin(), v.end(), [&](const std::unique_ptr<T>& p) { return p.get() == rec; });
+  if (it != v.end()) v.erase(it);
+}
+
+struct Side {
+  const BodyRecord* body = nullptr;
+  bool trigger = false;
+  bool dynamic = false;
+  bool hasShape = false;
+};
+
+Side SideOf(const btCollisionObject* o) {
+  switch (o->getUserIndex()) {
+    case kBodyObject: {
+      auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+      return {b, false, !b->kinematic, b->hasSolids};
+    }
+    case kColliderObject: {
+      auto* c = static_cast<const ColliderRecord*>(o->getUserPointer());
+      return {c->owner, c->trigger, c->owner && !c->owner->kinematic, true};
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+PhysicsScene::PhysicsScene() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  filter_ = std::make_unique<PairFilter>();
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setGravity(ToBt(gravity_));
+  // Static objects keep their bounds until we move them (we tell Bullet when).
+  world_->setForceUpdateAllAabbs(false);
+  gCalculateCombinedFrictionCallback = &AverageFriction;
+  gCalculateCombinedRestitutionCallback = &AverageRestitution;
+}
+
+PhysicsScene::~PhysicsScene() {
+  for (auto& j : joints_) {
+    if (j->constraint) world_->removeConstraint(j->constraint.get());
+    j->constraint.reset();
+    j->comp->record_ = nullptr;
+  }
+  for (auto& s : springs_) s->comp->record_ = nullptr;
+  for (auto& c : colliders_) {
+    RemoveObjectFromWorld(*c);
+    c->comp->record_ = nullptr;
+  }
+  for (auto& b : bodies_) {
+    RemoveBodyFromWorld(*b);
+    b->comp->record_ = nullptr;
+  }
+  joints_.clear();
+  springs_.clear();
+  colliders_.clear();
+  bodies_.clear();
+}
+
+// ---- registration -------------------------------------------------------------------
+
+void PhysicsScene::Add(Rigidbody& rb) {
+  if (rb.record_) return;
+  auto rec = std::make_unique<BodyRecord>();
+  rec->comp = &rb;
+  rec->ref = &rb;
+  rec->id = nextId_++;
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &rec->empty, rec->unitInertia);
+  rec->body = std::make_unique<btRigidBody>(info);
+  rec->body->setUserIndex(kBodyObject);
+  rec->body->setUserPointer(rec.get());
+  // Gravity is set per body; no gyroscopic term, so spins stay about the axis they were given.
+  rec->body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+  rec->body->setSleepingThresholds(kLinearSleep, kAngularSleep);
+  rec->body->setDamping(0, 0);
+  rec->depth = Depth(rb.gameObject());
+  rb.record_ = rec.get();
+  rb.scene_ = weak_from_this();
+  // Colliders at or below it may belong to it now.
+  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
+    if (c->record_) c->record_->ownerDirty = true;
+  for (auto& s : springs_) s->resolved = false;
+  bodies_.push_back(std::move(rec));
+  bodyOrderDirty_ = true;
+}
+
+void PhysicsScene::Remove(Rigidbody& rb) {
+  BodyRecord* b = rb.record_;
+  if (!b) return;
+  DropJointsOf(*b);
+  for (ColliderRecord* m : b->members) {
+    m->owner = nullptr;
+    m->ownerDirty = true;
+    if (m->desc.kind == ShapeDesc::Kind::Mesh) m->shapeDirty = true;
+  }
+  b->members.clear();
+  b->solids.clear();
+  RemoveBodyFromWorld(*b);
+  for (auto& s : springs_) s->resolved = false;
+  rb.record_ = nullptr;
+  rb.scene_.reset();
+  EraseRecord(bodies_, b);
+}
+
+void PhysicsScene::Add(Collider& c) {
+  if (c.record_) return;
+  auto rec = std::make_unique<ColliderRecord>();
+  rec->comp = &c;
+  rec->ref = &c;
+  rec->id = nextId_++;
+  c.record_ = rec.get();
+  c.scene_ = weak_from_this();
+  colliders_.push_back(std::move(rec));
+}
+
+void PhysicsScene::Remove(Collider& c) {
+  ColliderRecord* rec = c.record_;
+  if (!rec) return;
+  Detach(*rec);
+  RemoveObjectFromWorld(*rec);
+  std::erase_if(touching_, [&](const TouchingPair& p) { return p.a == rec || p.b == rec; });
+  c.record_ = nullptr;
+  c.scene_.reset();
+  EraseRecord(colliders_, rec);
+}
+
+void PhysicsScene::Detach(ColliderRecord& c) {
+  BodyRecord* b = c.owner;
+  if (!b) return;
+  std::erase(b->members, &c);
+  // Keep child indices stable until the body's shape is rebuilt.
+  std::replace(b->solids.begin(), b->solids.end(), &c, static_cast<ColliderRecord*>(nullptr));
+  b->shapeDirty = true;
+  c.owner = nullptr;
+}
+
+BodyRecord* PhysicsScene::FindOwner(const GameObject& o) const {
+  for (const GameObject* p = &o; p; p = p->parent())
+    for (const auto& comp : p->components())
+      if (comp->alive())
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb->record_;
+  return nullptr;
+}
+
+// ---- world membership ---------------------------------------------------------------
+
+void PhysicsScene::AddBodyToWorld(BodyRecord& b) {
+  if (b.inWorld) return;
+  world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  b.inWorld = true;
+  if (b.kinematic)
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+  else {
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->activate(true);
+  }
+  b.wasActive = true;
+}
+
+void PhysicsScene::RemoveBodyFromWorld(BodyRecord& b) {
+  if (!b.inWorld) return;
+  world_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsScene::AddObjectToWorld(ColliderRecord& c) {
+  if (c.objectInWorld || !c.object) return;
+  world_->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  c.objectInWorld = true;
+}
+
+void PhysicsScene::RemoveObjectFromWorld(ColliderRecord& c) {
+  if (!c.objectInWorld) return;
+  world_->removeCollisionObject(c.object.get());
+  c.objectInWorld = false;
+}
+
+bool PhysicsScene::MayTouch(const btCollisionObject* a, const btCollisionObject* b) {
+  Side sa = SideOf(a), sb = SideOf(b);
+  if (!sa.hasShape || !sb.hasShape) return false;
+  if (sa.body && sa.body == sb.body) return false;
+  // A trigger contact needs a body on one side; a solid one a moving (dynamic) body.
+  if (sa.trigger || sb.trigger) return sa.body || sb.body;
+  return sa.dynamic || sb.dynamic;
+}
+
+ColliderRecord* PhysicsScene::Resolve(const btCollisionObject* o, int childIndex) {
+  switch (o->getUserIndex()) {
+    case kColliderObject:
+      return static_cast<ColliderRecord*>(o->getUserPointer());
+    case kBodyObject: {
+      auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+      if (b->solids.empty()) return nullptr;
+      if (!b->compound || childIndex < 0) return b->solids[0];
+      return childIndex < static_cast<int>(b->solids.size()) ? b->solids[static_cast<size_t>(childIndex)] : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// ---- synchronisation ----------------------------------------------------------------
+
+void PhysicsScene::Sync() {
+  for (auto& c : colliders_) SyncCollider(*c);
+  if (bodyOrderDirty_) {
+    std::stable_sort(bodies_.begin(), bodies_.end(),
+                     [](const std::unique_ptr<BodyRecord>& x, const std::unique_ptr<BodyRecord>& y) {
+                       return x->depth < y->depth;
+                     });
+    bodyOrderDirty_ = false;
+  }
+  for (auto& b : bodies_) SyncBody(*b);
+  // Triggers on bodies ride along with them.
+  for (auto& c : colliders_) {
+    if (!c->owner || !c->objectInWorld || !c->owner->inWorld) continue;
+    c->object->setWorldTransform(c->owner->body->getWorldTransform() * c->inBody);
+    world_->updateSingleAabb(c->object.get());
+  }
+  for (auto& j : joints_) SyncJoint(*j);
+}
+
+void PhysicsScene::SyncCollider(ColliderRecord& c) {
+  Collider& comp = *c.comp;
+  const GameObject& o = comp.gameObject();
+  bool replace = false;  // the Bullet object must be taken out and put back
+
+  ShapeDesc d = comp.Describe();
+  if (!(d == c.desc)) {
+    c.desc = std::move(d);
+    c.shapeDirty = true;
+  }
+  if (comp.isTrigger != c.trigger) {
+    c.trigger = comp.isTrigger;
+    if (c.owner) c.owner->shapeDirty = true;
+    // A collider that changes kind starts over: its pairs end quietly.
+    std::erase_if(touching_, [&](const TouchingPair& p) { return p.a == &c || p.b == &c; });
+    replace = true;
+  }
+  if (comp.friction != c.friction || comp.bounciness != c.bounciness) {
+    c.friction = comp.friction;
+    c.bounciness = comp.bounciness;
+    if (c.owner) c.owner->shapeDirty = true;
+    if (c.object) {
+      c.object->setFriction(c.friction);
+      c.object->setRestitution(c.bounciness);
+    }
+  }
+  unsigned v = o.transformVersion();
+  bool moved = v != c.version;
+  if (moved) {
+    c.version = v;
+    Vec3 s = o.lossyScale();
+    if (s != c.scale) {
+      c.scale = s;
+      c.shapeDirty = true;
+    }
+    // Moved by code: it may have changed parents too.
+    c.ownerDirty = true;
+  }
+  bool ownerChanged = false;
+  if (c.ownerDirty) {
+    c.ownerDirty = false;
+    BodyRecord* nb = FindOwner(o);
+    if (nb != c.owner) {
+      Detach(c);
+      c.owner = nb;
+      if (nb) {
+        auto at = std::lower_bound(nb->members.begin(), nb->members.end(), &c,
+                                   [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
+        nb->members.insert(at, &c);
+        nb->shapeDirty = true;
+      }
+      ownerChanged = true;
+      replace = true;
+    }
+  }
+  bool onBody = c.owner != nullptr;
+  if (c.desc.kind == ShapeDesc::Kind::Mesh && c.shape && c.builtOnBody != onBody) c.shapeDirty = true;
+  if (c.shapeDirty) {
+    c.shapeDirty = false;
+    c.shape = BuildShape(c.desc, c.scale, onBody, o.name());
+    c.builtOnBody = onBody;
+    if (c.owner) c.owner->shapeDirty = true;
+    replace = true;
+  }
+
+  if (moved || ownerChanged) {
+    btTransform world = ColliderPose(o, c.desc);
+    if (c.owner) {
+      btTransform rel = PoseOf(c.owner->comp->gameObject()).inverse() * world;
+      if (ownerChanged || !SameTransform(rel, c.pose, kPoseTolerance)) {
+        c.pose = rel;
+        if (c.trigger)
+          c.inBody = c.owner->principalInv * rel;
+        else
+          c.owner->shapeDirty = true;
+      }
+    } else {
+      c.pose = world;
+    }
+  }
+
+  // Static colliders and triggers are Bullet objects of their own.
+  bool needObject = c.shape && (!c.owner || c.trigger);
+  if (!needObject) {
+    if (c.object) {
+      RemoveObjectFromWorld(c);
+      c.object.reset();
+    }
+    return;
+  }
+  if (!c.object) {
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setUserIndex(kColliderObject);
+    c.object->setUserPointer(&c);
+    c.object->setFriction(c.friction);
+    c.object->setRestitution(c.bounciness);
+    replace = true;
+  }
+  if (replace) {
+    RemoveObjectFromWorld(c);
+    c.object->setCollisionShape(c.shape->shape.get());
+    int flags = 0;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    c.object->setCollisionFlags(flags);
+    c.object->setWorldTransform(c.owner && c.owner->inWorld ? c.owner->body->getWorldTransform() * c.inBody : c.pose);
+    AddObjectToWorld(c);
+    // Triggers on bodies are always awake; static ones sleep like the ground.
+    c.object->forceActivationState(c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  } else if (moved && !c.owner) {
+    c.object->setWorldTransform(c.pose);
+    world_->updateSingleAabb(c.object.get());
+  }
+}
+
+void PhysicsScene::SyncBody(BodyRecord& b) {
+  Rigidbody& r = *b.comp;
+  float mass = r.mass;
+  if (!(mass > 0)) {
+    if (b.mass != 1e-6f) Log::Warning("Rigidbody on '" + r.gameObject().name() + "': mass must be above 0");
+    mass = 1e-6f;
+  }
+  bool modeChanged = r.isKinematic != b.kinematic;
+  bool propsChanged = mass != b.mass || r.constraints != b.constraints || r.useGravity != b.useGravity ||
+                      r.collisionDetectionMode != b.detection;
+  b.kinematic = r.isKinematic;
+  b.mass = mass;
+  b.constraints = r.constraints;
+  b.useGravity = r.useGravity;
+  b.detection = r.collisionDetectionMode;
+  if (b.shapeDirty) {
+    RebuildBody(b);
+  } else if (modeChanged) {
+    // Kinematic and dynamic bodies pair differently: take it out so pairs are filtered anew.
+    RemoveBodyFromWorld(b);
+    ApplyMassAndMode(b);
+    AddBodyToWorld(b);
+  } else if (propsChanged) {
+    ApplyMassAndMode(b);
+  }
+  PushBodyPose(b);
+}
+
+void PhysicsScene::RebuildBody(BodyRecord& b) {
+  b.shapeDirty = false;
+  RemoveBodyFromWorld(b);
+  std::vector<ColliderRecord*> solids;
+  std::vector<ColliderRecord*> triggers;
+  for (ColliderRecord* m : b.members) {
+    if (!m->shape) continue;
+    (m->trigger ? triggers : solids).push_back(m);
+  }
+  btTransform principal = btTransform::getIdentity();
+  btVector3 unitInertia(0.1f, 0.1f, 0.1f);  // a ball of half a metre, for bodies without solids
+  if (solids.size() == 1) {
+    principal = solids[0]->pose;
+    solids[0]->shape->shape->calculateLocalInertia(1, unitInertia);
+  } else if (solids.size() > 1) {
+    // Mass shared by volume; the centre of mass and principal axes of the whole.
+    btCompoundShape whole(false, static_cast<int>(solids.size()));
+    std::vector<btScalar> masses;
+    float total = 0;
+    for (ColliderRecord* s : solids) total += s->shape->volume;
+    for (ColliderRecord* s : solids) {
+      whole.addChildShape(s->pose, s->shape->shape.get());
+      masses.push_back(total > 0 ? s->shape->volume / total : btScalar(1) / static_cast<btScalar>(solids.size()));
+    }
+    whole.calculatePrincipalAxisTransform(masses.data(), principal, unitInertia);
+  }
+  if (!SameTransform(principal, b.principal, kPoseTolerance)) {
+    b.principal = principal;
+    b.principalInv = principal.inverse();
+    ++b.generation;
+  }
+  b.unitInertia = unitInertia;
+
+  std::unique_ptr<btCompoundShape> compound;
+  btCollisionShape* shape = &b.empty;
+  if (solids.size() == 1) {
+    shape = solids[0]->shape->shape.get();
+  } else if (solids.size() > 1) {
+    compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+    for (ColliderRecord* s : solids) compound->addChildShape(b.principalInv * s->pose, s->shape->shape.get());
+    shape = compound.get();
+  }
+  b.body->setCollisionShape(shape);
+  b.compound = std::move(compound);
+  b.solids = solids;
+  b.hasSolids = !solids.empty();
+  b.shapesInUse.clear();
+  for (ColliderRecord* s : solids) b.shapesInUse.push_back(s->shape);
+  for (ColliderRecord* t : triggers) t->inBody = b.principalInv * t->pose;
+
+  float friction = 0, restitution = 0;
+  for (ColliderRecord* s : solids) {
+    friction += s->friction;
+    restitution += s->bounciness;
+  }
+  if (!solids.empty()) {
+    b.body->setFriction(friction / static_cast<float>(solids.size()));
+    b.body->setRestitution(restitution / static_cast<float>(solids.size()));
+  }
+  ApplyMassAndMode(b);
+
+  const GameObject& o = b.comp->gameObject();
+  btTransform t = PoseOf(o) * b.principal;
+  if (b.kinematic) {
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+  } else {
+    b.body->setCenterOfMassTransform(t);
+  }
+  b.version = o.transformVersion();
+  AddBodyToWorld(b);
+}
+
+void PhysicsScene::ApplyMassAndMode(BodyRecord& b) {
+  btRigidBody& body = *b.body;
+  btVector3 lin(HasFlag(b.constraints, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                HasFlag(b.constraints, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                HasFlag(b.constraints, RigidbodyConstraints::FreezePositionZ) ? 0 : 1);
+  btVector3 ang(HasFlag(b.constraints, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                HasFlag(b.constraints, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                HasFlag(b.constraints, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
+  if (b.kinematic) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setGravity(btVector3(0, 0, 0));
+  } else {
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(b.mass, b.unitInertia * b.mass);
+    body.setGravity(b.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+    // Freezing pins: what moved along a frozen axis stops.
+    body.setLinearVelocity(body.getLinearVelocity() * lin);
+    body.setAngularVelocity(body.getAngularVelocity() * ang);
+  }
+  body.setLinearFactor(lin);
+  body.setAngularFactor(ang);
+  body.updateInertiaTensor();
+  if (b.detection == CollisionDetectionMode::Continuous && b.hasSolids) {
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 half = (hi - lo) * btScalar(0.5);
+    btScalar r = std::min({half.x(), half.y(), half.z()});
+    body.setCcdMotionThreshold(r * btScalar(0.5));
+    body.setCcdSweptSphereRadius(r * btScalar(0.8));
+  } else {
+    body.setCcdMotionThreshold(0);
+    body.setCcdSweptSphereRadius(0);
+  }
+}
+
+void PhysicsScene::PushBodyPose(BodyRecord& b) {
+  if (!b.inWorld) return;
+  const GameObject& o = b.comp->gameObject();
+  unsigned v = o.transformVersion();
+  if (v == b.version) return;
+  b.version = v;
+  int d = Depth(o);
+  if (d != b.depth) {
+    b.depth = d;
+    bodyOrderDirty_ = true;
+  }
+  // Moved by code: a teleport; the velocity is kept.
+  btTransform t = PoseOf(o) * b.principal;
+  if (b.kinematic) {
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+  } else {
+    b.body->setCenterOfMassTransform(t);
+    b.body->activate(true);
+  }
+  world_->updateSingleAabb(b.body.get());
+}
+
+// ---- stepping -----------------------------------------------------------------------
+
+void PhysicsScene::Step(float dt) {
+  Sync();
+  ApplyForces(dt);
+  ApplySprings(dt);
+  for (auto& bp : bodies_) {
+    BodyRecord& b = *bp;
+    if (!b.inWorld || b.kinematic) continue;
+    btRigidBody& body = *b.body;
+    float maxW = b.comp->maxAngularVelocity;
+    if (body.isActive() && maxW >= 0) {
+      btVector3 w = body.getAngularVelocity();
+      btScalar len2 = w.length2();
+      if (len2 > btScalar(maxW) * maxW) body.setAngularVelocity(w * (maxW / btSqrt(len2)));
+    }
+    b.preStepVelocity = body.getLinearVelocity();
+    b.preStepAngular = body.getAngularVelocity();
+  }
+  world_->stepSimulation(dt, 0, dt);
+  ++steps_;
+  WriteBack();
+  UpdateContacts();
+}
+
+void PhysicsScene::ApplyForces(float dt) {
+  const btVector3 zero(0, 0, 0);
+  for (auto& bp : bodies_) {
+    BodyRecord& b = *bp;
+    bool pending = !b.force.isZero() || !b.torque.isZero() || !b.accel.isZero() || !b.angularAccel.isZero();
+    if (!b.inWorld || b.kinematic) {
+      b.force = b.torque = b.accel = b.angularAccel = zero;
+      continue;
+    }
+    btRigidBody& body = *b.body;
+    if (pending && !body.isActive()) body.activate(true);
+    if (!body.isActive()) continue;
+    const Rigidbody& r = *b.comp;
+    btVector3 v = body.getLinearVelocity();
+    btVector3 w = body.getAngularVelocity();
+    if (r.drag > 0) v /= 1 + dt * r.drag;
+    if (r.angularDrag > 0) w /= 1 + dt * r.angularDrag;
+    if (pending) {
+      v += (b.force * body.getInvMass() + b.accel) * dt * body.getLinearFactor();
+      w += (body.getInvInertiaTensorWorld() * b.torque + b.angularAccel) * dt * body.getAngularFactor();
+      b.force = b.torque = b.accel = b.angularAccel = zero;
+    }
+    body.setLinearVelocity(v);
+    body.setAngularVelocity(w);
+  }
+}
+
+void PhysicsScene::WriteBack() {
+  for (auto& bp : bodies_) {
+    BodyRecord& b = *bp;
+    if (!b.inWorld || b.kinematic) continue;
+    btRigidBody& body = *b.body;
+    GameObject& o = b.comp->gameObject();
+    bool active = body.isActive();
+    // A sleeping body is written once more after it fell asleep, and whenever a parent
+    // body's write-back carried its object along.
+    if (!active && !b.wasActive && o.transformVersion() == b.version) continue;
+    b.wasActive = active;
+    btTransform t = body.getWorldTransform() * b.principalInv;
+    o.SetPositionAndRotation(ToVec3(t.getOrigin()), CanonicalQuat(ToQuat(t.getRotation())));
+    b.version = o.transformVersion();
+    for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
+  }
+}
+
+// ---- rigid body operations ----------------------------------------------------------
+
+void PhysicsScene::WakeBody(BodyRecord& b) {
+  if (b.comp->isKinematic) return;
+  b.body->activate(true);
+}
+
+void PhysicsScene::ApplyVelocityChange(BodyRecord& b, const btVector3& dv, const btVector3& dw) {
+  if (b.comp->isKinematic) return;
+  btRigidBody& body = *b.body;
+  body.setLinearVelocity(body.getLinearVelocity() + dv * body.getLinearFactor());
+  body.setAngularVelocity(body.getAngularVelocity() + dw * body.getAngularFactor());
+  body.activate(true);
+}
+
+void PhysicsScene::SetGravity(const Vec3& g) {
+  gravity_ = g;
+  world_->setGravity(ToBt(g));
+  for (auto& b : bodies_) {
+    if (b->kinematic) continue;
+    b->body->setGravity(b->useGravity ? ToBt(g) : btVector3(0, 0, 0));
+    if (b->inWorld) b->body->activate(true);
+  }
+}
+
+PhysicsWorld::Stats PhysicsScene::stats() const {
+  PhysicsWorld::Stats s;
+  for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
+    ++s.bodies;
+    if (!b->kinematic && b->body->isActive()) ++s.awakeBodies;
+  }
+  s.colliders = static_cast<int>(colliders_.size());
+  s.touchingPairs = static_cast<int>(touching_.size());
+  s.steps = steps_;
+  return s;
+}
+
+}  // namespace engine::physics_detail

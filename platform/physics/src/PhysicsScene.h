@@ -1,0 +1,185 @@
+// The inside of the physics system: the Bullet world and one record per body, collider
+// and joint. Components hold a weak reference to the scene and a pointer to their
+// record; records are created on enable and dropped on disable.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Shapes.h"
+#include "engine/Ref.h"
+#include "physics/Collider.h"
+#include "physics/Collision.h"
+#include "physics/Joints.h"
+#include "physics/Physics.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
+#include "physics/SpringJoint.h"
+
+namespace engine::physics_detail {
+
+struct BodyRecord;
+
+// What a Bullet object's user index says its user pointer is.
+enum ObjectKind : int { kNone = 0, kColliderObject = 1, kBodyObject = 2 };
+
+struct ColliderRecord {
+  Collider* comp = nullptr;
+  Ref<Collider> ref;
+  uint32_t id = 0;
+  BodyRecord* owner = nullptr;
+  bool ownerDirty = true;
+  bool shapeDirty = true;
+  // What the shape was built from.
+  ShapeDesc desc;
+  bool trigger = false;
+  float friction = 0.6f, bounciness = 0;
+  Vec3 scale{1, 1, 1};
+  bool builtOnBody = false;
+  unsigned version = ~0u;  // the object's transform version when last looked at
+  btTransform pose = btTransform::getIdentity();  // in the owner's object frame, or world
+  btTransform inBody = btTransform::getIdentity();  // triggers on a body: in its centre-of-mass frame
+  std::shared_ptr<ShapeHolder> shape;
+  // Static colliders and triggers are objects of their own; a body's solids are children
+  // of the body's shape.
+  std::unique_ptr<btCollisionObject> object;
+  bool objectInWorld = false;
+};
+
+struct BodyRecord {
+  Rigidbody* comp = nullptr;
+  Ref<Rigidbody> ref;
+  uint32_t id = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderRecord*> members;  // every collider it owns, by id
+  std::vector<ColliderRecord*> solids;   // by child index of the body's shape
+  std::vector<std::shared_ptr<ShapeHolder>> shapesInUse;
+  btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object frame
+  btTransform principalInv = btTransform::getIdentity();
+  btVector3 unitInertia{0.1f, 0.1f, 0.1f};            // per kilogram
+  bool shapeDirty = true;
+  bool inWorld = false;
+  bool hasSolids = false;
+  bool wasActive = false;
+  unsigned generation = 0;  // bumps when the centre-of-mass frame changes (joints rebuild)
+  unsigned version = ~0u;
+  int depth = 0;
+  // Values in effect.
+  float mass = 1;
+  bool kinematic = false;
+  bool useGravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+  // Continuous pushes waiting for the next step.
+  btVector3 force{0, 0, 0}, torque{0, 0, 0}, accel{0, 0, 0}, angularAccel{0, 0, 0};
+  btVector3 preStepVelocity{0, 0, 0}, preStepAngular{0, 0, 0};
+};
+
+struct JointRecord {
+  Joint* comp = nullptr;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;
+  unsigned genA = 0, genB = 0;
+  bool dirty = true;
+  std::unique_ptr<btTypedConstraint> constraint;
+};
+
+struct SpringRecord {
+  SpringJoint* comp = nullptr;
+  BodyRecord* body = nullptr;  // cached owner; re-found when bodies come or go
+  bool resolved = false;
+  bool configured = false;
+  // Last values seen, so a change can wake a sleeping body.
+  Vec3 lastAnchor{0, 0, 0};
+  float lastSpring = 0;
+};
+
+struct TouchingPair {
+  uint64_t key = 0;
+  ColliderRecord* a = nullptr;  // lower id
+  ColliderRecord* b = nullptr;
+  bool trigger = false;
+};
+
+class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
+ public:
+  PhysicsScene();
+  ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Joint& j);
+  void Remove(Joint& j);
+  void Add(SpringJoint& s);
+  void Remove(SpringJoint& s);
+
+  // Brings the Bullet world up to date with the components and transforms.
+  void Sync();
+  void Step(float dt);
+
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, bool includeTriggers);
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g);
+  PhysicsWorld::Stats stats() const;
+
+  // For the filter and the queries: the collider a Bullet object (and child index) stands for.
+  static ColliderRecord* Resolve(const btCollisionObject* o, int childIndex);
+  // Whether two Bullet objects may touch at all.
+  static bool MayTouch(const btCollisionObject* a, const btCollisionObject* b);
+
+  // Rigidbody operations.
+  void WakeBody(BodyRecord& b);
+  void ApplyVelocityChange(BodyRecord& b, const btVector3& dv, const btVector3& dw);
+
+ private:
+  BodyRecord* FindOwner(const GameObject& o) const;
+  void SyncCollider(ColliderRecord& c);
+  void SyncBody(BodyRecord& b);
+  void RebuildBody(BodyRecord& b);
+  void ApplyMassAndMode(BodyRecord& b);
+  void PushBodyPose(BodyRecord& b);
+  void SyncJoint(JointRecord& j);
+  void BuildJoint(JointRecord& j, BodyRecord* a, BodyRecord* b);
+  void DropJointsOf(BodyRecord& b);
+  void AddBodyToWorld(BodyRecord& b);
+  void RemoveBodyFromWorld(BodyRecord& b);
+  void AddObjectToWorld(ColliderRecord& c);
+  void RemoveObjectFromWorld(ColliderRecord& c);
+  void Detach(ColliderRecord& c);
+
+  void ApplyForces(float dt);
+  void ApplySprings(float dt);
+  void WriteBack();
+  void UpdateContacts();
+
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;  // parents before children
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<std::unique_ptr<SpringRecord>> springs_;
+  bool bodyOrderDirty_ = false;
+  uint32_t nextId_ = 1;
+  int steps_ = 0;
+
+  std::vector<TouchingPair> touching_;  // by key
+};
+
+}  // namespace engine::physics_detail
