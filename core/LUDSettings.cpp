@@ -1,0 +1,139 @@
+#include "core/LUDSettings.h"
+
+#include "core/SettingsResource.h"
+#include "core/SharedUtils.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+#include "engine/Resources.h"
+#include "mediation/VTSettings.h"
+
+namespace TolvarInteractive::Ludora::Settings {
+
+using Shared::SharedUtils;
+
+namespace {
+const bool kReset = engine::OnProcessReset([] { LUDSettings::instance.reset(); });
+}
+
+LUDSettings& LUDSettings::Instance() {
+  if (!instance) {
+    auto asset = std::make_unique<LUDSettings>();
+    if (auto json = Shared::ReadSettingsResource(ResourcePath, "LUDSettings")) {
+      engine::ReadContext ctx;
+      engine::ReadRecord(*json, *asset, ctx);
+      SharedUtils::AddLogSecret(asset->UserSignature);
+      Shared::ReportSettingsErrors("LUDSettings", ctx.errors);
+    }
+    instance = std::move(asset);
+  }
+  return *instance;
+}
+
+std::optional<ProjectInfo> LUDSettings::GetProjectInfo() {
+  LUDSettings& s = Instance();
+  switch (s.Platform) {
+    case Platforms::Google: return s.ProjectData_Google;
+    case Platforms::Apple: return s.ProjectData_Apple;
+    case Platforms::Amazon: return s.ProjectData_Amazon;
+    case Platforms::UDP: return s.ProjectData_UDP;
+  }
+  return std::nullopt;
+}
+
+std::optional<ProjectInfo> LUDSettings::GetProjectInfoExplicit(Platforms platform) {
+  LUDSettings& s = Instance();
+  switch (platform) {
+    case Platforms::Google: return s.ProjectData_Google;
+    case Platforms::Apple: return s.ProjectData_Apple;
+    case Platforms::Amazon: return s.ProjectData_Amazon;
+    case Platforms::UDP: return s.ProjectData_UDP;
+  }
+  return ProjectInfo();
+}
+
+Shared::Brands LUDSettings::GetBrand() {
+  auto info = GetProjectInfo();
+  return info ? info->Brand : Shared::Brands::Strevon;
+}
+
+std::optional<std::string> LUDSettings::GetBrandLogo() {
+  std::string path = "TolvarInteractive/BrandLogo/" + std::string(engine::ToName(GetBrand()));
+  if (!engine::Resources::Find(path, {".png", ".jpg", ".jpeg"})) return std::nullopt;
+  return path;
+}
+
+std::string LUDSettings::GetRateUsURL() {
+  LUDSettings& s = Instance();
+  switch (s.Platform) {
+    case Platforms::Google: return s.RateUs_Google;
+    case Platforms::Apple: return s.RateUs_Apple;
+    case Platforms::Amazon: return s.RateUs_Amazon;
+    case Platforms::UDP: return "UPD RateUs";
+  }
+  return {};
+}
+
+std::optional<std::string> LUDSettings::GetMoreGamesURL() {
+  LUDSettings& s = Instance();
+  switch (s.Platform) {
+    case Platforms::Google: return s.MoreGames_Google;
+    case Platforms::Apple: return s.MoreGames_Apple;
+    case Platforms::Amazon: return s.MoreGames_Amazon;
+    case Platforms::UDP: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<AdPlacements> LUDSettings::GetPlacementByName(Shared::PlacementNames placementName) {
+  for (const auto& p : Instance().AdPlacement)
+    if (p.PlacementName == placementName) return p;
+  return std::nullopt;
+}
+
+void LUDSettings::OverrideProjectSettings(bool enableTestAds, bool enableAdvertismenets, bool enableCrosspromo,
+                                          bool enableLogs, Shared::CampaignType campaignType,
+                                          Shared::CampaignType campaignOverride) {
+  LUDSettings& s = Instance();
+  s.EnableTestAds = enableTestAds;
+  s.EnableAdvertisements = enableAdvertismenets;
+  s.EnableCrossPromo = enableCrosspromo;
+  s.EnableLogs = enableLogs;
+  s.CampaignType = campaignType;
+  s.ReceiveUniversalAds = campaignOverride;
+}
+
+void LUDSettings::OverridePlacements(std::vector<AdPlacements> placements) {
+  Instance().AdPlacement = std::move(placements);
+}
+
+void LUDSettings::OverrideSharedData() {
+  LUDSettings& s = Instance();
+  std::optional<ProjectInfo> info = GetProjectInfo();
+  if (!info) {
+    engine::Log::Warning("LUDSettings: no project record for the platform " +
+                         std::string(engine::ToName(s.Platform)) + ", brand and category keep their defaults");
+    info = ProjectInfo();
+  }
+  SharedUtils::ProjectID = s.ProjectID;
+  SharedUtils::Signature = s.UserSignature;
+  SharedUtils::EnableLogs = s.EnableLogs;
+  SharedUtils::TestAds = s.EnableTestAds;
+  SharedUtils::Brand = info->Brand;
+  SharedUtils::GameOrientation = s.ProjectOrientation;
+  // The mediation layer keeps UDP apart; the framework's server exchanges treat it as Google.
+  SharedUtils::Platform = s.Platform == Platforms::UDP ? Platforms::Google : s.Platform;
+  SharedUtils::Category = info->Category;
+  Vantrel::VTSettings::SetPlatform(s.Platform);
+  Vantrel::VTSettings::SetLogs(s.EnableLogs);
+  Vantrel::VTSettings::SetBrand(info->Brand);
+}
+
+void LUDSettings::ResetAdvertisementsData() {
+  LUDSettings& s = Instance();
+  s.Icon.clear();
+  std::vector<std::string>().swap(s.InterstitialAds);
+  std::vector<std::string>().swap(s.VideoAds);
+  std::vector<std::string>().swap(s.InterstitialVideoAds);
+}
+
+}  // namespace TolvarInteractive::Ludora::Settings

@@ -1,0 +1,38 @@
+#include "core/SettingsResource.h"
+
+#include "core/SharedUtils.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace TolvarInteractive::Shared {
+
+std::optional<engine::Json> ReadSettingsResource(const std::string& resourcePath, std::string_view assetName) {
+  std::string name(assetName);
+  auto file = engine::Resources::Find(resourcePath, {".json"});
+  if (!file) {
+    engine::Log::Warning(name + ": resource '" + resourcePath + "' not found, using the defaults");
+    return std::nullopt;
+  }
+  auto text = engine::Files::ReadAll(*file);
+  if (!text) {
+    engine::Log::Warning(name + ": " + *file + " could not be read, using the defaults");
+    return std::nullopt;
+  }
+  try {
+    return engine::Json::parse(*text);
+  } catch (const engine::Json::parse_error& e) {
+    engine::Log::Warning(name + ": " + *file + " is not valid JSON (byte " + std::to_string(e.byte) +
+                         "), using the defaults");
+  } catch (const engine::Json::exception&) {
+    engine::Log::Warning(name + ": " + *file + " is not valid JSON, using the defaults");
+  }
+  return std::nullopt;
+}
+
+void ReportSettingsErrors(std::string_view assetName, const std::vector<std::string>& errors) {
+  for (const auto& e : errors)
+    engine::Log::Warning(SharedUtils::Redact(std::string(assetName) + ": " + e));
+}
+
+}  // namespace TolvarInteractive::Shared

@@ -1,0 +1,112 @@
+#include "core/SharedUtils.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Fields.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+namespace TolvarInteractive::Shared {
+
+namespace {
+
+constexpr std::string_view kMask = "[signature hidden]";
+
+std::vector<std::string>& Secrets() {
+  static std::vector<std::string> secrets;
+  return secrets;
+}
+
+const bool kReset = engine::OnProcessReset([] {
+  SharedUtils::ProjectID = -1;
+  SharedUtils::Signature.clear();
+  SharedUtils::EnableLogs = false;
+  SharedUtils::TestAds = false;
+  SharedUtils::Brand = Brands::Strevon;
+  SharedUtils::Platform = Platforms::Google;
+  SharedUtils::Category = ProjectCategory::Action;
+  SharedUtils::GameOrientation = Orientation::Landscape;
+  Secrets().clear();
+});
+
+void Write(std::string_view prefix, std::string_view message) {
+  if (!SharedUtils::EnableLogs) return;
+  std::string line(prefix);
+  line += message;
+  engine::Log::Info(SharedUtils::Redact(line));
+}
+
+// Lower-cases ASCII letters only, so the error words match on every device language.
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool Has(const std::string& haystack, std::string_view word) { return haystack.find(word) != std::string::npos; }
+
+}  // namespace
+
+void SharedUtils::ShowMessage_LUD(std::string_view message) { Write(LudoraPrefix, message); }
+void SharedUtils::ShowWarning_LUD(std::string_view message) { Write(LudoraPrefix, message); }
+void SharedUtils::ShowError_LUD(std::string_view message) { Write(LudoraPrefix, message); }
+void SharedUtils::ShowMessage_VT(std::string_view message) { Write(BriskoPrefix, message); }
+void SharedUtils::ShowWarning_VT(std::string_view message) { Write(BriskoPrefix, message); }
+void SharedUtils::ShowError_VT(std::string_view message) { Write(BriskoPrefix, message); }
+
+bool SharedUtils::HasError_LUD(std::string_view query, bool ignore) {
+  std::string q = LowerAscii(query);
+  return (!ignore && Has(q, "failed")) || Has(q, "sorry") || Has(q, "invalid") || Has(q, "mismatch");
+}
+
+bool SharedUtils::HasError_VT(std::string_view query) {
+  std::string q = LowerAscii(query);
+  return Has(q, "failed") || Has(q, "sorry") || Has(q, "invalid") || Has(q, "mismatch");
+}
+
+std::string SharedUtils::GetSavePath() {
+  std::filesystem::path data(engine::Application::dataPath());
+  // A trailing separator would make the data folder its own parent.
+  if (!data.has_filename()) data = data.parent_path();
+  return (data.parent_path() / "ProjectSettings" / "ProjectMeta.asset").string();
+}
+
+std::optional<ProjectMeta> SharedUtils::GetMeta() {
+  std::string path = GetSavePath();
+  if (!engine::Files::Exists(path)) return std::nullopt;
+  auto text = engine::Files::ReadAll(path);
+  std::optional<engine::Json> json = text ? engine::ParseJson(*text) : std::nullopt;
+  if (!json) {
+    engine::Log::Warning("Project metadata at " + path + " could not be read as JSON");
+    return std::nullopt;
+  }
+  ProjectMeta meta;
+  engine::ReadRecord(*json, meta);
+  return meta;
+}
+
+void SharedUtils::AddLogSecret(std::string_view secret) {
+  if (secret.empty()) return;
+  auto& s = Secrets();
+  if (std::find(s.begin(), s.end(), secret) == s.end()) s.emplace_back(secret);
+}
+
+std::string SharedUtils::Redact(std::string_view text) {
+  std::vector<std::string_view> secrets(Secrets().begin(), Secrets().end());
+  if (!Signature.empty()) secrets.push_back(Signature);
+  // Longest first, so a secret that contains another is masked whole.
+  std::sort(secrets.begin(), secrets.end(), [](auto a, auto b) { return a.size() > b.size(); });
+  std::string out(text);
+  for (auto secret : secrets) {
+    for (size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + kMask.size()))
+      out.replace(at, secret.size(), kMask);
+  }
+  return out;
+}
+
+}  // namespace TolvarInteractive::Shared

@@ -1,0 +1,59 @@
+// The process-wide copy of the project's identity, the framework's and the ad layers'
+// logging, and the error-word test for product-server replies.
+//
+// Log lines are written only while EnableLogs is set, all at the information level.
+// Every line is scrubbed of the project owner's signature (and of any other text
+// registered with AddLogSecret) before it reaches a sink.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Enums.h"
+#include "core/SharedRecords.h"
+
+namespace TolvarInteractive::Shared {
+
+class SharedUtils {
+ public:
+  static constexpr std::string_view LudoraPrefix = "Ludora: ";
+  static constexpr std::string_view BriskoPrefix = "Brisko: ";
+
+  // Set from the project settings at start-up; these are the defaults of a new process.
+  static inline int32_t ProjectID = -1;
+  static inline std::string Signature;
+  static inline bool EnableLogs = false;
+  static inline bool TestAds = false;
+  static inline Brands Brand = Brands::Strevon;
+  static inline Platforms Platform = Platforms::Google;
+  static inline ProjectCategory Category = ProjectCategory::Action;
+  static inline Orientation GameOrientation = Orientation::Landscape;
+
+  static void ShowMessage_LUD(std::string_view message);
+  static void ShowWarning_LUD(std::string_view message);
+  static void ShowError_LUD(std::string_view message);
+  static void ShowMessage_VT(std::string_view message);
+  static void ShowWarning_VT(std::string_view message);
+  static void ShowError_VT(std::string_view message);
+
+  // Error words of a server reply, after lower-casing its ASCII letters: "failed"
+  // (skipped when `ignore`), "sorry", "invalid", "mismatch".
+  static bool HasError_LUD(std::string_view query, bool ignore);
+  static bool HasError_VT(std::string_view query);
+
+  static int32_t GetProjectId() { return ProjectID; }
+
+  // <parent of the data folder>/ProjectSettings/ProjectMeta.asset
+  static std::string GetSavePath();
+  // The metadata file when it exists and is JSON; nothing otherwise.
+  static std::optional<ProjectMeta> GetMeta();
+
+  // Texts that must never appear in a log line (signatures). Empty texts are ignored.
+  static void AddLogSecret(std::string_view secret);
+  // `text` with every secret (and the current Signature) masked.
+  static std::string Redact(std::string_view text);
+};
+
+}  // namespace TolvarInteractive::Shared

@@ -1,0 +1,52 @@
+// The session record of the process: current level and character, open objectives,
+// state of play, the scene to load next and the checkpoint counters. It outlives scene
+// changes; GameManager::Instance() creates it on first use.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Enums.h"
+#include "engine/Event.h"
+#include "engine/Ref.h"
+
+class LUD_GameController;
+
+namespace TolvarInteractive::Ludora::GameController {
+
+using Shared::GameMode;
+using Shared::GameState;
+using Shared::Scenes;
+
+class GameManager {
+ public:
+  engine::Event<> OnGameInitialized;
+  bool GameInitialized = false;
+  bool FirstLaunch = true;
+  int32_t CurrentLevel = 1;
+  int32_t CurrentPlayer = 1;
+  int32_t Objectives = 0;
+  Scenes NextSceneToLoad = Scenes::SplashScreen;
+  GameState CurrentGameState = GameState::None;
+  int32_t ExtraSpawnCount = 0;
+  bool FirstStartCheck = false;
+  int32_t BackGroundValue = 0;
+  engine::Ref<LUD_GameController> GC;
+  Scenes SessionStartScene = Scenes::GamePlay;
+  GameMode CurrentGameMode = GameMode::LevelMode;
+
+  static GameManager& Instance();
+
+  // First call of the process: a fresh SaveData becomes current and the save file is
+  // loaded into it. Every call then notifies OnGameInitialized.
+  void InitializeGame();
+  // GC <- the controller on the object tagged "GameController".
+  void InitializeGC();
+  void ObjectiveComplete();
+  void GameLoose(int reasonIndex);
+  void PauseTimer() { CurrentGameState = GameState::GamePaused; }
+  void ResumeTimer() { CurrentGameState = GameState::GameResumed; }
+  void SwitchPlayer(int index, bool active);
+  bool IsSFXControllerAvailable() const;
+};
+
+}  // namespace TolvarInteractive::Ludora::GameController

@@ -1,0 +1,107 @@
+#include "gameplay/session/LUD_GameController.h"
+
+#include "core/LUDSettings.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "gameplay/session/GameManager.h"
+#include "gameplay/session/SceneObjects.h"
+#include "mediation/AdsManager.h"
+
+REGISTER_COMPONENT(LUD_GameController);
+
+using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Ludora::GameController::SetShown;
+using TolvarInteractive::Ludora::Settings::LUDSettings;
+using TolvarInteractive::Shared::GameState;
+using TolvarInteractive::Vantrel::AdsManager;
+
+void LUD_GameController::Awake() { AdsManager::HideBanner(); }
+
+void LUD_GameController::Start() {
+  ShowBackGround();
+  GameManager& gm = GameManager::Instance();
+  gm.InitializeGame();
+  gm.InitializeGC();
+  InitializeScene();
+  if (!InitializeLevel()) return;
+  InitializePlayers();
+  SpawnPlayers();
+  if (gm.SessionStartScene == Scenes::GamePlay) gm.CurrentGameMode = ModeType;
+  if (gm.CurrentGameMode == GameMode::SurvivalMode) {
+    ActivateSurvivalMode();
+  } else if (gm.CurrentGameMode == GameMode::LevelMode) {
+    SetupCurrentLevel();
+    ActivateCurrentLevel();
+  }
+  AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
+  // The briefing stays open only on the first start of level 1.
+  if (gm.FirstStartCheck) HideLevelBrief();
+  if (currentLevel >= 2) HideLevelBrief();
+}
+
+void LUD_GameController::ShowBackGround() {
+  int index = GameManager::Instance().BackGroundValue;
+  if (index < 0 || index >= static_cast<int>(BackGrounds.size())) {
+    if (!BackGrounds.empty())
+      engine::Log::Error("Background->" + std::to_string(index) + " has not been assigned in the inspector !");
+    return;
+  }
+  SetShown(BackGrounds[index], true);
+}
+
+void LUD_GameController::InitializeScene() {
+  engine::Time::SetTimeScale(1.0f);
+  AdsManager::HideBanner();
+  GameManager::Instance().CurrentGameState = GameState::None;
+  CurrentScene = Scenes::GamePlay;
+  PlayableLevels = LUDSettings::GetPlayableLevels();
+  FadeDuration = 0.5f;
+  // The engine has no global audio pause yet, so there is none to lift here.
+  for (auto* panel : {&Interface.PauseScreen, &Interface.LevelBrief, &Interface.LevelFailed,
+                      &Interface.LevelComplete, &Interface.GameComplete, &Interface.RewardsPanel,
+                      &Interface.GameTimer, &Interface.ReasonPanel})
+    SetShown(*panel, false);
+}
+
+bool LUD_GameController::InitializeLevel() {
+  DebugStartPlayer = false;
+  if (Levels.empty()) {
+    engine::Log::Error("You have not defined any levels in the editor!");
+    return false;
+  }
+  for (auto& level : Levels) SetShown(level.LevelObject, false);
+  SetShown(SurvivalLevel.LevelObject, false);
+
+  GameManager& gm = GameManager::Instance();
+  const bool fromGamePlay = gm.SessionStartScene == Scenes::GamePlay;
+  int level = fromGamePlay ? StartLevel : gm.CurrentLevel;
+  const int count = static_cast<int>(Levels.size());
+  if (level < 1 || level > count) {
+    int used = level < 1 ? 1 : count;
+    engine::Log::Error("Level->" + std::to_string(level) + " has not been defined in the editor, playing Level->" +
+                       std::to_string(used) + " !");
+    level = used;
+  }
+  currentLevel = level;
+  if (gm.SessionStartScene == Scenes::PlayerSelection)
+    currentPlayer = gm.CurrentPlayer;
+  else
+    currentPlayer = Levels[currentLevel - 1].PrimaryPlayer.PlayerIndex + 1;
+
+  gm.CurrentLevel = currentLevel;
+  StartLevel = currentLevel;
+  StartPlayer = currentPlayer;
+  return true;
+}
+
+void LUD_GameController::HideLevelBrief() {
+  engine::Time::SetTimeScale(1.0f);
+  ButtonPressedSFX();
+  GameManager::Instance().CurrentGameState = GameState::GameResumed;
+  SetShown(Interface.LevelBrief, false);
+}
+
+LUD_GameController::LevelData* LUD_GameController::CurrentLevelData() {
+  if (currentLevel < 1 || currentLevel > static_cast<int>(Levels.size())) return nullptr;
+  return &Levels[currentLevel - 1];
+}

@@ -1,0 +1,167 @@
+// The gameplay scene's controller (on the object tagged "GameController").
+//
+// When the scene starts it picks the current level and character from the session
+// record, places the characters and the level's items at their spawn points, activates
+// the level and starts its objectives and clock. Because every checkpoint hop reloads
+// the scene, this setup runs again on each hop; GameManager's checkpoint counters carry
+// the progress across.
+//
+// Setup order (Start): background, session and controller lookup, InitializeScene,
+// InitializeLevel, InitializePlayers, SpawnPlayers, mode, level activation, the
+// scene-load report, then the briefing is closed except on the first start of level 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
+#include "gameplay/session/GameControllerRecords.h"
+
+class LUD_GameController : public engine::Component {
+  ENGINE_COMPONENT(LUD_GameController)
+ public:
+  using Scenes = TolvarInteractive::Shared::Scenes;
+  using GameMode = TolvarInteractive::Shared::GameMode;
+  using LevelData = TolvarInteractive::Ludora::GameController::LevelData;
+  using PlayerAttributes = TolvarInteractive::Ludora::GameController::PlayerAttributes;
+  using GamePlayUI = TolvarInteractive::Ludora::GameController::GamePlayUI;
+  using GameOverReason = TolvarInteractive::Ludora::GameController::GameOverReason;
+  using ObjectRef = TolvarInteractive::Ludora::GameController::ObjectRef;
+
+  // Designer values (scene file) and the state of the running level, in this order.
+  Scenes PreviousScene = Scenes::MainMenu;
+  Scenes NextScene = Scenes::GamePlay;
+  bool EnableLoadingScreen = false;
+  GameMode ModeType = GameMode::LevelMode;
+  int32_t StartLevel = 1;
+  bool DebugStartPlayer = false;
+  int32_t StartPlayer = 1;
+  int32_t LevelTime = 0;
+  int32_t TotalObjectives = 0;
+  int32_t CompletedObjectives = 0;
+  int32_t RemainingObjectives = 0;
+  GamePlayUI Interface;
+  bool DeactivateOnStart = false;
+  std::vector<PlayerAttributes> Players;
+  bool EnableBriefing = false;
+  std::vector<LevelData> Levels;
+  bool EnableSurvivalBriefing = false;
+  LevelData SurvivalLevel;
+  bool EnableReason = false;
+  std::vector<GameOverReason> Reasons;
+  float GameWinDelay = 1.0f;
+  float GameLooseDelay = 1.0f;
+  float FadeDuration = 0.5f;
+  int32_t PlayableLevels = 10;
+  int32_t currentLevel = 1;
+  int32_t currentPlayer = 1;
+  int32_t minutes = 0;
+  int32_t seconds = 0;
+  std::string currentTime;
+  int32_t Rewardamount = 0;
+  int32_t ObjectiveMarkerCount = 0;
+  ObjectRef MainPlayer;
+  Scenes CurrentScene = Scenes::GamePlay;
+  bool StartLoadNextScene = false;
+  bool BackFlipCheck = false;
+  bool FrontFlipCheck = false;
+  std::vector<ObjectRef> BackGrounds;
+  std::vector<ObjectRef> Demo;
+  ObjectRef LeftButton;
+  ObjectRef RightButton;
+  int32_t TutorialCounter = 0;
+  int32_t reward = 0;
+  float TimePerct = 0;
+
+  void Awake() override;
+  void Start() override;
+
+  // Characters.
+  void SwitchPlayer(int PlayerIndex, bool DisableCurrentPlayer);
+  void ActivatePlayer(int PlayerIndex);
+  void DeactivatePlayer(int PlayerIndex, bool isActive);
+  void SwitchControls();
+  // Gives `Object` the world position and rotation of `Position`.
+  void SetObjectPosition(engine::GameObject* Object, engine::GameObject* Position);
+  // Closes the briefing and lets the level run.
+  void HideLevelBrief();
+
+  // Objectives, clock and outcome.
+  void ActivateObjective();
+  void ObjectiveInstruction();
+  void GameTimer();
+  void CheckLevelStatus(int ReasonIndex);
+  void ButtonPressedSFX();
+
+  // The level being played (Levels[currentLevel - 1]); null when out of range.
+  LevelData* CurrentLevelData();
+  // The clock as shown, "{0:00}:{1:00}": "01:30", "00:-01".
+  static std::string FormatTime(int minutes, int seconds);
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("PreviousScene", PreviousScene);
+    v("NextScene", NextScene);
+    v("EnableLoadingScreen", EnableLoadingScreen);
+    v("ModeType", ModeType);
+    v("StartLevel", StartLevel);
+    v("DebugStartPlayer", DebugStartPlayer);
+    v("StartPlayer", StartPlayer);
+    v("LevelTime", LevelTime);
+    v("TotalObjectives", TotalObjectives);
+    v("CompletedObjectives", CompletedObjectives);
+    v("RemainingObjectives", RemainingObjectives);
+    v("Interface", Interface);
+    v("DeactivateOnStart", DeactivateOnStart);
+    v("Players", Players);
+    v("EnableBriefing", EnableBriefing);
+    v("Levels", Levels);
+    v("EnableSurvivalBriefing", EnableSurvivalBriefing);
+    v("SurvivalLevel", SurvivalLevel);
+    v("EnableReason", EnableReason);
+    v("Reasons", Reasons);
+    v("GameWinDelay", GameWinDelay);
+    v("GameLooseDelay", GameLooseDelay);
+    v("FadeDuration", FadeDuration);
+    v("PlayableLevels", PlayableLevels);
+    v("currentLevel", currentLevel);
+    v("currentPlayer", currentPlayer);
+    v("minutes", minutes);
+    v("seconds", seconds);
+    v("currentTime", currentTime);
+    v("Rewardamount", Rewardamount);
+    v("ObjectiveMarkerCount", ObjectiveMarkerCount);
+    v("MainPlayer", MainPlayer);
+    v("CurrentScene", CurrentScene);
+    v("StartLoadNextScene", StartLoadNextScene);
+    v("BackFlipCheck", BackFlipCheck);
+    v("FrontFlipCheck", FrontFlipCheck);
+    v("BackGrounds", BackGrounds);
+    v("Demo", Demo);
+    v("LeftButton", LeftButton);
+    v("RightButton", RightButton);
+    v("TutorialCounter", TutorialCounter);
+    v("reward", reward);
+    v("TimePerct", TimePerct);
+  }
+
+  static void VisitMethods(engine::MethodTable<LUD_GameController>& m) { m("HideLevelBrief", &LUD_GameController::HideLevelBrief); }
+
+ private:
+  // Setup steps, in the order Start runs them.
+  void ShowBackGround();
+  void InitializeScene();
+  // False when the level cannot be set up (no levels).
+  bool InitializeLevel();
+  void InitializePlayers();
+  void SpawnPlayers();
+  void SetupCurrentLevel();
+  void ActivateCurrentLevel();
+  void ActivateSurvivalMode();
+  // Objective counts and clock of `level`.
+  void StartLevelCountsAndClock(const LevelData& level);
+  void PlaceItems(const LevelData& level);
+};

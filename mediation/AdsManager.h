@@ -1,0 +1,43 @@
+// The one door through which the game and the menus ask for advertisements by placement
+// and report scene and level events. It keeps no state of its own.
+//
+// Every request first needs a live, initialised mediation controller; this build has
+// none yet, so each request that reaches that test logs "Vantrel Instance Not
+// Available !" (through the framework's gated log) and does nothing more.
+#pragma once
+
+#include <string>
+
+#include "core/Enums.h"
+
+namespace TolvarInteractive::Vantrel {
+
+using Shared::PlacementNames;
+
+class AdsManager {
+ public:
+  // Whether a live mediation controller exists; logs the warning when it does not.
+  static bool IsVTAvailable();
+  // Whether that controller has finished initialising. Only meaningful after
+  // IsVTAvailable() returned true.
+  static bool IsVTInitialized();
+
+  // Shows the advertisement of a placement as the project settings' placement list says.
+  // False only when the placement is not in the list.
+  static bool ShowAds(PlacementNames placementName);
+  static void ShowAdvertisement(PlacementNames placementName);
+  static void ShowHouseAdvertisement(PlacementNames placementName);
+  static void ShowHouseAdvertisementConditional(PlacementNames placementName);
+
+  static void ShowBanner(PlacementNames placementName);
+  static void HideBanner();
+
+  static void SceneLoadEvent(const std::string& CurrentScene);
+  static void LevelCompletedEvent(int levelIndex);
+  static void LevelFailedEvent(int levelIndex);
+
+ private:
+  static bool ControllerReady() { return IsVTAvailable() && IsVTInitialized(); }
+};
+
+}  // namespace TolvarInteractive::Vantrel
