@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 struct AppState {
   std::string dataPath;
+  bool dataPathMade = false;
   std::vector<std::string> roots;
   bool quit = false;
 };
@@ -33,21 +34,31 @@ std::string Application::productName() { return "Trampoline Trooper"; }
 std::string Application::version() { return "0.1.0"; }
 std::string Application::identifier() { return "com.tolvarinteractive.trampolinetrooper"; }
 
+std::string Application::DefaultPersistentDataPath() {
+  // XDG base directories: $XDG_DATA_HOME, else ~/.local/share.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (xdg && *xdg == '/')
+    base = xdg;
+  else if (home && *home)
+    base = std::string(home) + "/.local/share";
+  else
+    base = fs::temp_directory_path().string();
+  return base + "/TolvarInteractive/TrampolineTrooper";
+}
+
 std::string Application::persistentDataPath() {
   auto& s = S();
-  if (s.dataPath.empty()) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base = xdg && *xdg ? xdg : (home ? std::string(home) + "/.local/share" : "/tmp");
-    s.dataPath = base + "/TolvarInteractive/TrampolineTrooper";
-  }
-  Files::MakeDirs(s.dataPath);
+  if (s.dataPath.empty()) s.dataPath = DefaultPersistentDataPath();
+  // Made on first use (and again if someone removed it meanwhile).
+  if (!s.dataPathMade || !Files::Exists(s.dataPath)) s.dataPathMade = Files::MakeDirs(s.dataPath);
   return s.dataPath;
 }
 
 void Application::SetPersistentDataPath(const std::string& path) {
   S().dataPath = path;
-  Files::MakeDirs(path);
+  S().dataPathMade = false;
 }
 
 const std::vector<std::string>& Application::assetRoots() {

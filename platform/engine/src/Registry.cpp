@@ -1,5 +1,7 @@
 #include "engine/Registry.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -72,20 +74,34 @@ bool FieldIO<ActionList>::Read(const Json& j, ActionList& v, ReadContext& c) {
     }
     ActionBinding b;
     bool refOk = true;
-    b.target = ResolveObjectRef(e.value("target", Json()), c, refOk);
-    b.component = e.value("component", std::string());
-    b.method = e.value("method", std::string());
+    auto target = e.find("target");
+    b.target = ResolveObjectRef(target != e.end() ? *target : Json(), c, refOk);
+    auto text = [&](const char* key, std::string& out) {
+      auto it = e.find(key);
+      if (it != e.end() && it->is_string()) return out = it->get<std::string>(), true;
+      c.Error(std::string("action: '") + key + "' must be a text");
+      return false;
+    };
+    bool namesOk = text("component", b.component);
+    namesOk = text("method", b.method) && namesOk;
     if (auto a = e.find("arg"); a != e.end()) {
       if (a->is_boolean())
         b.arg = a->get<bool>();
-      else if (a->is_number_integer())
-        b.arg = a->get<int>();
+      else if (a->is_number_integer() && std::in_range<int>(a->get<long long>()))
+        b.arg = static_cast<int>(a->get<long long>());
       else if (a->is_number())
         b.arg = a->get<float>();
       else if (a->is_string())
         b.arg = a->get<std::string>();
+      else if (!a->is_null()) {
+        c.Error("action: 'arg' must be a number, a text or true/false");
+        namesOk = false;
+      }
     }
-    if (!refOk) {
+    for (auto it = e.begin(); it != e.end(); ++it)
+      if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
+        if (c.reportUnknown) c.Error("action: unknown member '" + it.key() + "'");
+    if (!refOk || !namesOk) {
       ok = false;
       continue;
     }

@@ -22,6 +22,8 @@ Cache& C() {
   static Cache c;
   return c;
 }
+// A new world may look in other asset folders: nothing parsed before carries over.
+const bool kReset = OnProcessReset([] { ClearCache(); });
 
 bool SafePath(const std::string& p) {
   // Resource paths are relative and stay inside the asset folders.

@@ -52,16 +52,20 @@ bool ApplyTransform(const Json& e, GameObject* o, BuildScope& scope, const std::
   bool ok = true;
   if (auto it = e.find("position"); it != e.end()) {
     Vec3 p;
+    ctx.path = "position";
     if (FieldIO<Vec3>::Read(*it, p, ctx)) o->SetLocalPosition(p);
   }
   if (auto it = e.find("rotation"); it != e.end()) {
     Quat q;
+    ctx.path = "rotation";
     if (FieldIO<Quat>::Read(*it, q, ctx)) o->SetLocalRotation(q);
   }
   if (auto it = e.find("scale"); it != e.end()) {
     Vec3 s;
+    ctx.path = "scale";
     if (FieldIO<Vec3>::Read(*it, s, ctx)) o->SetLocalScale(s);
   }
+  ctx.path.clear();
   if (auto it = e.find("tag"); it != e.end()) {
     if (it->is_string())
       o->SetTag(it->get<std::string>());
@@ -104,7 +108,10 @@ void AddComponents(const Json& list, GameObject* o, BuildScope& scope, const std
     Json fields = ce;
     fields.erase("type");
     if (auto en = fields.find("enabled"); en != fields.end()) {
-      if (en->is_boolean()) c->SetEnabled(en->get<bool>());
+      if (en->is_boolean())
+        c->SetEnabled(en->get<bool>());
+      else
+        scope.Error(cw, "enabled: expected true or false");
       fields.erase("enabled");
     }
     scope.pending.push_back({c, std::move(fields), cw + " (" + type + ")"});
@@ -141,7 +148,13 @@ GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildSc
     if (!known) scope.Error(where, "unknown member '" + it.key() + "'");
   }
   GameObject* o = nullptr;
-  std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "";
+  std::string name;
+  if (auto n = e.find("name"); n != e.end()) {
+    if (n->is_string())
+      name = n->get<std::string>();
+    else
+      scope.Error(where, "name: expected a text");
+  }
   if (auto t = e.find("template"); t != e.end()) {
     if (!t->is_string()) {
       scope.Error(where, "template: expected a path");
@@ -316,8 +329,13 @@ OrderedJson WriteObject(const GameObject& obj) {
 GameObject* Instantiate(GameObject* original, GameObject* parent) {
   if (!original || !original->alive()) return nullptr;
   OrderedJson written = WriteObject(*original);
-  Json entry = Json::parse(written.dump());
-  return InstantiateFromJson(entry, parent, "copy of " + original->name(), nullptr, nullptr);
+  std::string error;
+  auto entry = ParseJson(written.dump(-1, ' ', false, Json::error_handler_t::replace), &error);
+  if (!entry) {
+    Log::Error("Copy of '" + original->name() + "' failed: " + error);
+    return nullptr;
+  }
+  return InstantiateFromJson(*entry, parent, "copy of " + original->name(), nullptr, nullptr);
 }
 
 }  // namespace engine

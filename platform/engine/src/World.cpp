@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Hooks.h"
 #include "Scheduler.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -35,7 +36,8 @@ World::World(WorldConfig config) : config_(std::move(config)) {
     clock_ = ownClock_.get();
   }
   lastClock_ = clock_->Now();
-  if (!config_.dataDir.empty()) Application::SetPersistentDataPath(config_.dataDir);
+  // Empty: back to the default folder, whatever an earlier world used.
+  Application::SetPersistentDataPath(config_.dataDir);
   Application::SetAssetRoots(config_.assetRoots.empty() ? Application::DefaultAssetRoots() : config_.assetRoots);
   scheduler_ = std::make_unique<Scheduler>();
   active_ = std::make_unique<Scene>("Untitled", nextSceneHandle_++);
@@ -52,10 +54,12 @@ World::World(WorldConfig config) : config_(std::move(config)) {
 }
 
 World::~World() {
+  gCurrent = this;  // the objects' last hooks may ask for the world
   scheduler_->Clear();
   DestroySceneObjects(*active_);
   DestroySceneObjects(*persistent_);
   FlushDestroyed();
+  scheduler_->Clear();
   graveyard_.clear();
   componentGraveyard_.clear();
   systems_.clear();
@@ -116,14 +120,14 @@ void World::Activate(GameObject* root) {
 void World::OnComponentAttached(Component* c) {
   components_.push_back(c);
   GameObject* o = c->object_;
-  if (o->building_ || !o->activeInHierarchy_) return;
+  if (o->building_ || !o->activeInHierarchy_ || !o->alive()) return;
   c->awoken_ = true;
-  c->Awake();
+  pendingStart_.push_back(c);
+  detail::GuardHook(*c, "Awake", [c] { c->Awake(); });
   if (c->alive() && c->enabled_ && o->activeInHierarchy_ && !c->onEnableCalled_) {
     c->onEnableCalled_ = true;
-    c->OnEnable();
+    detail::GuardHook(*c, "OnEnable", [c] { c->OnEnable(); });
   }
-  pendingStart_.push_back(c);
 }
 
 void World::RunHooksForActivation(GameObject* obj) {
@@ -135,12 +139,12 @@ void World::RunHooksForActivation(GameObject* obj) {
     if (!c->alive() || !obj->activeInHierarchy_) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
-      c->Awake();
       if (!c->started_) pendingStart_.push_back(c);
+      detail::GuardHook(*c, "Awake", [c] { c->Awake(); });
     }
     if (c->alive() && c->enabled_ && obj->activeInHierarchy_ && !c->onEnableCalled_) {
       c->onEnableCalled_ = true;
-      c->OnEnable();
+      detail::GuardHook(*c, "OnEnable", [c] { c->OnEnable(); });
     }
   }
   std::vector<GameObject*> kids;
@@ -157,7 +161,7 @@ void World::RunHooksForDeactivation(GameObject* obj) {
     scheduler_->StopAll(c);
     if (c->onEnableCalled_) {
       c->onEnableCalled_ = false;
-      c->OnDisable();
+      detail::GuardHook(*c, "OnDisable", [c] { c->OnDisable(); });
     }
   }
   std::vector<GameObject*> kids;
@@ -179,10 +183,10 @@ void World::Destroy(Component* c) {
 }
 
 void World::DestroyImmediate(GameObject* obj) {
-  if (obj && obj->alive()) DestroyNow(obj);
+  if (obj && obj->alive() && !obj->destroying_) DestroyNow(obj);
 }
 void World::DestroyImmediate(Component* c) {
-  if (c && c->alive()) DestroyNow(c);
+  if (c && c->alive() && !c->destroying_) DestroyNow(c);
 }
 
 namespace {
@@ -193,26 +197,38 @@ void Collect(GameObject* o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::DestroyNow(GameObject* obj) {
+  if (obj->destroying_) return;
   std::vector<GameObject*> subtree;
   Collect(obj, subtree);
-  // Disable first (a shown object), then destroy, then every reference expires.
-  for (GameObject* o : subtree)
-    for (auto& c : o->components_)
-      if (c->alive()) {
-        scheduler_->StopAll(c.get());
-        scheduler_->CancelTimers(c.get());
-        if (c->onEnableCalled_) {
-          c->onEnableCalled_ = false;
-          c->OnDisable();
-        }
-      }
+  for (GameObject* o : subtree) o->destroying_ = true;
+  // Disable first (a shown object), then destroy, then every reference expires. Hooks may
+  // add components, so the lists are walked by index.
   for (GameObject* o : subtree)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->alive() && c->awoken_) c->OnDestroy();
+      if (!c->alive()) continue;
+      scheduler_->StopAll(c);
+      scheduler_->CancelTimers(c);
+      if (c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        detail::GuardHook(*c, "OnDisable", [c] { c->OnDisable(); });
+      }
     }
+  for (GameObject* o : subtree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->alive() && c->awoken_ && !c->destroying_) {
+        c->destroying_ = true;
+        detail::GuardHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
+      }
+    }
+  // Whatever the hooks attached to the dying objects goes with them.
+  subtree.clear();
+  Collect(obj, subtree);
   for (GameObject* o : subtree) {
+    o->destroying_ = true;
     for (auto& c : o->components_) {
+      c->destroying_ = true;
       scheduler_->StopAll(c.get());
       scheduler_->CancelTimers(c.get());
       c->lifetime_.Expire();
@@ -232,13 +248,18 @@ void World::DestroyNow(GameObject* obj) {
 }
 
 void World::DestroyNow(Component* c) {
+  if (c->destroying_) return;
+  c->destroying_ = true;
   scheduler_->StopAll(c);
   scheduler_->CancelTimers(c);
   if (c->onEnableCalled_) {
     c->onEnableCalled_ = false;
-    c->OnDisable();
+    detail::GuardHook(*c, "OnDisable", [c] { c->OnDisable(); });
   }
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) detail::GuardHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (!c->alive()) return;  // destroyed by its own hooks
+  scheduler_->StopAll(c);
+  scheduler_->CancelTimers(c);
   c->lifetime_.Expire();
   componentsDirty_ = true;
   auto& list = c->object_->components_;
@@ -275,8 +296,11 @@ void World::FlushDestroyed() {
 
 void World::DontDestroyOnLoad(GameObject* obj) {
   if (!obj || !obj->alive()) return;
-  GameObject* root = obj->root();
-  if (root != obj) Log::Warning("DontDestroyOnLoad only works for root objects: moving the root of " + obj->name());
+  if (obj->parent_) {
+    Log::Warning("DontDestroyOnLoad only works for root objects; '" + obj->name() + "' stays in its scene");
+    return;
+  }
+  GameObject* root = obj;
   if (root->scene_ == persistent_.get()) return;
   auto& from = root->scene_->roots_;
   for (auto it = from.begin(); it != from.end(); ++it)
@@ -298,15 +322,26 @@ void World::LoadScene(const std::string& name) {
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName_ = name;
-  asyncLoad_ = op;
+  asyncLoads_.push_back(op);
   return op;
 }
 
 void World::DestroySceneObjects(Scene& s) {
-  std::vector<GameObject*> roots;
-  for (auto& r : s.roots_) roots.push_back(r.get());
-  for (GameObject* r : roots)
-    if (r->alive()) DestroyNow(r);
+  // Hooks run by the destruction may create objects in this scene; those go too.
+  for (int round = 0; round < 8 && !s.roots_.empty(); ++round) {
+    std::vector<GameObject*> roots;
+    for (auto& r : s.roots_) roots.push_back(r.get());
+    for (GameObject* r : roots)
+      if (r->alive()) DestroyNow(r);
+  }
+  if (!s.roots_.empty()) {
+    Log::Error("Scene '" + s.name() + "': objects kept being created while it was unloaded");
+    for (auto& r : s.roots_) {
+      if (r->alive()) DestroyNow(r.get());
+    }
+    for (auto& r : s.roots_) graveyard_.push_back(std::move(r));
+    s.roots_.clear();
+  }
 }
 
 void World::ReplaceActiveScene(const std::string& name) {
@@ -316,14 +351,16 @@ void World::ReplaceActiveScene(const std::string& name) {
   // The old scene's memory stays in the graveyard until the end of this frame.
   auto old = std::move(active_);
   active_ = std::make_unique<Scene>(name, nextSceneHandle_++);
-  sceneBuilder_(name, *active_);
   oldScenes_.push_back(std::move(old));
-  activeSceneChanged.Invoke(prev, SceneInfo{active_->name(), active_->handle()});
+  detail::GuardCall(("Loading scene '" + name + "'").c_str(), [&] { sceneBuilder_(name, *active_); });
+  SceneInfo next{active_->name(), active_->handle()};
+  detail::GuardCall("The active-scene-changed notification", [&] { activeSceneChanged.Invoke(prev, next); });
 }
 
 void World::ApplyPendingLoad() {
-  if (asyncLoad_) {
-    auto op = asyncLoad_;
+  // Background loads run one after the other, one step per frame.
+  if (!asyncLoads_.empty()) {
+    auto op = asyncLoads_.front();
     if (op->stage_ == 0) {
       std::string error;
       Resources::LoadSceneJson(op->sceneName_, &error);  // parse now, build at activation
@@ -333,10 +370,10 @@ void World::ApplyPendingLoad() {
       op->progress_ = 0.9f;
       op->stage_ = 2;
     } else if (op->stage_ == 2 && op->allowSceneActivation) {
-      asyncLoad_.reset();
-      ReplaceActiveScene(op->sceneName_);
+      asyncLoads_.pop_front();
       op->progress_ = 1.0f;
       op->done_ = true;
+      ReplaceActiveScene(op->sceneName_);
     }
   }
   if (hasPendingLoad_) {
@@ -350,39 +387,36 @@ void World::FlushSceneLoad() { ApplyPendingLoad(); }
 
 // ---- queries ------------------------------------------------------------------------
 
-namespace {
-void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
-  if (!o.alive()) return;
-  fn(o);
-  for (size_t i = 0; i < o.children().size(); ++i) Walk(*o.children()[i], fn);
-}
-}  // namespace
-
 void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-  for (Scene* s : {active_.get(), persistent_.get()})
-    for (size_t i = 0; i < s->roots_.size(); ++i) Walk(*s->roots_[i], fn);
+  VisitObjects([&](GameObject& o) {
+    fn(o);
+    return false;
+  });
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  ForEachObject([&](GameObject& o) {
-    if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
+  VisitObjects([&](GameObject& o) {
+    if (o.activeInHierarchy() && o.tag() == tag) found = &o;
+    return found != nullptr;
   });
   return found;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  ForEachObject([&](GameObject& o) {
+  VisitObjects([&](GameObject& o) {
     if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+    return false;
   });
   return out;
 }
 
 GameObject* World::FindObjectByName(std::string_view name) const {
   GameObject* found = nullptr;
-  ForEachObject([&](GameObject& o) {
-    if (!found && o.activeInHierarchy() && o.name() == name) found = &o;
+  VisitObjects([&](GameObject& o) {
+    if (o.activeInHierarchy() && o.name() == name) found = &o;
+    return found != nullptr;
   });
   return found;
 }
@@ -401,7 +435,7 @@ void World::RunPendingStarts() {
         continue;
       }
       c->started_ = true;
-      c->Start();
+      detail::GuardHook(*c, "Start", [c] { c->Start(); });
     }
     bool more = !pendingStart_.empty();
     pendingStart_.insert(pendingStart_.end(), later.begin(), later.end());
@@ -409,56 +443,64 @@ void World::RunPendingStarts() {
   }
 }
 
+void World::RunPerFrame(void (Component::*hook)(), const char* name) {
+  // Components are only appended during a frame (removal waits for its end), so an index
+  // walk up to the count at the start is a snapshot without the copy. Components added
+  // meanwhile are not started yet and would be skipped anyway.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) detail::GuardHook(*c, name, [c, hook] { (c->*hook)(); });
+  }
+}
+
 void World::Tick() {
   gCurrent = this;
   double now = clock_->Now();
-  double raw = firstFrame_ ? now - lastClock_ : now - lastClock_;
+  double raw = now - lastClock_;
   if (raw < 0) raw = 0;
   firstFrame_ = false;
   lastClock_ = now;
   unscaledDeltaTime_ = static_cast<float>(raw);
   unscaledTime_ += raw;
+  // A long stall is not replayed in game time (nor in physics steps).
   double clamped = std::min(raw, static_cast<double>(maximumDeltaTime));
-  deltaTime_ = static_cast<float>(clamped * timeScale);
-  time_ += clamped * timeScale;
+  double scaled = clamped * std::max(0.0f, timeScale);
+  deltaTime_ = static_cast<float>(scaled);
+  time_ += scaled;
   ++frameCount_;
 
   ApplyPendingLoad();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreUpdate();
+  for (size_t i = 0; i < systems_.size(); ++i) detail::GuardCall("A system's PreUpdate", [&] { systems_[i]->PreUpdate(); });
   RunPendingStarts();
 
-  fixedAccumulator_ += clamped * timeScale;
+  fixedAccumulator_ += scaled;
   int steps = 0;
   while (fixedAccumulator_ >= kFixedDeltaTime - 1e-7 && steps < kMaxFixedStepsPerFrame) {
     fixedAccumulator_ -= kFixedDeltaTime;
     ++steps;
-    std::vector<Component*> snapshot = components_;
-    for (Component* c : snapshot)
-      if (c->alive() && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(kFixedDeltaTime);
+    inFixedStep_ = true;
+    RunPerFrame(&Component::FixedUpdate, "FixedUpdate");
+    for (size_t i = 0; i < systems_.size(); ++i)
+      detail::GuardCall("A system's FixedStep", [&] { systems_[i]->FixedStep(kFixedDeltaTime); });
+    inFixedStep_ = false;
   }
   if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > kFixedDeltaTime) fixedAccumulator_ = 0;
 
   RunPendingStarts();
-  {
-    std::vector<Component*> snapshot = components_;
-    for (Component* c : snapshot)
-      if (c->alive() && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  RunPerFrame(&Component::Update, "Update");
   scheduler_->RunTimers(time_);
   scheduler_->ResumeRoutines(time_, unscaledTime_, frameCount_);
-  {
-    std::vector<Component*> snapshot = components_;
-    for (Component* c : snapshot)
-      if (c->alive() && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+  RunPerFrame(&Component::LateUpdate, "LateUpdate");
+  // "At once, then every N seconds" started late in the frame still runs in it.
+  scheduler_->RunTimers(time_, true);
+  for (size_t i = 0; i < systems_.size(); ++i) detail::GuardCall("A system's LateUpdate", [&] { systems_[i]->LateUpdate(); });
 
   FlushDestroyed();
   graveyard_.clear();
   componentGraveyard_.clear();
   oldScenes_.clear();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) detail::GuardCall("A system's Render", [&] { systems_[i]->Render(); });
 }
 
 // ---- time ---------------------------------------------------------------------------

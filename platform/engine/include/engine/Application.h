@@ -13,7 +13,10 @@ class Application {
   static std::string identifier();
   // Everything the game writes lives here: XDG data folder, or the --data-dir override.
   static std::string persistentDataPath();
+  // Empty: back to the default. The folder is made on first use.
   static void SetPersistentDataPath(const std::string& path);
+  // $XDG_DATA_HOME (or ~/.local/share) + "/TolvarInteractive/TrampolineTrooper".
+  static std::string DefaultPersistentDataPath();
   // Folders searched for assets (scenes, Resources), in order.
   static const std::vector<std::string>& assetRoots();
   static void SetAssetRoots(std::vector<std::string> roots);

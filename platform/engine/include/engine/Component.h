@@ -8,6 +8,7 @@
 //   OnDestroy                    when destroyed (after OnDisable if it was enabled)
 // Hiding an object ends its routines (repeating calls go on, as timers do); showing it
 // again calls OnEnable and resumes per-frame calls. Contacts reach only active objects.
+// Disabling a component stops its per-frame calls but not its routines.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,8 @@ class Component {
   RoutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(RoutineHandle handle);
   void StopAllCoroutines();
+  // True while the routine has not finished and was not stopped.
+  bool IsRoutineRunning(RoutineHandle handle) const;
 
   // Repeating calls in scaled time: first call after `delay` (at once when delay is 0),
   // then every `rate` seconds; `key` names the call for CancelInvoke(key).
@@ -82,6 +85,7 @@ class Component {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable did not yet
   bool destroyPending_ = false;
+  bool destroying_ = false;  // its destruction hooks are running
 };
 
 }  // namespace engine

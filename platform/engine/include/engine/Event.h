@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -23,11 +25,15 @@ struct HandlerKey {
     std::memcpy(k.op.data(), &member, sizeof(M));
     return k;
   }
-  // A named operation, for handlers that are lambdas.
-  static HandlerKey Named(const void* owner, const char* name) {
+  // A named operation, for handlers that are lambdas. The name's text identifies it (the
+  // same literal may have different addresses in different files).
+  static HandlerKey Named(const void* owner, std::string_view name) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char ch : name) h = (h ^ ch) * 1099511628211ull;
     HandlerKey k;
     k.owner = owner;
-    std::memcpy(k.op.data(), &name, sizeof(name));
+    std::memcpy(k.op.data(), &h, sizeof(h));
+    k.op[15] = 0x4e;  // keeps a name apart from an operation whose bytes would match
     return k;
   }
 };

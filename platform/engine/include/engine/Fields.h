@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Enum.h"
@@ -159,18 +160,25 @@ struct FieldIO<bool> {
 template <class T>
 struct FieldIO<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& v, ReadContext& c) {
+    if (j.is_number_unsigned()) {
+      auto x = j.get<unsigned long long>();
+      if (!std::in_range<T>(x)) return c.Error("integer out of range"), false;
+      v = static_cast<T>(x);
+      return true;
+    }
     if (j.is_number_integer()) {
       auto x = j.get<long long>();
-      if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
-          x > static_cast<long long>(std::numeric_limits<T>::max()))
-        return c.Error("integer out of range"), false;
+      if (!std::in_range<T>(x)) return c.Error("integer out of range"), false;
       v = static_cast<T>(x);
       return true;
     }
     if (j.is_number_float()) {
+      // A whole number written with a decimal point ("3.0") is still that integer.
       double d = j.get<double>();
-      if (std::floor(d) == d && std::abs(d) < 2147483648.0) {
-        v = static_cast<T>(d);
+      if (std::isfinite(d) && std::floor(d) == d && std::abs(d) < 9007199254740992.0) {
+        auto x = static_cast<long long>(d);
+        if (!std::in_range<T>(x)) return c.Error("integer out of range"), false;
+        v = static_cast<T>(x);
         return true;
       }
     }

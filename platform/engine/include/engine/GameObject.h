@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -82,7 +84,7 @@ class GameObject {
   T* GetComponent() const {
     for (auto& c : components_)
       if (c->alive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -90,8 +92,19 @@ class GameObject {
     std::vector<T*> out;
     for (auto& c : components_)
       if (c->alive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = As<T>(c.get())) out.push_back(t);
     return out;
+  }
+  // The component as a T, or nullptr; an exact type match avoids the slower cast.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+      return c;
+    } else {
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+      if constexpr (std::is_final_v<T>) return nullptr;
+      return dynamic_cast<T*>(c);
+    }
   }
   // This object first, then descendants depth first; hidden ones only when asked.
   template <class T>
@@ -127,7 +140,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (c->alive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = As<T>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
   Component* Attach(std::unique_ptr<Component> c);
@@ -140,6 +153,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true once the object is placed in a scene
   bool destroyPending_ = false;
+  bool destroying_ = false;  // its destruction hooks are running
   bool building_ = false;  // being filled from data: hooks wait for the activation
   Lifetime lifetime_;
   Scene* scene_ = nullptr;

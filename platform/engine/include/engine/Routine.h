@@ -5,6 +5,7 @@
 //     co_await WaitForSecondsRealtime(0.5f);  // real time, ignores the time scale
 //     co_await NextFrame();
 //     co_await WaitUntil([&] { return ready; });
+//     co_await WaitForAsync(World::Get().LoadSceneAsync("Level"));
 //   }
 //   StartCoroutine(Blink());
 //
@@ -116,5 +117,14 @@ struct WaitUntil {
   }
   void await_resume() const noexcept {}
 };
+
+// Resumes once an asynchronous operation (a background scene load, a web request: any
+// type with isDone()) has finished; at once when it already has, or when there is none.
+//   auto op = World::Get().LoadSceneAsync("Level");
+//   co_await WaitForAsync(op);
+template <class Op>
+WaitUntil WaitForAsync(std::shared_ptr<Op> op) {
+  return WaitUntil{[op = std::move(op)] { return !op || op->isDone(); }};
+}
 
 }  // namespace engine

@@ -8,11 +8,14 @@
 //   5. zero or more fixed steps: FixedUpdate, then systems' FixedStep (physics, contacts)
 //   6. Update
 //   7. repeating calls, then routines
-//   8. LateUpdate, then systems' LateUpdate (animation, layout)
+//   8. LateUpdate, then repeating calls started this frame that are already due,
+//      then systems' LateUpdate (animation, layout)
 //   9. deferred destruction
 //  10. systems' Render
+// A hook that throws is logged as an error and the frame goes on.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,24 +108,37 @@ class World {
   // Carries out a pending load now (used by tools and tests before the first frame).
   void FlushSceneLoad();
 
-  // Queries over the loaded scenes (active, then persistent).
+  // Queries over the loaded scenes (active, then persistent), each in hierarchy order.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
-    ForEachObject([&](GameObject& o) {
-      if (found || (!includeInactive && !o.activeInHierarchy())) return;
-      if (auto* t = o.GetComponent<T>()) found = t;
+    VisitObjects([&](GameObject& o) {
+      if (!includeInactive && !o.activeInHierarchy()) return false;
+      found = o.GetComponent<T>();
+      return found != nullptr;
     });
     return found;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    ForEachObject([&](GameObject& o) {
-      if (!includeInactive && !o.activeInHierarchy()) return;
-      for (auto* t : o.GetComponents<T>()) out.push_back(t);
+    VisitObjects([&](GameObject& o) {
+      if (!includeInactive && !o.activeInHierarchy()) return false;
+      for (auto& c : o.components())
+        if (c->alive())
+          if (auto* t = GameObject::As<T>(c.get())) out.push_back(t);
+      return false;
     });
     return out;
+  }
+  // Calls fn(GameObject&) for every live object, parents before children, until it
+  // returns true; true when it stopped early.
+  template <class F>
+  bool VisitObjects(F&& fn) const {
+    for (Scene* s : {active_.get(), persistent_.get()})
+      for (size_t i = 0; i < s->roots().size(); ++i)
+        if (VisitTree(*s->roots()[i], fn)) return true;
+    return false;
   }
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -131,7 +147,8 @@ class World {
 
   // Time (see Time.h for the static view).
   float timeScale = 1.0f;
-  float deltaTime() const { return deltaTime_; }
+  // Inside FixedUpdate and the systems' fixed steps: the fixed step.
+  float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
@@ -148,9 +165,18 @@ class World {
   void RunHooksForDeactivation(GameObject* obj);
 
  private:
+  template <class F>
+  static bool VisitTree(GameObject& o, F& fn) {
+    if (!o.alive()) return false;
+    if (fn(o)) return true;
+    for (size_t i = 0; i < o.children().size(); ++i)
+      if (VisitTree(*o.children()[i], fn)) return true;
+    return false;
+  }
   void ApplyPendingLoad();
   void ReplaceActiveScene(const std::string& name);
   void RunPendingStarts();
+  void RunPerFrame(void (Component::*hook)(), const char* name);
   void ForEachLiveComponent(const std::function<void(Component&)>& fn);
   void DestroyNow(GameObject* obj);
   void DestroyNow(Component* c);
@@ -178,7 +204,7 @@ class World {
 
   std::string pendingLoad_;
   bool hasPendingLoad_ = false;
-  std::shared_ptr<AsyncOperation> asyncLoad_;
+  std::deque<std::shared_ptr<AsyncOperation>> asyncLoads_;  // the first one progresses
   std::vector<std::unique_ptr<Scene>> oldScenes_;
 
   double lastClock_ = 0;
@@ -186,6 +212,7 @@ class World {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double time_ = 0, unscaledTime_ = 0;
   double fixedAccumulator_ = 0;
+  bool inFixedStep_ = false;
   int frameCount_ = 0;
 };
 
