@@ -1,0 +1,39 @@
+// Draws its object's MeshFilter mesh with a colour and an optional picture, lit by the
+// scene's directional light. Only active and enabled renderers are drawn.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "render/Image.h"
+
+namespace render {
+
+class MeshRenderer : public engine::Component {
+  ENGINE_COMPONENT(MeshRenderer)
+ public:
+  engine::Color color = engine::Color::White();
+  // Resource path of a picture ("Textures/Crate"); empty: colour only.
+  std::string texture;
+
+  // The picture drawn: one set by code, else the one at `texture` (loaded on first use).
+  TexturePtr currentTexture();
+  void SetTexture(TexturePtr t) { override_ = std::move(t); }
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("color", color);
+    v("texture", texture);
+  }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  TexturePtr override_;
+  TexturePtr loaded_;
+  std::string loadedPath_;
+};
+
+}  // namespace render

@@ -1,0 +1,182 @@
+#include "render/ImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+// The PNG writer is compiled here, static, so no other copy of stb clashes with it.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace render {
+
+namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+int BigEndian16(const std::uint8_t* p) { return (int(p[0]) << 8) | p[1]; }
+
+struct Size {
+  long long width = 0, height = 0;
+};
+
+// The IHDR chunk must come first, right after the signature.
+std::optional<Size> PngSize(std::span<const std::uint8_t> b) {
+  if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+  return Size{BigEndian32(b.data() + 16), BigEndian32(b.data() + 20)};
+}
+
+// Walks the marker segments up to the first start-of-frame, which holds the size.
+std::optional<Size> JpegSize(std::span<const std::uint8_t> b) {
+  size_t i = 2;
+  while (i + 1 < b.size()) {
+    if (b[i] != 0xFF) return std::nullopt;
+    std::uint8_t marker = b[i + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    i += 2;
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end or scan data before any frame
+    if (i + 2 > b.size()) return std::nullopt;
+    int length = BigEndian16(b.data() + i);
+    if (length < 2) return std::nullopt;
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || i + 7 > b.size()) return std::nullopt;
+      return Size{BigEndian16(b.data() + i + 5), BigEndian16(b.data() + i + 3)};
+    }
+    i += size_t(length);
+  }
+  return std::nullopt;
+}
+
+bool WithinLimits(long long w, long long h) {
+  return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
+}
+
+void InitDecoders() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  int want = IMG_INIT_PNG | IMG_INIT_JPG;
+  if ((IMG_Init(want) & want) != want) engine::Log::Warning(std::string("Image decoders: ") + IMG_GetError());
+}
+
+}  // namespace
+
+ImageFormat SniffImageFormat(std::span<const std::uint8_t> b) {
+  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) return ImageFormat::Png;
+  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return ImageFormat::Jpeg;
+  return ImageFormat::Unknown;
+}
+
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label) {
+  ImageFormat format = SniffImageFormat(bytes);
+  if (format == ImageFormat::Unknown) {
+    engine::Log::Warning("Picture " + label + " is neither PNG nor JPEG");
+    return std::nullopt;
+  }
+  std::optional<Size> size = format == ImageFormat::Png ? PngSize(bytes) : JpegSize(bytes);
+  if (!size) {
+    engine::Log::Warning("Picture " + label + " has a damaged header");
+    return std::nullopt;
+  }
+  if (!WithinLimits(size->width, size->height)) {
+    engine::Log::Warning("Picture " + label + " is too large: " + std::to_string(size->width) + "x" +
+                         std::to_string(size->height));
+    return std::nullopt;
+  }
+  if (bytes.size() > size_t(INT32_MAX)) return std::nullopt;
+
+  InitDecoders();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return std::nullopt;
+  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, format == ImageFormat::Png ? "PNG" : "JPG");
+  if (!decoded) {
+    engine::Log::Warning("Picture " + label + " could not be decoded: " + IMG_GetError());
+    return std::nullopt;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) {
+    engine::Log::Warning("Picture " + label + " could not be converted: " + SDL_GetError());
+    return std::nullopt;
+  }
+  std::optional<Image> out;
+  if (WithinLimits(rgba->w, rgba->h) && SDL_LockSurface(rgba) == 0) {
+    Image img;
+    img.width = rgba->w;
+    img.height = rgba->h;
+    size_t row = size_t(img.width) * 4;
+    img.rgba.resize(row * size_t(img.height));
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < img.height; ++y) std::memcpy(img.rgba.data() + row * size_t(y), src + size_t(rgba->pitch) * size_t(y), row);
+    SDL_UnlockSurface(rgba);
+    out = std::move(img);
+  }
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+std::optional<Image> DecodeImage(const std::string& bytes, const std::string& label) {
+  return DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), label);
+}
+
+std::optional<Image> LoadImageFile(const std::string& path) {
+  auto bytes = engine::Files::ReadAll(path);
+  if (!bytes) {
+    engine::Log::Warning("Picture " + path + " cannot be read");
+    return std::nullopt;
+  }
+  return DecodeImage(*bytes, path);
+}
+
+std::vector<std::uint8_t> EncodePng(const Image& image) {
+  std::vector<std::uint8_t> out;
+  if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return out;
+  auto append = [](void* ctx, void* data, int size) {
+    auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    v->insert(v->end(), p, p + size);
+  };
+  if (!stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+    out.clear();
+  return out;
+}
+
+bool SavePng(const Image& image, const std::string& path) {
+  std::vector<std::uint8_t> png = EncodePng(image);
+  if (png.empty()) {
+    engine::Log::Error("Cannot encode the picture for " + path);
+    return false;
+  }
+  if (!engine::Files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+    engine::Log::Error("Cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+void FlipRows(Image& image) {
+  if (image.empty()) return;
+  size_t row = size_t(image.width) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+    std::uint8_t* a = image.rgba.data() + row * size_t(top);
+    std::uint8_t* b = image.rgba.data() + row * size_t(bottom);
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+
+}  // namespace render

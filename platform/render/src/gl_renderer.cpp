@@ -1,0 +1,412 @@
+// OpenGL 3.3 core backend: lit meshes into an offscreen target, the 2D list on top,
+// then a copy to the window.
+#include "render/GLRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/Log.h"
+#include "gl_shaders.h"
+#include "quad_geometry.h"
+#include "render/ImageCodec.h"
+
+namespace render {
+
+namespace {
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> owner;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  unsigned version = ~0u;
+  GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+  std::weak_ptr<Texture> owner;
+  GLuint id = 0;
+};
+
+// How often the caches are swept for meshes and pictures nobody holds any more.
+constexpr long long kSweepEveryFrames = 120;
+
+}  // namespace
+
+struct GLRenderer::Impl {
+  Window& window;
+  bool ok = false;
+  GLuint meshProgram = 0, quadProgram = 0;
+  struct {
+    GLint model, viewProjection, normalMatrix, color, texture, lightDirection, lightColor, ambient;
+  } mu{};
+  struct {
+    GLint screen, texture;
+  } qu{};
+  GLuint white = 0;
+  GLuint fbo = 0, colorTex = 0, depthRb = 0;
+  int fboW = 0, fboH = 0;
+  GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+  size_t quadIndexCapacity = 0;  // quads the index buffer covers
+  std::vector<QuadVertex> quadVertices;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::vector<GpuTexture> textures;
+  std::vector<const MeshDraw*> order;
+
+  explicit Impl(Window& w) : window(w) {}
+
+  bool Init() {
+    engine::Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (epoxy_gl_version() < 33) {
+      engine::Log::Error("OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version()));
+      return false;
+    }
+    meshProgram = gl::BuildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
+    quadProgram = gl::BuildProgram("quad", gl::kQuadVertex, gl::kQuadFragment);
+    if (!meshProgram || !quadProgram) return false;
+    mu.model = glGetUniformLocation(meshProgram, "uModel");
+    mu.viewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
+    mu.normalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
+    mu.color = glGetUniformLocation(meshProgram, "uColor");
+    mu.texture = glGetUniformLocation(meshProgram, "uTexture");
+    mu.lightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
+    mu.lightColor = glGetUniformLocation(meshProgram, "uLightColor");
+    mu.ambient = glGetUniformLocation(meshProgram, "uAmbient");
+    qu.screen = glGetUniformLocation(quadProgram, "uScreen");
+    qu.texture = glGetUniformLocation(quadProgram, "uTexture");
+
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    SetSampling();
+
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glGenBuffers(1, &quadIbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    const GLsizei stride = sizeof(QuadVertex);
+    const struct {
+      GLuint index;
+      GLint size;
+      size_t offset;
+    } attrs[] = {{0, 2, offsetof(QuadVertex, x)},
+                 {1, 2, offsetof(QuadVertex, u)},
+                 {2, 2, offsetof(QuadVertex, lx)},
+                 {3, 4, offsetof(QuadVertex, r)},
+                 {4, 2, offsetof(QuadVertex, fillMode)}};
+    for (const auto& a : attrs) {
+      glEnableVertexAttribArray(a.index);
+      glVertexAttribPointer(a.index, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
+    }
+    glBindVertexArray(0);
+    if (!EnsureTarget()) return false;
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  ~Impl() {
+    for (auto& [key, m] : meshes) FreeMesh(m);
+    for (auto& t : textures) {
+      glDeleteTextures(1, &t.id);
+      if (auto tex = t.owner.lock()) {
+        tex->gpuId = 0;
+        tex->gpuVersion = ~0u;
+      }
+    }
+    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &colorTex);
+    glDeleteRenderbuffers(1, &depthRb);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteBuffers(1, &quadVbo);
+    glDeleteBuffers(1, &quadIbo);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteProgram(meshProgram);
+    glDeleteProgram(quadProgram);
+  }
+
+  static void SetSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+
+  // The offscreen target follows the window's drawable size.
+  bool EnsureTarget() {
+    engine::Vec2 s = window.drawableSize();
+    int w = std::max(1, int(s.x)), h = std::max(1, int(s.y));
+    if (fbo && w == fboW && h == fboH) return true;
+    if (!fbo) {
+      glGenFramebuffers(1, &fbo);
+      glGenTextures(1, &colorTex);
+      glGenRenderbuffers(1, &depthRb);
+    }
+    glBindTexture(GL_TEXTURE_2D, colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    SetSampling();
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      engine::Log::Error("The offscreen frame target is incomplete");
+      return false;
+    }
+    fboW = w;
+    fboH = h;
+    return true;
+  }
+
+  static void FreeMesh(GpuMesh& m) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+
+  GpuMesh* Upload(const MeshPtr& mesh) {
+    auto [it, fresh] = meshes.try_emplace(mesh.get());
+    GpuMesh& g = it->second;
+    if (!fresh && g.owner.lock() != mesh) {  // an old mesh's address, reused
+      FreeMesh(g);
+      g = GpuMesh{};
+      fresh = true;
+    }
+    if (fresh) {
+      g.owner = mesh;
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+      const GLsizei stride = 8 * sizeof(float);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    } else {
+      glBindVertexArray(g.vao);
+    }
+    if (g.version != mesh->version()) {
+      // Missing normals or texture coordinates read as up and as zero.
+      const auto& v = mesh->vertices();
+      const auto& n = mesh->normals();
+      const auto& uv = mesh->uv();
+      bool hasN = n.size() == v.size(), hasUV = uv.size() == v.size();
+      std::vector<float> data(v.size() * 8);
+      for (size_t i = 0; i < v.size(); ++i) {
+        float* d = &data[i * 8];
+        d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
+        engine::Vec3 ni = hasN ? n[i] : engine::Vec3(0, 1, 0);
+        d[3] = ni.x, d[4] = ni.y, d[5] = ni.z;
+        d[6] = hasUV ? uv[i].x : 0, d[7] = hasUV ? uv[i].y : 0;
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+      const auto& t = mesh->triangles();
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(t.size() * sizeof(int)), t.data(), GL_DYNAMIC_DRAW);
+      g.indexCount = GLsizei(t.size());
+      g.version = mesh->version();
+    }
+    return &g;
+  }
+
+  GLuint TextureId(const TexturePtr& tex) {
+    if (!tex || tex->image().empty() || tex->image().rgba.size() < size_t(tex->width()) * size_t(tex->height()) * 4)
+      return white;
+    if (tex->gpuId && tex->gpuVersion == tex->version()) return tex->gpuId;
+    if (!tex->gpuId) {
+      glGenTextures(1, &tex->gpuId);
+      textures.push_back({tex, tex->gpuId});
+    }
+    glBindTexture(GL_TEXTURE_2D, tex->gpuId);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const Image& img = tex->image();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    SetSampling();
+    tex->gpuVersion = tex->version();
+    return tex->gpuId;
+  }
+
+  void Sweep() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.owner.expired()) {
+        FreeMesh(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::erase_if(textures, [](GpuTexture& t) {
+      if (!t.owner.expired()) return false;
+      glDeleteTextures(1, &t.id);
+      return true;
+    });
+  }
+
+  void DrawMeshes(const Frame& frame, FrameStats& stats) {
+    const FrameView& fv = frame.view;
+    order.clear();
+    for (const MeshDraw& d : frame.meshes)
+      if (d.mesh && d.color.a > 0) order.push_back(&d);
+    // Opaque first (any order), then translucent far to near.
+    auto translucent = [](const MeshDraw* d) { return d->color.a < 0.999f; };
+    auto mid = std::stable_partition(order.begin(), order.end(), [&](const MeshDraw* d) { return !translucent(d); });
+    auto depth = [&](const MeshDraw* d) {
+      engine::Vec3 p(d->model[3]);
+      return glm::dot(p - fv.cameraPosition, p - fv.cameraPosition);
+    };
+    std::sort(mid, order.end(), [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) > depth(b); });
+
+    glUseProgram(meshProgram);
+    engine::Mat4 viewProjection = fv.projection * fv.view;
+    glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(mu.lightDirection, fv.lightDirection.x, fv.lightDirection.y, fv.lightDirection.z);
+    glUniform3f(mu.lightColor, fv.lightColor.r, fv.lightColor.g, fv.lightColor.b);
+    glUniform3f(mu.ambient, fv.ambient.r, fv.ambient.g, fv.ambient.b);
+    glUniform1i(mu.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The view mirrors z (scenes are y up, z forward, x right), so front faces turn clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    for (auto it = order.begin(); it != order.end(); ++it) {
+      const MeshDraw& d = **it;
+      if (it == mid) glDepthMask(GL_FALSE);
+      GpuMesh* g = Upload(d.mesh);
+      if (!g->indexCount) continue;
+      glBindTexture(GL_TEXTURE_2D, TextureId(d.texture));
+      glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+      glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.meshes;
+      stats.triangles += g->indexCount / 3;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+  }
+
+  void EnsureQuadIndices(size_t quads) {
+    if (quads <= quadIndexCapacity) return;
+    size_t cap = std::max<size_t>(quads, quadIndexCapacity * 2);
+    cap = std::max<size_t>(cap, 256);
+    std::vector<std::uint32_t> idx(cap * 6);
+    for (size_t i = 0; i < cap; ++i) {
+      std::uint32_t b = std::uint32_t(i * 4);
+      const std::uint32_t q[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy(q, q + 6, &idx[i * 6]);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+    quadIndexCapacity = cap;
+  }
+
+  void DrawQuads(const DrawList2D& list, FrameStats& stats) {
+    if (list.size() == 0) return;
+    // Runs of quads with the same picture share one draw call.
+    struct Batch {
+      GLuint texture;
+      size_t first, count;
+    };
+    std::vector<Batch> batches;
+    quadVertices.clear();
+    for (const Quad2D& q : list.quads()) {
+      QuadVertex c[4];
+      if (!QuadCorners(q, c)) continue;
+      GLuint tex = TextureId(q.texture);
+      size_t index = quadVertices.size() / 4;
+      if (batches.empty() || batches.back().texture != tex) batches.push_back({tex, index, 0});
+      ++batches.back().count;
+      quadVertices.insert(quadVertices.end(), c, c + 4);
+    }
+    stats.quads = static_cast<int>(list.size());
+    if (quadVertices.empty()) return;
+    glUseProgram(quadProgram);
+    engine::Vec2 screen = window.size();
+    glUniform2f(qu.screen, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
+    glUniform1i(qu.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(quadVao);
+    EnsureQuadIndices(quadVertices.size() / 4);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVertices.size() * sizeof(QuadVertex)), quadVertices.data(),
+                 GL_STREAM_DRAW);
+    for (const Batch& b : batches) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      glDrawElements(GL_TRIANGLES, GLsizei(b.count * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(b.first * 6 * sizeof(std::uint32_t)));
+    }
+    stats.batches2D = static_cast<int>(batches.size());
+    glBindVertexArray(0);
+  }
+};
+
+GLRenderer::GLRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) { impl_->ok = impl_->Init(); }
+
+GLRenderer::~GLRenderer() = default;
+
+bool GLRenderer::ok() const { return impl_->ok; }
+
+engine::Vec2 GLRenderer::surfaceSize() const { return impl_->window.drawableSize(); }
+
+void GLRenderer::Resize(int, int) { impl_->EnsureTarget(); }
+
+void GLRenderer::DrawFrame(const Frame& frame) {
+  Impl& m = *impl_;
+  stats_ = {};
+  if (!m.ok || !m.EnsureTarget()) return;
+  stats_.camera = frame.view.hasCamera;
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glViewport(0, 0, m.fboW, m.fboH);
+  engine::Color clear = frame.view.hasCamera ? frame.view.clearColor : engine::Color::Black();
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.view.hasCamera) m.DrawMeshes(frame, stats_);
+  if (frame.overlay) m.DrawQuads(*frame.overlay, stats_);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, m.fboW, m.fboH, 0, 0, m.fboW, m.fboH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m.window.SwapBuffers();
+  if (++frames_ % kSweepEveryFrames == 0) m.Sweep();
+}
+
+Image GLRenderer::ReadFrame() {
+  Impl& m = *impl_;
+  Image img;
+  if (!m.ok || !m.fbo || frames_ == 0) return img;
+  img.width = m.fboW;
+  img.height = m.fboH;
+  img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL rows run bottom to top; the blended alpha is not part of the picture.
+  FlipRows(img);
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+}  // namespace render
