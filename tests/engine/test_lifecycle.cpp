@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,123 @@ TEST_F(LifecycleTest, FindQueriesSkipHiddenObjectsUnlessAsked) {
   a->SetActive(true);
   EXPECT_EQ(FindWithTag("Player"), a);
   EXPECT_EQ(FindObjectsOfType<Tracer>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ObjectCreatedAndHiddenInOneFrameStartsOnlyWhenShown) {
+  auto* spawner = CreateObject("Spawner")->AddComponent<Tracer>();
+  spawner->id = "s";
+  Frame();
+  Take();
+  GameObject* made = nullptr;
+  spawner->onUpdate = [&made](Tracer& self) {
+    made = CreateObject("Made");
+    made->AddComponent<Tracer>()->id = "m";
+    made->SetActive(false);
+    self.onUpdate = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(Take(), (V{"s.Update", "t.Awake", "t.OnEnable", "m.OnDisable", "s.LateUpdate"}));
+  Frame();
+  EXPECT_EQ(Take(), (V{"s.Update", "s.LateUpdate"}));  // hidden: no Start, no calls
+  made->SetActive(true);
+  EXPECT_EQ(Take(), (V{"m.OnEnable"}));  // awake already; enable again
+  Frame();
+  EXPECT_EQ(Take(), (V{"m.Start", "s.Update", "m.Update", "s.LateUpdate", "m.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedInTheFrameItWasMadeNeverStarts) {
+  auto* spawner = CreateObject("Spawner")->AddComponent<Tracer>();
+  spawner->id = "s";
+  Frame();
+  Take();
+  spawner->onUpdate = [](Tracer& self) {
+    auto* o = CreateObject("Brief");
+    o->AddComponent<Tracer>()->id = "b";
+    Destroy(o);
+    self.onUpdate = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(Take(), (V{"s.Update", "t.Awake", "t.OnEnable", "s.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+  Frame();
+  EXPECT_EQ(Take(), (V{"s.Update", "s.LateUpdate"}));
+  EXPECT_EQ(world->FindObjectByName("Brief"), nullptr);
+}
+
+// The long-lived single instance: a second copy removes itself before any other hook.
+class Single : public Component {
+  ENGINE_COMPONENT(Single)
+ public:
+  static inline Single* instance = nullptr;
+  void Awake() override {
+    if (instance && instance != this) {
+      DestroyImmediate(&gameObject());
+      return;
+    }
+    instance = this;
+  }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+};
+
+TEST_F(LifecycleTest, SecondSingleInstanceIsGoneBeforeItsOtherHooks) {
+  Single::instance = nullptr;
+  auto* first = CreateObject("First");
+  first->AddComponent<Single>();
+  auto* secondObj = CreateObject("Second");
+  secondObj->SetActive(false);
+  secondObj->AddComponent<Single>();
+  secondObj->AddComponent<Tracer>()->id = "later";
+  Ref<GameObject> second = secondObj;
+  Take();
+  secondObj->SetActive(true);  // Single awakes first and removes its object at once
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(Take().empty());  // the later component saw no hook at all
+  Frame();
+  EXPECT_EQ(Single::instance, first->GetComponent<Single>());
+  EXPECT_EQ(world->FindObjectsOfType<Single>().size(), 1u);
+  Single::instance = nullptr;
+}
+
+TEST_F(LifecycleTest, ThrowingHookIsLoggedAndTheFrameGoesOn) {
+  auto* bad = CreateObject("Bad")->AddComponent<Tracer>();
+  bad->id = "bad";
+  auto* good = CreateObject("Good")->AddComponent<Tracer>();
+  good->id = "good";
+  bad->onUpdate = [](Tracer&) { throw std::runtime_error("boom"); };
+  Take();
+  Frame();
+  EXPECT_EQ(Take(), (V{"bad.Start", "good.Start", "bad.Update", "good.Update", "bad.LateUpdate", "good.LateUpdate"}));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Update of Tracer on 'Bad' failed: boom"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoCallsAndStartsWhenEnabled) {
+  auto* o = CreateObject("A");
+  auto* t = o->AddComponent<Tracer>();
+  t->id = "a";
+  t->SetEnabled(false);
+  EXPECT_EQ(Take(), (V{"t.Awake", "t.OnEnable", "a.OnDisable"}));
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  t->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+  auto* o = CreateObject("A");
+  auto* t = o->AddComponent<Tracer>();
+  t->id = "a";
+  Ref<Tracer> rt = t;
+  Frame();
+  Take();
+  Destroy(t);
+  EXPECT_EQ(o->GetComponent<Tracer>(), t);  // until the end of the frame
+  Frame();
+  EXPECT_EQ(Take(), (V{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_FALSE(rt);
+  EXPECT_EQ(o->GetComponent<Tracer>(), nullptr);
+  EXPECT_TRUE(Ref<GameObject>(o));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Hooks.h"
 #include "Scheduler.h"
 #include "engine/Log.h"
 #include "engine/GameObject.h"
@@ -19,10 +20,10 @@ void Component::SetEnabled(bool on) {
   if (!object_ || !object_->activeInHierarchy() || !awoken_ || !alive()) return;
   if (on && !onEnableCalled_) {
     onEnableCalled_ = true;
-    OnEnable();
+    detail::GuardHook(*this, "OnEnable", [this] { OnEnable(); });
   } else if (!on && onEnableCalled_) {
     onEnableCalled_ = false;
-    OnDisable();
+    detail::GuardHook(*this, "OnDisable", [this] { OnDisable(); });
   }
 }
 

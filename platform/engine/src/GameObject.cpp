@@ -115,11 +115,18 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   }
 }
 
-void GameObject::MarkTransformChanged() { ++version_; }
+namespace {
+// One counter for every object: a change anywhere gets a number larger than all before,
+// so the largest along a chain changes whenever this object or a parent moves (a sum
+// could come back to a value seen before after a change of parent).
+unsigned gTransformSerial = 0;
+}  // namespace
+
+void GameObject::MarkTransformChanged() { version_ = ++gTransformSerial; }
 
 unsigned GameObject::transformVersion() const {
   unsigned v = 0;
-  for (const GameObject* o = this; o; o = o->parent_) v += o->version_;
+  for (const GameObject* o = this; o; o = o->parent_) v = std::max(v, o->version_);
   return v;
 }
 

@@ -31,8 +31,8 @@ class Time {
  public:
   static float timeScale();
   static void SetTimeScale(float scale);
-  static float deltaTime();          // scaled frame time
-  static float unscaledDeltaTime();  // real frame time (clamped to maximumDeltaTime)
+  static float deltaTime();          // scaled frame time (the fixed step inside FixedUpdate)
+  static float unscaledDeltaTime();  // real frame time
   static double time();              // scaled seconds since start
   static double unscaledTime();      // real seconds since start
   static float fixedDeltaTime();     // physics step, 0.02 s
