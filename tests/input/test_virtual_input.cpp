@@ -5,6 +5,8 @@
 
 #include "input/VirtualButton.h"
 #include "input/VirtualInput.h"
+#include "input/VirtualInputSystem.h"
+#include "render/InputEvents.h"
 #include "ui/CanvasGroup.h"
 #include "ui/UiFixture.h"
 
@@ -74,6 +76,24 @@ TEST_F(VirtualInputTest, KeysFeedTheirButtons) {
   VirtualInput::KeyUp("D");
   VirtualInput::KeyDown("Right");
   EXPECT_EQ(Step("RotateFront"), "h");  // handed over within a frame: no gap
+}
+
+TEST_F(VirtualInputTest, TheWindowsKeysArriveAndLetGoWhenTheFocusIsLost) {
+  input::VirtualInputSystem::Get();  // reads the window from now on
+  auto push = [](render::InputEventType type, const char* key = "") {
+    render::InputEvent e;
+    e.type = type;
+    e.keyName = key;
+    render::InputQueue::Get().Push(e);
+  };
+  push(render::InputEventType::KeyDown, "space");
+  push(render::InputEventType::KeyDown, "right");
+  EXPECT_EQ(Step("Jump"), "dh");
+  EXPECT_EQ(State("RotateFront"), "dh");
+  VirtualInput::Press("Jump");  // a scripted hold outlives the focus
+  push(render::InputEventType::FocusLost);
+  EXPECT_EQ(Step("RotateFront"), "u");
+  EXPECT_EQ(State("Jump"), "h");
 }
 
 TEST_F(VirtualInputTest, WidgetsPressWhileTouchedAndReleaseOnLiftOrLeave) {

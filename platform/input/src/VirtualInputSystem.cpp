@@ -124,6 +124,21 @@ void VirtualInputSystem::Advance() {
   }
 }
 
-void VirtualInputSystem::PreUpdate() { Advance(); }
+void VirtualInputSystem::ReleaseKeys() {
+  for (auto& [name, b] : buttons_)
+    std::erase_if(b.holders, [](const std::string& h) { return h.starts_with("key:"); });
+}
+
+void VirtualInputSystem::PreUpdate() {
+  for (const render::InputEvent& e : windowInput_.Read()) {
+    switch (e.type) {
+      case render::InputEventType::KeyDown: KeyDown(e.keyName); break;
+      case render::InputEventType::KeyUp: KeyUp(e.keyName); break;
+      case render::InputEventType::FocusLost: ReleaseKeys(); break;
+      default: break;
+    }
+  }
+  Advance();
+}
 
 }  // namespace input

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "render/RenderSystem.h"
+#include "render/Textures.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
@@ -16,7 +18,7 @@ namespace ui {
 using engine::GameObject;
 using engine::Vec2;
 
-UiSystem::UiSystem() = default;
+UiSystem::UiSystem() : loader_([](const std::string& path) { return render::LoadTexture(path); }) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::Find() {
@@ -25,6 +27,18 @@ UiSystem* UiSystem::Find() {
 }
 
 UiSystem& UiSystem::Get() { return engine::World::Get().GetOrAddSystem<UiSystem>(); }
+
+Vec2 UiSystem::screenSize() const {
+  if (screenOverride_) return *screenOverride_;
+  if (auto* rs = render::RenderSystem::Find()) return rs->screenSize();
+  return {1280, 720};
+}
+
+render::DrawList2D& UiSystem::drawList() {
+  if (target_) return *target_;
+  if (auto* rs = render::RenderSystem::Find()) return rs->drawList();
+  return ownList_;
+}
 
 void UiSystem::AddCanvas(Canvas* c) {
   for (auto& r : canvases_)
@@ -88,13 +102,14 @@ void UiSystem::Layout() {
   nodes_.clear();
   items_.clear();
   SortCanvases();
+  const Vec2 screen = screenSize();
   // Copy: laying out never adds canvases, but a handler called later might.
   std::vector<Canvas*> order;
   for (auto& r : canvases_) order.push_back(r.get());
   for (Canvas* c : order) {
     if (!c->isActiveAndEnabled() || UnderAnotherCanvas(*c)) continue;
-    float scale = c->ScaleFor(screenSize_);
-    Rect root{0, 0, screenSize_.x / scale, screenSize_.y / scale};
+    float scale = c->ScaleFor(screen);
+    Rect root{0, 0, screen.x / scale, screen.y / scale};
     Affine2 space{{scale, scale}, {0, 0}};
     Visit(c->gameObject(), root, space, -1, 1, true, true, true);
   }
@@ -294,11 +309,26 @@ render::TexturePtr UiSystem::LoadSprite(const std::string& path) {
   return tex;
 }
 
-void UiSystem::PreUpdate() { DispatchPointerEvents(); }
+void UiSystem::PreUpdate() {
+  for (const render::InputEvent& e : windowInput_.Read()) {
+    switch (e.type) {
+      case render::InputEventType::PointerDown:
+        if (e.button == 1) PointerDown(e.position, e.pointerId);
+        break;
+      case render::InputEventType::PointerUp:
+        if (e.button == 1) PointerUp(e.position, e.pointerId);
+        break;
+      case render::InputEventType::PointerMove: PointerMove(e.position, e.pointerId); break;
+      default: break;
+    }
+  }
+  DispatchPointerEvents();
+}
 
 void UiSystem::LateUpdate() {
-  if (!target_) ownList_.Clear();
-  Draw(drawList());
+  render::DrawList2D& list = drawList();
+  if (&list == &ownList_) ownList_.Clear();
+  Draw(list);
 }
 
 void UiSystem::OnSceneUnloaded() {

@@ -1,6 +1,7 @@
 // The per-world state behind VirtualInput: button holders and the frame's states.
 // Created on first use; it makes sure the interface system exists before it, so that a
-// widget pressed by a pointer event is seen as down in the same frame.
+// widget pressed by a pointer event is seen as down in the same frame. It reads the
+// window's key events itself; when the window loses the focus, keys let go.
 #pragma once
 
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "render/InputEvents.h"
 
 namespace input {
 
@@ -45,9 +47,11 @@ class VirtualInputSystem : public engine::System {
     bool releaseNext = false;          // a press already let go: report up next frame
   };
   const Button* FindButton(std::string_view name) const;
+  void ReleaseKeys();
 
   std::map<std::string, Button, std::less<>> buttons_;
   std::multimap<std::string, std::string, std::less<>> keyBindings_;  // lower-case key -> button
+  render::InputReader windowInput_;
 };
 
 }  // namespace input

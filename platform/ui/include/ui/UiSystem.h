@@ -8,10 +8,15 @@
 // widget with raycastTarget whose groups all have blocksRaycasts. Its object, or the
 // nearest parent with pointer handlers, receives them, unless a group above it is not
 // interactable: then the touch is caught and goes nowhere.
+//
+// With a render system in the world, the widgets go into its frame list, the screen size
+// is its window's, and the window's pointer events (left button and touches) arrive by
+// themselves. Without one (tests, tools), a list of our own is filled instead.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +24,7 @@
 #include "engine/Ref.h"
 #include "engine/World.h"
 #include "render/Draw2D.h"
+#include "render/InputEvents.h"
 #include "ui/Pointer.h"
 #include "ui/Rect.h"
 #include "ui/RectTransform.h"
@@ -37,14 +43,16 @@ class UiSystem : public engine::System {
   static UiSystem* Find();
   static UiSystem& Get();
 
-  // The window size in pixels (1280x720 until told).
-  void SetScreenSize(engine::Vec2 pixels) { screenSize_ = pixels; }
-  engine::Vec2 screenSize() const { return screenSize_; }
+  // The screen in pixels: the one set here (tests, benchmarks), else the render system's,
+  // else 1280x720.
+  void SetScreenSize(engine::Vec2 pixels) { screenOverride_ = pixels; }
+  engine::Vec2 screenSize() const;
 
-  // Where the widgets are drawn: the renderer's frame list, or by default a list of our
-  // own that is cleared and refilled each frame (readable after the frame).
+  // Where the widgets are drawn each frame: the list set here, else the render system's
+  // frame list (drawn and cleared by it), else a list of our own, cleared and refilled
+  // each frame and readable after it.
   void SetDrawTarget(render::DrawList2D* list) { target_ = list; }
-  render::DrawList2D& drawList() { return target_ ? *target_ : ownList_; }
+  render::DrawList2D& drawList();
 
   // Pointer input in window pixels, delivered at the start of the next frame.
   void PointerDown(engine::Vec2 p, int pointerId = 0) { Queue(Kind::Down, p, pointerId); }
@@ -64,7 +72,8 @@ class UiSystem : public engine::System {
   void Layout();
   void Draw(render::DrawList2D& out);
 
-  // Pictures by resource path, loaded once per path through the loader.
+  // Pictures by resource path, loaded once per path through the loader (by default the
+  // render module's Resources/<path>.png or .jpg).
   using TextureLoader = std::function<render::TexturePtr(const std::string& path)>;
   void SetTextureLoader(TextureLoader loader);
   render::TexturePtr LoadSprite(const std::string& path);
@@ -116,8 +125,9 @@ class UiSystem : public engine::System {
   int HitNode(engine::Vec2 p) const;
   engine::GameObject* HandlerObject(int node) const;
 
-  engine::Vec2 screenSize_{1280, 720};
+  std::optional<engine::Vec2> screenOverride_;
   render::DrawList2D* target_ = nullptr;
+  render::InputReader windowInput_;
   render::DrawList2D ownList_;
   std::vector<engine::Ref<Canvas>> canvases_;
   bool canvasesDirty_ = true;
