@@ -12,9 +12,6 @@ namespace engine::physics_detail {
 
 namespace {
 
-// A new pair counts as touching within this distance (the manifold keeps points a little
-// beyond it, which keeps a resting contact from flickering).
-constexpr btScalar kContactOffset = btScalar(0.01);
 constexpr int kMaxReportedPoints = 4;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
@@ -64,6 +61,27 @@ void FillSides(Report& r, ColliderRecord& lo, ColliderRecord& hi) {
       s.bodyObject = &self.owner->comp->gameObject();
     if (other.owner) s.otherBody = other.owner->comp;
   }
+}
+
+Report EnterReport(const std::vector<Candidate>& candidates, size_t from, size_t to, bool trigger) {
+  const Candidate& first = candidates[from];
+  Report r{true, trigger, {}};
+  FillSides(r, *first.lo, *first.hi);
+  if (trigger) return r;
+  for (size_t k = from; k < to && k - from < kMaxReportedPoints; ++k) {
+    const Candidate& c = candidates[k];
+    // Bullet's normal points from body 1 towards body 0.
+    btVector3 n = c.point->m_normalWorldOnB;
+    btVector3 at = (c.point->getPositionWorldOnA() + c.point->getPositionWorldOnB()) * btScalar(0.5);
+    btVector3 towardsLo = c.loIsBody0 ? n : -n;
+    r.sides[0].points.push_back({ToVec3(at), ToVec3(towardsLo), c.distance, c.lo->comp, c.hi->comp});
+    r.sides[1].points.push_back({ToVec3(at), ToVec3(-towardsLo), c.distance, c.hi->comp, c.lo->comp});
+  }
+  btVector3 at = (first.point->getPositionWorldOnA() + first.point->getPositionWorldOnB()) * btScalar(0.5);
+  btVector3 rel = PointVelocity(*first.hi, at) - PointVelocity(*first.lo, at);
+  r.sides[0].relativeVelocity = ToVec3(rel);
+  r.sides[1].relativeVelocity = ToVec3(-rel);
+  return r;
 }
 
 void Deliver(const Report& r, int sideIndex) {
@@ -130,30 +148,12 @@ void PhysicsScene::UpdateContacts() {
     auto old = std::lower_bound(touching_.begin(), touching_.end(), first.key,
                                 [](const TouchingPair& p, uint64_t k) { return p.key < k; });
     bool wasTouching = old != touching_.end() && old->key == first.key;
-    if (wasTouching || first.distance <= kContactOffset) {
-      bool trigger = first.lo->trigger || first.hi->trigger;
-      now.push_back({first.key, first.lo, first.hi, trigger});
-      if (!wasTouching) {
-        Report r{true, trigger, {}};
-        FillSides(r, *first.lo, *first.hi);
-        if (!trigger) {
-          for (size_t k = i; k < end && k - i < kMaxReportedPoints; ++k) {
-            const Candidate& c = candidates[k];
-            // Bullet's normal points from body 1 towards body 0.
-            btVector3 n = c.point->m_normalWorldOnB;
-            btVector3 at = (c.point->getPositionWorldOnA() + c.point->getPositionWorldOnB()) * btScalar(0.5);
-            btVector3 towardsLo = c.loIsBody0 ? n : -n;
-            r.sides[0].points.push_back({ToVec3(at), ToVec3(towardsLo), c.distance, c.lo->comp, c.hi->comp});
-            r.sides[1].points.push_back({ToVec3(at), ToVec3(-towardsLo), c.distance, c.hi->comp, c.lo->comp});
-          }
-          btVector3 at = (first.point->getPositionWorldOnA() + first.point->getPositionWorldOnB()) * btScalar(0.5);
-          btVector3 rel = PointVelocity(*first.hi, at) - PointVelocity(*first.lo, at);
-          r.sides[0].relativeVelocity = ToVec3(rel);
-          r.sides[1].relativeVelocity = ToVec3(-rel);
-        }
-        reports.push_back(std::move(r));
-      }
-    }
+    // Bullet keeps manifold points within its breaking threshold (2 cm): a pair counts
+    // from its first point, as it does in engines with a contact offset, so the report
+    // comes in the step the shapes meet, with the speed they met at.
+    bool trigger = first.lo->trigger || first.hi->trigger;
+    now.push_back({first.key, first.lo, first.hi, trigger});
+    if (!wasTouching) reports.push_back(EnterReport(candidates, i, end, trigger));
     i = end;
   }
   // Pairs that were touching and are no more end with an exit report (exits go first).
