@@ -1,0 +1,181 @@
+// The OpenGL backend, drawn into a hidden window and read back through a screenshot.
+// Runs only where a display can be reached (xvfb-run -a gives one); skipped elsewhere.
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/WorldFixture.h"
+#include "render/Camera.h"
+#include "render/ImageCodec.h"
+#include "render/Light.h"
+#include "render/MeshFilter.h"
+#include "render/MeshRenderer.h"
+#include "render/Primitives.h"
+#include "render/RenderSystem.h"
+#include "render/Textures.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class GLRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!render::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+    engine::Log::StartCapture();
+    engine::WorldConfig cfg;
+    cfg.clock = &clock;
+    cfg.headless = false;
+    cfg.dataDir = data.path();
+    world = std::make_unique<engine::World>(cfg);
+    render::RenderConfig rc;
+    rc.window.hidden = true;
+    rc.window.vsync = false;
+    rs = &render::RenderSystem::Install(rc);
+    ASSERT_STREQ(rs->renderer().name(), "gl");
+    rs->ambient = Color::Black();
+  }
+  void TearDown() override {
+    world.reset();
+    engine::Log::StopCapture();
+  }
+
+  engine::GameObject* Box(Vec3 at, float size, Color c) {
+    auto* o = world->CreateObject("box");
+    o->SetPosition(at);
+    o->SetLocalScale({size, size, size});
+    o->AddComponent<render::MeshFilter>()->sharedMesh = render::PrimitiveMesh("box");
+    o->AddComponent<render::MeshRenderer>()->color = c;
+    return o;
+  }
+  render::Image Shot() {
+    std::string file = data.file("shot.png");
+    EXPECT_TRUE(rs->Screenshot(file));
+    auto img = render::LoadImageFile(file);
+    return img ? *img : render::Image{};
+  }
+  static Rgb At(const render::Image& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static void ExpectNear(Rgb got, Rgb want, const char* where) {
+    EXPECT_NEAR(got.r, want.r, 3) << where;
+    EXPECT_NEAR(got.g, want.g, 3) << where;
+    EXPECT_NEAR(got.b, want.b, 3) << where;
+  }
+
+  testing_support::TempDir data;
+  engine::ManualClock clock;
+  std::unique_ptr<engine::World> world;
+  render::RenderSystem* rs = nullptr;
+};
+
+TEST_F(GLRendererTest, DrawsTheLitSceneAndTheOverlayOnTop) {
+  EXPECT_FALSE(rs->Screenshot(data.file("early.png")));  // nothing drawn yet
+
+  auto* cam = world->CreateObject("cam");
+  cam->SetPosition({0, 0, -10});
+  auto* camera = cam->AddComponent<render::Camera>();
+  camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+  // Light along +z: the faces turned to the camera get all of it.
+  world->CreateObject("sun")->AddComponent<render::Light>();
+  Box({0, 0, 0}, 2, {1, 0, 0, 1});
+  Box({4, 0, 0}, 2, {0, 1, 0, 1});
+  // A picture on a box face: its top row must show at the top.
+  auto* pictured = Box({-4, 0, 0}, 2, Color::White());
+  pictured->GetComponent<render::MeshRenderer>()->SetTexture(
+      render::MakeTexture(render::Image{1, 2, {255, 255, 0, 255, 0, 255, 255, 255}}, "yellow over cyan"));
+
+  auto quad = [](float x, float y, float w, float h, Color c) {
+    render::Quad2D q;
+    q.x = x, q.y = y, q.w = w, q.h = h, q.color = c;
+    return q;
+  };
+  render::DrawList2D& list = rs->drawList();
+  list.Add(quad(0, 0, 100, 100, {0, 0, 1, 1}));
+  list.Add(quad(600, 330, 80, 60, {1, 1, 1, 0.5f}));  // over the red box, half through
+  render::Quad2D radial = quad(1100, 20, 100, 100, {0, 1, 0, 1});
+  radial.fill = render::Quad2D::Fill::Radial360;
+  radial.fillAmount = 0.25f;  // the top right quarter
+  list.Add(radial);
+  render::Quad2D bar = quad(20, 600, 200, 40, {1, 0, 1, 1});
+  bar.fill = render::Quad2D::Fill::Horizontal;
+  bar.fillAmount = 0.5f;
+  list.Add(bar);
+  render::Quad2D clipped = quad(300, 600, 200, 40, {1, 1, 0, 1});
+  clipped.clipX = 300, clipped.clipY = 0, clipped.clipW = 50, clipped.clipH = 720;
+  list.Add(clipped);
+  render::Quad2D pic = quad(600, 600, 100, 50, Color::White());
+  pic.texture = render::MakeTexture(render::Image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}}, "red, blue");
+  list.Add(pic);
+
+  clock.Advance(1.0 / 60);
+  world->Tick();
+  EXPECT_EQ(rs->lastFrame().meshes, 3);
+  EXPECT_EQ(rs->lastFrame().quads, 6);
+  render::Image img = Shot();
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+
+  const Rgb sky{51, 102, 153};
+  ExpectNear(At(img, 640, 200), sky, "background");
+  ExpectNear(At(img, 640, 420), {255, 0, 0}, "red box, lit face");
+  ExpectNear(At(img, 640, 360), {255, 128, 128}, "white at half over red");
+  // +x is to the right of the screen.
+  Rgb right = At(img, 640 + 250, 360);
+  EXPECT_GT(right.g, 200);
+  EXPECT_LT(right.r, 10);
+  Rgb top = At(img, 640 - 250, 360 - 40), bottom = At(img, 640 - 250, 360 + 40);
+  ExpectNear(top, {255, 255, 0}, "picture's top row");
+  ExpectNear(bottom, {0, 255, 255}, "picture's bottom row");
+  ExpectNear(At(img, 50, 50), {0, 0, 255}, "quad");
+  ExpectNear(At(img, 1175, 45), {0, 255, 0}, "radial fill, first quarter");
+  ExpectNear(At(img, 1125, 95), sky, "radial fill, beyond its amount");
+  ExpectNear(At(img, 1125, 45), sky, "radial fill, last quarter");
+  ExpectNear(At(img, 70, 620), {255, 0, 255}, "horizontal fill");
+  ExpectNear(At(img, 170, 620), sky, "horizontal fill, beyond its amount");
+  ExpectNear(At(img, 320, 620), {255, 255, 0}, "inside the clip");
+  ExpectNear(At(img, 400, 620), sky, "outside the clip");
+  ExpectNear(At(img, 615, 625), {255, 0, 0}, "picture's left texel");
+  ExpectNear(At(img, 685, 625), {0, 0, 255}, "picture's right texel");
+
+  // The list was drawn once; the next frame shows the scene alone.
+  clock.Advance(1.0 / 60);
+  world->Tick();
+  img = Shot();
+  ExpectNear(At(img, 50, 50), sky, "quad gone");
+  ExpectNear(At(img, 640, 360), {255, 0, 0}, "red box without the veil");
+}
+
+TEST_F(GLRendererTest, EditedMeshesAndPicturesAreUploadedAgain) {
+  auto* cam = world->CreateObject("cam");
+  cam->SetPosition({0, 0, -10});
+  cam->AddComponent<render::Camera>()->backgroundColor = Color::Black();
+  world->CreateObject("sun")->AddComponent<render::Light>();
+  auto* box = Box({0, 0, 0}, 2, Color::White());
+  render::MeshPtr mesh = box->GetComponent<render::MeshFilter>()->mesh();
+  auto tex = render::MakeTexture(render::Image{1, 1, {255, 0, 0, 255}});
+  box->GetComponent<render::MeshRenderer>()->SetTexture(tex);
+
+  clock.Advance(1.0 / 60);
+  world->Tick();
+  render::Image img = Shot();
+  ExpectNear(At(img, 640, 360), {255, 0, 0}, "first picture");
+
+  // Shrink the box to nothing on the left half of the screen and repaint the picture.
+  auto v = mesh->vertices();
+  for (auto& p : v) p.x = std::max(p.x, 0.0f);
+  mesh->SetVertices(v);
+  tex->mutableImage().rgba = {0, 0, 255, 255};
+  clock.Advance(1.0 / 60);
+  world->Tick();
+  img = Shot();
+  ExpectNear(At(img, 640 + 30, 360), {0, 0, 255}, "second picture");
+  ExpectNear(At(img, 640 - 30, 360), {0, 0, 0}, "cut away");
+}
+
+}  // namespace
