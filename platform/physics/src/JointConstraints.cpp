@@ -52,6 +52,7 @@ void PhysicsScene::Remove(Joint& j) {
 void PhysicsScene::DropJointsOf(BodyRecord& b) {
   for (auto& j : joints_) {
     if (j->a != &b && j->b != &b) continue;
+    if (j->b == &b) j->orphaned = true;
     if (j->constraint) world_->removeConstraint(j->constraint.get());
     j->constraint.reset();
     j->a = j->b = nullptr;
@@ -70,6 +71,10 @@ void PhysicsScene::SyncJoint(JointRecord& j) {
     j.constraint.reset();
   }
   j.dirty = false;
+  if (j.orphaned) {
+    if (!b) return;
+    j.orphaned = false;
+  }
   BodyRecord* a = FindOwner(comp.gameObject());
   if (!a || !a->inWorld || a == b) return;
   if (connected && (!b || !b->inWorld)) return;

@@ -16,7 +16,9 @@ void Joint::OnDisable() {
 }
 
 void Joint::Reconnect() {
-  if (record_) record_->dirty = true;
+  if (!record_) return;
+  record_->dirty = true;
+  record_->orphaned = false;
 }
 
 REGISTER_COMPONENT(FixedJoint);

@@ -86,6 +86,9 @@ struct JointRecord {
   BodyRecord* b = nullptr;
   unsigned genA = 0, genB = 0;
   bool dirty = true;
+  // Its connected body left the world: it waits for that body (or another) instead of
+  // holding its own body to the world.
+  bool orphaned = false;
   std::unique_ptr<btTypedConstraint> constraint;
 };
 

@@ -1,9 +1,10 @@
 // Spring joints as forces. Each step, before Bullet's, every spring changes its body's
-// velocity by the implicit (backward Euler) solution of
+// velocity by one step of
 //   m dv/dt = -k x - c v + m g,   dx/dt = v
-// over one step, so that the stiff springs of a trampoline on light bodies cannot blow up
-// the way an explicit force would. Gravity is part of the solve because Bullet adds it
-// during the step; what the spring adds is the difference.
+// with the damping (and, for springs too stiff for their body, the spring too) taken
+// implicitly, so that stiff springs on light bodies cannot blow up the way an explicit
+// force would. Gravity is part of the solve because Bullet adds it during the step; what
+// the spring adds is the difference.
 #include <algorithm>
 
 #include "Convert.h"
@@ -110,7 +111,12 @@ void PhysicsScene::ApplySprings(float dt) {
     if (w <= 0 || (k <= 0 && c <= 0)) continue;
     btVector3 x = ea.point - eb.point;
     btVector3 vFree = ea.velocity - eb.velocity + (ea.gravity - eb.gravity) * dt;
-    const btScalar denom = 1 + dt * c * w + dt * dt * k * w;
+    // Symplectic Euler for the spring keeps its energy (a trampoline stays lively). Past
+    // omega dt = 1.4, where that heads for instability, the extra term in the divisor
+    // holds the step's effective stiffness there: stable at any stiffness, at the price
+    // of some energy each step. Damping is always implicit.
+    const btScalar kdt2 = dt * dt * k * w;
+    const btScalar denom = 1 + dt * c * w + std::max(btScalar(0), kdt2 - 2);
     btVector3 impulse(0, 0, 0);
     if (joint.maxDistance <= 0 && joint.minDistance <= 0) {
       // A zero-length spring pulls along every axis.
