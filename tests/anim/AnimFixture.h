@@ -1,4 +1,5 @@
-// A world with an asset folder of its own, and helpers to make controllers from text.
+// A world with an asset folder of its own (searched before the shipped assets, when
+// asked for), and helpers to make controllers from text.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace testing_support {
 
 class AnimWorldTest : public WorldTest {
  protected:
-  AnimWorldTest() {
+  explicit AnimWorldTest(bool shippedAssets = false) {
     // The same world as WorldTest's, reading assets from a folder of this test.
     world.reset();
     engine::Resources::ClearCache();
@@ -24,6 +25,7 @@ class AnimWorldTest : public WorldTest {
     cfg.headless = true;
     cfg.dataDir = data.path();
     cfg.assetRoots = {assets.path()};
+    if (shippedAssets) cfg.assetRoots.push_back(TROOPER_ASSETS_DIR);
     world = std::make_unique<engine::World>(cfg);
   }
   ~AnimWorldTest() override { engine::Resources::ClearCache(); }
