@@ -36,14 +36,15 @@ TEST_F(DeviceTest, ChannelsPlayPauseAndStopOnTheDevice) {
   music->SetClip(AudioClip::Load("Sounds/MenuMusic"));
   music->SetLoop(true);
   music->Play();
-  NewSource("Effects")->PlayOneShot(AudioClip::Load("Sounds/Jump"));
+  // Clips of a few seconds, so that the device cannot finish them between two checks.
+  NewSource("Effects")->PlayOneShot(AudioClip::Load("Sounds/LevelComplete"));
   EXPECT_EQ(Mix_Playing(-1), 2);
 
   music->Pause();
   EXPECT_EQ(Mix_Paused(-1), 1);
   AudioListener::SetPause(true);
   EXPECT_EQ(Mix_Paused(-1), 2);
-  NewSource("Late")->PlayOneShot(AudioClip::Load("Sounds/ButtonPress"));
+  NewSource("Late")->PlayOneShot(AudioClip::Load("Sounds/Splash"));
   EXPECT_EQ(Mix_Paused(-1), 3) << "a channel started during the global pause waits";
   AudioListener::SetPause(false);
   EXPECT_EQ(Mix_Paused(-1), 1) << "lifting the global pause leaves the paused channel paused";
@@ -51,7 +52,7 @@ TEST_F(DeviceTest, ChannelsPlayPauseAndStopOnTheDevice) {
   EXPECT_EQ(Mix_Paused(-1), 0);
 
   music->Stop();
-  RunFor(0.6);  // the one-shot's clip is shorter
+  RunFor(3.5);  // longer than the one-shot's clip
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
