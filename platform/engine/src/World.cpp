@@ -385,6 +385,9 @@ void World::ApplyPendingLoad() {
 
 void World::FlushSceneLoad() { ApplyPendingLoad(); }
 
+size_t World::routineCount() const { return scheduler_->routineCount(); }
+size_t World::repeatingCallCount() const { return scheduler_->timerCount(); }
+
 // ---- queries ------------------------------------------------------------------------
 
 void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {

@@ -158,6 +158,10 @@ class World {
   float maximumDeltaTime = 1.0f / 3.0f;
   int targetFrameRate = -1;
 
+  // Routines and repeating calls that have not ended (diagnostics, tests).
+  size_t routineCount() const;
+  size_t repeatingCallCount() const;
+
   // Internal services for components.
   class Scheduler& scheduler() { return *scheduler_; }
   void OnComponentAttached(Component* c);

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/SceneFile.h"
+
+using namespace engine;
+
+namespace scenetest {
+
+std::vector<std::string>* gTrace = nullptr;
+void Trace(const std::string& s) {
+  if (gTrace) gTrace->push_back(s);
+}
+
+class EngTestDoor : public Component {
+  ENGINE_COMPONENT(EngTestDoor)
+ public:
+  float Speed = 1;
+  int Opened = 0;
+  std::string Label = "door";
+  Ref<GameObject> Target;
+  Ref<EngTestDoor> Partner;
+  ActionList OnTap;
+  float speedAtAwake = -1;
+  void Awake() override { speedAtAwake = Speed; }
+  void Open() { ++Opened; }
+  void Move(float by) { Speed += by; }
+  template <class V>
+  void VisitFields(V& v) {
+    v("Speed", Speed);
+    v("Opened", Opened);
+    v("Label", Label);
+    v("Target", Target);
+    v("Partner", Partner);
+    v("OnTap", OnTap);
+  }
+  static void VisitMethods(MethodTable<EngTestDoor>& m) {
+    m("Open", &EngTestDoor::Open);
+    m("Move", &EngTestDoor::Move);
+  }
+};
+REGISTER_COMPONENT(EngTestDoor);
+
+class EngTestTrace : public Component {
+  ENGINE_COMPONENT(EngTestTrace)
+ public:
+  std::string id = "?";
+  template <class V>
+  void VisitFields(V& v) {
+    v("id", id);
+  }
+  void Awake() override { Trace(id + ".Awake"); }
+  void OnEnable() override { Trace(id + ".OnEnable"); }
+  void Start() override { Trace(id + ".Start"); }
+  void Update() override { Trace(id + ".Update"); }
+  void OnDisable() override { Trace(id + ".OnDisable"); }
+  void OnDestroy() override { Trace(id + ".OnDestroy"); }
+};
+REGISTER_COMPONENT(EngTestTrace);
+
+// A persistent listener for the background-load tests.
+class EngTestWaiter : public Component {
+  ENGINE_COMPONENT(EngTestWaiter)
+ public:
+  std::shared_ptr<AsyncOperation> op;
+  std::string sceneWhenDone;
+  int frameWhenDone = -1;
+  Routine WaitForLoad() {
+    co_await WaitForAsync(op);
+    sceneWhenDone = World::Get().activeScene().name();
+    frameWhenDone = World::Get().frameCount();
+  }
+};
+
+const char* kRoom = R"({ "objects": [
+  { "name": "Door", "tag": "Finish", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+    "components": [ { "type": "EngTestDoor", "Speed": 2.5, "Target": "Panel/Button", "Partner": "Other",
+                      "OnTap": [ { "target": "Door", "component": "EngTestDoor", "method": "Move", "arg": 0.5 },
+                                 { "target": "Other", "component": "EngTestDoor", "method": "Open" } ] } ] },
+  { "name": "Panel", "active": false, "children": [ { "name": "Button" } ] },
+  { "name": "Other", "components": [ { "type": "EngTestDoor", "enabled": false } ] }
+] })";
+
+class SceneTest : public testing_support::WorldTest {
+ protected:
+  SceneTest() {
+    gTrace = &trace;
+    WriteScene("Room", kRoom);
+  }
+  ~SceneTest() override { gTrace = nullptr; }
+  void Load(const std::string& name) {
+    world->LoadScene(name);
+    Frame();
+  }
+  EngTestDoor* DoorOf(const std::string& path) {
+    GameObject* o = world->activeScene().Find(path);
+    return o ? o->GetComponent<EngTestDoor>() : nullptr;
+  }
+  std::vector<std::string> trace;
+};
+
+TEST_F(SceneTest, FileBuildsObjectsFieldsReferencesAndTapBindings) {
+  Load("Room");
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_EQ(world->activeScene().name(), "Room");
+  ASSERT_EQ(world->activeScene().roots().size(), 3u);
+  GameObject* doorObj = world->activeScene().Find("Door");
+  EngTestDoor* door = DoorOf("Door");
+  EngTestDoor* other = DoorOf("Other");
+  ASSERT_TRUE(door && other);
+  EXPECT_EQ(doorObj->tag(), "Finish");
+  EXPECT_EQ(doorObj->localPosition(), Vec3(1, 2, 3));
+  EXPECT_NEAR(doorObj->eulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(doorObj->localScale(), Vec3(2, 2, 2));
+  EXPECT_EQ(door->Speed, 2.5f);
+  EXPECT_EQ(door->speedAtAwake, 2.5f);  // designer values are in place before Awake
+  EXPECT_EQ(door->Label, "door");       // not in the file: the default
+  EXPECT_EQ(door->Target.get(), world->activeScene().Find("Panel/Button"));
+  EXPECT_EQ(door->Partner.get(), other);
+  EXPECT_FALSE(other->enabled());
+  GameObject* panel = world->activeScene().Find("Panel");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(panel->child(0)->activeInHierarchy());
+  door->OnTap.Invoke();
+  EXPECT_EQ(door->Speed, 3.0f);
+  EXPECT_EQ(other->Opened, 1);
+}
+
+TEST_F(SceneTest, BrokenFilesAreLoggedNamingTheFileAndWhatIsWrong) {
+  struct Case {
+    const char* name;
+    const char* text;  // nullptr: no file at all
+    const char* expected;
+  };
+  const char* keep = R"({ "name": "Keep", "components": [ { "type": "EngTestDoor", "Speed": 4 } ] })";
+  auto scene = [&](const std::string& first) { return "{ \"objects\": [ " + first + ", " + keep + " ] }"; };
+  const std::string unknownType = scene(R"({ "name": "A", "components": [ { "type": "Nope" } ] })");
+  const std::string unknownField = scene(R"({ "name": "A", "components": [ { "type": "EngTestDoor", "Sped": 1 } ] })");
+  const std::string unknownRef =
+      scene(R"({ "name": "A", "components": [ { "type": "EngTestDoor", "Target": "Missing/Path" } ] })");
+  const std::string wrongType =
+      scene(R"({ "name": "A", "components": [ { "type": "EngTestDoor", "Speed": "fast" } ] })");
+  const std::string unknownMember = scene(R"({ "name": "A", "colour": "red" })");
+  const std::string badBinding = scene(
+      R"({ "name": "A", "components": [ { "type": "EngTestDoor", "OnTap": [ { "target": "A", "component": "EngTestDoor", "method": "Fly" } ] } ] })");
+  const Case cases[] = {
+      {"Nowhere", nullptr, "Scene 'Nowhere' couldn't be loaded: no scene file scenes/Nowhere.json"},
+      {"Broken", "{ \"objects\": [ oops", "Broken.json is not JSON"},
+      {"UnknownType", unknownType.c_str(), "unknown component type 'Nope'"},
+      {"UnknownField", unknownField.c_str(), "unknown field 'Sped'"},
+      {"UnknownRef", unknownRef.c_str(), "unknown reference 'Missing/Path'"},
+      {"WrongType", wrongType.c_str(), "Speed: expected a number"},
+      {"UnknownMember", unknownMember.c_str(), "unknown member 'colour'"},
+      {"BadBinding", badBinding.c_str(), "unknown operation EngTestDoor.Fly"},
+  };
+  for (const Case& c : cases) {
+    if (c.text) WriteScene(c.name, c.text);
+    Log::ClearCaptured();
+    Load(c.name);
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(std::string(c.name) + ".json"), std::string::npos) << errors[0];
+    EXPECT_EQ(world->activeScene().name(), c.name);
+    // What could be read is kept; a file that could not be read gives an empty scene.
+    EngTestDoor* kept = DoorOf("Keep");
+    if (c.text && std::string(c.name) != "Broken") {
+      ASSERT_TRUE(kept) << c.name;
+      EXPECT_EQ(kept->Speed, 4.0f);
+      EXPECT_TRUE(world->activeScene().Find("A")) << c.name;
+    } else {
+      EXPECT_TRUE(world->activeScene().roots().empty()) << c.name;
+    }
+    Frames(2);  // the loop goes on
+  }
+}
+
+TEST_F(SceneTest, LoadReplacesTheSceneAtTheNextFrameInHookOrder) {
+  WriteScene("A", R"({ "objects": [ { "name": "a1", "components": [ { "type": "EngTestTrace", "id": "a1" } ] },
+                                    { "name": "a2", "components": [ { "type": "EngTestTrace", "id": "a2" } ] } ] })");
+  WriteScene("B", R"({ "objects": [ { "name": "b1", "components": [ { "type": "EngTestTrace", "id": "b1" } ] } ] })");
+  std::vector<std::pair<SceneInfo, SceneInfo>> changes;
+  world->activeSceneChanged.Add(HandlerKey::Named(this, "changed"), [&](SceneInfo prev, SceneInfo next) {
+    changes.emplace_back(prev, next);
+    Trace("changed " + prev.name + "->" + next.name);
+  });
+  Load("A");
+  Ref<GameObject> a1 = world->activeScene().Find("a1");
+  trace.clear();
+  world->LoadScene("B");
+  EXPECT_TRUE(a1);  // the current scene stays until the next frame
+  EXPECT_TRUE(trace.empty());
+  Frame();
+  EXPECT_FALSE(a1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a1.OnDisable", "a1.OnDestroy", "a2.OnDisable", "a2.OnDestroy", "b1.Awake",
+                                             "b1.OnEnable", "changed A->B", "b1.Start", "b1.Update"}));
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].first.name, "Untitled");
+  EXPECT_EQ(changes[1].first.name, "A");
+  EXPECT_EQ(changes[1].second.name, "B");
+  EXPECT_EQ(changes[1].first.handle, changes[0].second.handle);
+  EXPECT_NE(changes[1].first.handle, changes[1].second.handle);
+  EXPECT_EQ(world->activeScene().handle(), changes[1].second.handle);
+}
+
+TEST_F(SceneTest, ReloadedSceneStartsFromItsInitialValues) {
+  Load("Room");
+  EngTestDoor* first = DoorOf("Door");
+  Ref<EngTestDoor> firstRef = first;
+  first->Speed = 99;
+  first->OnTap.Invoke();
+  Load("Room");
+  EngTestDoor* again = DoorOf("Door");
+  EXPECT_FALSE(firstRef);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Speed, 2.5f);
+  EXPECT_EQ(DoorOf("Other")->Opened, 0);
+}
+
+TEST_F(SceneTest, PersistentRootsSurviveLoadsWithTheirChildren) {
+  GameObject* keeper = CreateObject("Keeper");
+  keeper->SetTag("Respawn");
+  GameObject* child = CreateObject("Child", keeper);
+  child->AddComponent<EngTestTrace>()->id = "child";
+  GameObject* other = CreateObject("Other");
+  GameObject* nested = CreateObject("Nested", other);
+  DontDestroyOnLoad(keeper);
+  DontDestroyOnLoad(nested);  // not a root: stays in its scene, with a warning
+  EXPECT_FALSE(Lines(LogLevel::Warning).empty());
+  Ref<GameObject> keeperRef = keeper, childRef = child, otherRef = other, nestedRef = nested;
+  trace.clear();
+  Load("Room");
+  Load("Room");
+  EXPECT_TRUE(keeperRef && childRef);
+  EXPECT_FALSE(otherRef);
+  EXPECT_FALSE(nestedRef);
+  EXPECT_EQ(keeper->scene(), &world->persistentScene());
+  EXPECT_EQ(child->scene(), &world->persistentScene());
+  EXPECT_EQ(FindWithTag("Respawn"), keeper);
+  EXPECT_EQ(trace, (std::vector<std::string>{"child.Start", "child.Update", "child.Update"}));
+}
+
+TEST_F(SceneTest, BackgroundLoadIsHeldAtNineTenthsUntilActivationIsAllowed) {
+  GameObject* holder = CreateObject("Holder");
+  DontDestroyOnLoad(holder);
+  auto* waiter = holder->AddComponent<EngTestWaiter>();
+  Frame();
+  auto op = world->LoadSceneAsync("Room");
+  op->allowSceneActivation = false;
+  waiter->op = op;
+  waiter->StartCoroutine(waiter->WaitForLoad());
+  float last = op->progress();
+  EXPECT_EQ(last, 0.0f);
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    EXPECT_GE(op->progress(), last);
+    last = op->progress();
+  }
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(world->activeScene().name(), "Untitled");
+  EXPECT_EQ(waiter->frameWhenDone, -1);
+  op->allowSceneActivation = true;
+  Frame();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(world->activeScene().name(), "Room");
+  EXPECT_EQ(waiter->sceneWhenDone, "Room");  // the waiting routine resumed in that frame
+  EXPECT_EQ(waiter->frameWhenDone, Time::frameCount());
+}
+
+TEST_F(SceneTest, BackgroundLoadsCompleteOneAfterTheOther) {
+  WriteScene("Second", R"({ "objects": [ { "name": "S" } ] })");
+  auto first = world->LoadSceneAsync("Room");
+  auto second = world->LoadSceneAsync("Second");
+  int frames = 0;
+  while (!first->isDone() && frames < 20) {
+    Frame();
+    ++frames;
+    EXPECT_EQ(second->progress(), 0.0f);
+  }
+  EXPECT_EQ(world->activeScene().name(), "Room");
+  while (!second->isDone() && frames < 40) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_TRUE(second->isDone());
+  EXPECT_EQ(world->activeScene().name(), "Second");
+}
+
+// ---- templates and copies -----------------------------------------------------------
+
+const char* kCrate = R"({ "objects": [ { "name": "Crate",
+  "components": [ { "type": "EngTestDoor", "Speed": 7, "Target": "Crate/Lid", "Label": "crate" } ],
+  "children": [ { "name": "Lid" } ] } ] })";
+
+TEST_F(SceneTest, TemplatesInstantiateAsSeparateCopies) {
+  WriteResource("EngTest/Crate", kCrate);
+  GameObject* a = Instantiate(TemplateRef{"EngTest/Crate"});
+  GameObject* b = Instantiate(TemplateRef{"EngTest/Crate"}, Vec3(5, 0, 0), kIdentityQuat);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(b->position(), Vec3(5, 0, 0));
+  auto* da = a->GetComponent<EngTestDoor>();
+  auto* db = b->GetComponent<EngTestDoor>();
+  EXPECT_EQ(da->Speed, 7.0f);
+  EXPECT_EQ(da->Target.get(), a->Find("Lid"));  // references stay inside each copy
+  EXPECT_EQ(db->Target.get(), b->Find("Lid"));
+  EXPECT_TRUE(Errors().empty());
+
+  EXPECT_EQ(Instantiate(TemplateRef{"EngTest/None"}), nullptr);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("Resources/EngTest/None.json"), std::string::npos) << Errors()[0];
+  EXPECT_NE(Errors()[0].find("not found"), std::string::npos) << Errors()[0];
+}
+
+TEST_F(SceneTest, SceneEntriesCanPlaceAndOverrideATemplate) {
+  WriteResource("EngTest/Crate", kCrate);
+  WriteScene("Yard", R"({ "objects": [
+    { "template": "EngTest/Crate", "name": "Big", "position": [0, 3, 0],
+      "components": [ { "type": "EngTestDoor", "Speed": 9, "Partner": "Small" } ] },
+    { "template": "EngTest/Crate", "name": "Small" } ] })");
+  Load("Yard");
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  GameObject* big = world->activeScene().Find("Big");
+  ASSERT_TRUE(big);
+  auto* door = big->GetComponent<EngTestDoor>();
+  EXPECT_EQ(big->GetComponents<EngTestDoor>().size(), 1u);  // merged, not added
+  EXPECT_EQ(door->Speed, 9.0f);
+  EXPECT_EQ(door->Label, "crate");
+  EXPECT_EQ(door->Target.get(), big->Find("Lid"));
+  EXPECT_EQ(door->Partner.get(), DoorOf("Small"));
+  EXPECT_EQ(big->localPosition(), Vec3(0, 3, 0));
+}
+
+TEST_F(SceneTest, CopyOfALiveObjectKeepsItsValuesAndItsInnerReferences) {
+  Load("Room");
+  GameObject* outside = world->activeScene().Find("Other");
+  GameObject* original = CreateObject("Original");
+  GameObject* lid = CreateObject("Lid", original);
+  auto* door = original->AddComponent<EngTestDoor>();
+  door->Speed = 6;
+  door->Target = lid;
+  door->Partner = outside->GetComponent<EngTestDoor>();
+  original->SetLocalPosition({1, 1, 1});
+  GameObject* copy = Instantiate(original);
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  auto* copied = copy->GetComponent<EngTestDoor>();
+  EXPECT_NE(copied, door);
+  EXPECT_EQ(copied->Speed, 6.0f);
+  EXPECT_EQ(copied->Target.get(), copy->Find("Lid"));
+  EXPECT_NE(copied->Target.get(), lid);
+  EXPECT_EQ(copied->Partner.get(), outside->GetComponent<EngTestDoor>());
+  EXPECT_EQ(copy->localPosition(), Vec3(1, 1, 1));
+  EXPECT_EQ(copied->speedAtAwake, 6.0f);
+}
+
+TEST_F(SceneTest, WrittenObjectIsTheSceneFormat) {
+  Load("Room");
+  OrderedJson written = WriteObject(*world->activeScene().Find("Door"));
+  EXPECT_EQ(written["name"], "Door");
+  EXPECT_EQ(written["tag"], "Finish");
+  const auto& comp = written["components"][0];
+  std::vector<std::string> keys;
+  for (auto it = comp.begin(); it != comp.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"type", "Speed", "Opened", "Label", "Target", "Partner", "OnTap"}));
+  EXPECT_EQ(comp["Target"], "/Panel/Button");
+  EXPECT_EQ(comp["OnTap"][0]["method"], "Move");
+}
+
+}  // namespace scenetest
