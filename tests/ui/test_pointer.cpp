@@ -140,6 +140,24 @@ TEST_F(PointerTest, HandlersHearDownDragExitAndUpInOrder) {
   EXPECT_EQ(rec->events, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));
 }
 
+// Closes (destroys at once) the object it sits on when the pointer goes up.
+class CloseOnUp : public engine::Component, public ui::PointerHandler {
+  ENGINE_COMPONENT(CloseOnUp)
+ public:
+  void OnPointerUp(const ui::PointerEventData&) override { engine::DestroyImmediate(&gameObject()); }
+};
+
+TEST_F(PointerTest, AHandlerMayDestroyItsWidgetDuringTheEvent) {
+  GameObject* popup = Place("Popup", nullptr, 0, 0, 100, 100);
+  popup->AddComponent<ui::Image>();
+  popup->AddComponent<CloseOnUp>();
+  popup->AddComponent<Recorder>();  // after the closer: its object is gone before its turn
+  sys->Tap({50, 50});
+  EXPECT_EQ(world->FindObjectByName("Popup"), nullptr);
+  sys->Tap({50, 50});  // nothing left to hit
+  EXPECT_EQ(sys->Raycast({50, 50}), nullptr);
+}
+
 TEST_F(PointerTest, QueuedEventsArriveAtTheStartOfTheNextFrame) {
   MakeButton("A", nullptr, 0, 0, 100, 100);
   sys->PointerDown({50, 50});

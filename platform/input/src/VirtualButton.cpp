@@ -1,6 +1,7 @@
 #include "input/VirtualButton.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Registry.h"
 #include "input/VirtualInput.h"

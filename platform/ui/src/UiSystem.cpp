@@ -222,27 +222,29 @@ namespace {
 
 using HandlerCall = void (PointerHandler::*)(const PointerEventData&);
 
-// Calls one event on every enabled handler of an object that is still shown.
-void Send(GameObject* obj, HandlerCall call, const PointerEventData& e) {
-  if (!obj || !obj->alive() || !obj->activeInHierarchy()) return;
+// Calls one event on every enabled handler of an object that is still shown. Handlers
+// may destroy things at once, so everything is held by checked references.
+void Send(const engine::Ref<GameObject>& target, HandlerCall call, const PointerEventData& e) {
+  GameObject* obj = target.get();
+  if (!obj || !obj->activeInHierarchy()) return;
   std::vector<std::pair<engine::Ref<engine::Component>, PointerHandler*>> handlers;
   for (const auto& comp : obj->components())
     if (comp->alive() && comp->enabled())
       if (auto* h = dynamic_cast<PointerHandler*>(comp.get())) handlers.emplace_back(comp.get(), h);
   for (auto& [ref, h] : handlers)
-    if (ref && ref->enabled()) (h->*call)(e);
+    if (ref && ref->enabled() && target && target->activeInHierarchy()) (h->*call)(e);
 }
 
 }  // namespace
 
 void UiSystem::Deliver(const QueuedEvent& e) {
   PointerState& ptr = pointers_[e.pointerId];
-  GameObject* target = PointerTarget(e.position);
+  const engine::Ref<GameObject> target = PointerTarget(e.position);
   PointerEventData d{e.pointerId, e.position, ptr.pressPosition};
 
-  auto moveHover = [&](GameObject* over) {
-    GameObject* old = ptr.hover.get();
-    if (old == over) return;
+  auto moveHover = [&](const engine::Ref<GameObject>& over) {
+    engine::Ref<GameObject> old = ptr.hover;
+    if (old.get() == over.get()) return;
     ptr.hover = over;
     Send(old, &PointerHandler::OnPointerExit, d);
     Send(over, &PointerHandler::OnPointerEnter, d);
@@ -251,7 +253,7 @@ void UiSystem::Deliver(const QueuedEvent& e) {
   switch (e.kind) {
     case Kind::Down:
       // A press without its release (a lost event) ends before the new one starts.
-      if (ptr.down) Send(ptr.press.get(), &PointerHandler::OnPointerUp, d);
+      if (ptr.down) Send(ptr.press, &PointerHandler::OnPointerUp, d);
       moveHover(target);
       ptr.down = true;
       ptr.pressPosition = d.pressPosition = e.position;
@@ -260,14 +262,14 @@ void UiSystem::Deliver(const QueuedEvent& e) {
       break;
     case Kind::Move:
       moveHover(target);
-      if (ptr.down) Send(ptr.press.get(), &PointerHandler::OnDrag, d);
+      if (ptr.down) Send(ptr.press, &PointerHandler::OnDrag, d);
       break;
     case Kind::Up: {
-      GameObject* press = ptr.down ? ptr.press.get() : nullptr;
+      engine::Ref<GameObject> press = ptr.down ? ptr.press : engine::Ref<GameObject>();
       ptr.down = false;
       ptr.press.reset();
       Send(press, &PointerHandler::OnPointerUp, d);
-      if (press && press == target) Send(press, &PointerHandler::OnPointerClick, d);
+      if (press && press.get() == target.get()) Send(press, &PointerHandler::OnPointerClick, d);
       // A lifted touch is over nothing any more.
       moveHover(nullptr);
       break;
