@@ -6,6 +6,7 @@
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/SceneObjects.h"
 #include "mediation/AdsManager.h"
+#include "sound/AudioSystem.h"
 
 REGISTER_COMPONENT(LUD_GameController);
 
@@ -56,7 +57,7 @@ void LUD_GameController::InitializeScene() {
   CurrentScene = Scenes::GamePlay;
   PlayableLevels = LUDSettings::GetPlayableLevels();
   FadeDuration = 0.5f;
-  // The engine has no global audio pause yet, so there is none to lift here.
+  sound::AudioListener::SetPause(false);
   for (auto* panel : {&Interface.PauseScreen, &Interface.LevelBrief, &Interface.LevelFailed,
                       &Interface.LevelComplete, &Interface.GameComplete, &Interface.RewardsPanel,
                       &Interface.GameTimer, &Interface.ReasonPanel})

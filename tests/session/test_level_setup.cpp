@@ -3,6 +3,7 @@
 #include "SessionScene.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "sound/AudioSystem.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Text.h"
 
@@ -68,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(EverySessionStart, StartSceneTest,
 class LevelSetupTest : public SessionTest {};
 
 TEST_F(LevelSetupTest, PlacesCharactersAndItemsAndKeepsOnlyTheCurrentLevel) {
+  sound::AudioListener::SetPause(true);  // left on by the scene before
   auto* gc = Build(BaseScene());
   ASSERT_NE(gc, nullptr);
   ExpectAt(Find("Soldier1"), {1, 2, 3});
@@ -84,6 +86,10 @@ TEST_F(LevelSetupTest, PlacesCharactersAndItemsAndKeepsOnlyTheCurrentLevel) {
   EXPECT_FALSE(Gone("Level1/Item"));
   EXPECT_EQ(gc->CurrentScene, Scenes::GamePlay);
   EXPECT_EQ(gc->PlayableLevels, 3);  // from the shipped settings
+  EXPECT_FALSE(sound::AudioListener::pause());
+  for (const char* panel : {"UI/PauseScreen", "UI/LevelFailed", "UI/LevelComplete", "UI/GameComplete",
+                            "UI/RewardsPanel", "UI/ReasonPanel"})
+    EXPECT_FALSE(Find(panel)->activeSelf()) << panel;
 }
 
 TEST_F(LevelSetupTest, ActivatedLevelCountsItsObjectivesAndStartsItsClock) {
@@ -130,6 +136,7 @@ TEST_F(LevelSetupTest, FirstStartOfLevelOneKeepsTheBriefingOpen) {
 }
 
 TEST_F(LevelSetupTest, LaterLevelsCloseTheBriefingAtOnce) {
+  engine::Time::SetTimeScale(0.001f);  // as a finished level leaves it
   gm().SessionStartScene = Scenes::LevelSelection;
   gm().CurrentLevel = 2;
   Build(BaseScene());
