@@ -22,10 +22,12 @@ std::string LowerKeyName(SDL_Keycode key) {
 class SdlWindow final : public Window {
  public:
   SdlWindow(SDL_Window* w, SDL_GLContext ctx) : window_(w), context_(ctx) {}
+  // SDL's video stays initialised for the rest of the process: closing the display
+  // would unload the GL driver with its allocations unreleased, and the next window
+  // (the next world's) would pay for opening it again.
   ~SdlWindow() override {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   void PollEvents(std::vector<InputEvent>& out) override {
