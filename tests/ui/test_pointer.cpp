@@ -52,8 +52,11 @@ TEST_F(PointerTest, ATapReachesOnlyTheTopmostWidget) {
 TEST_F(PointerTest, ALabelOnAButtonPassesTheTapToTheButton) {
   ui::Button* b = MakeButton("Play", nullptr, 100, 100, 200, 80);
   GameObject* label = Place("Label", &b->gameObject(), 0, 0, 200, 80);
-  label->AddComponent<ui::Text>()->text = "Play";
-  EXPECT_EQ(sys->Raycast({150, 120}), label);  // the label catches the touch...
+  auto* text = label->AddComponent<ui::Text>();
+  text->text = "Play";
+  EXPECT_EQ(sys->Raycast({150, 120}), &b->gameObject());  // texts catch nothing by default
+  text->raycastTarget = true;
+  EXPECT_EQ(sys->Raycast({150, 120}), label);  // now the label catches the touch...
   sys->Tap({150, 120});
   EXPECT_EQ(clicks, std::vector<std::string>{"Play"});  // ...and its button gets it
 }

@@ -1,6 +1,8 @@
 // A text widget: UTF-8 text laid out in its rectangle and drawn as glyph quads.
 // `fontSize` is in canvas units (scaled to pixels with the canvas). The layout is redone
 // only when the text, size, box or settings change; headless runs lay out as well.
+// Unlike pictures, texts catch no touches unless raycastTarget is set: a label spread
+// over a screen must not swallow the taps meant for the buttons beside it.
 #pragma once
 
 #include <string>
@@ -14,7 +16,10 @@ namespace ui {
 class Text : public Graphic {
   ENGINE_COMPONENT(Text)
  public:
-  Text() { color = engine::Color(0.196f, 0.196f, 0.196f, 1); }
+  Text() {
+    color = engine::Color(0.196f, 0.196f, 0.196f, 1);
+    raycastTarget = false;
+  }
 
   std::string text;
   float fontSize = 14;
