@@ -181,4 +181,18 @@ TEST_F(FadeSystemTest, BothFadesRunInRealTimeWhileTheGameIsAlmostStopped) {
   EXPECT_LT(Time::time() - gameTime, 0.001);
 }
 
+// No fader template among the assets: nothing would report the cover's end.
+class FadeSystemWithoutFaderTest : public testing_support::AnimWorldTest {};
+
+TEST_F(FadeSystemWithoutFaderTest, SceneStillChangesUnfaded) {
+  WriteScene("Next", R"({ "objects": [ { "name": "NextThing" } ] })");
+  auto* fs = CreateObject("FadeSystem")->AddComponent<FadeSystem>();
+  EXPECT_FALSE(fs->fadeAnim);
+  fs->LoadScene("Next");
+  Frame();
+  EXPECT_EQ(world->activeScene().name(), "Next");
+  EXPECT_FALSE(fs->OnSceneLoaded.HasListeners());
+  EXPECT_TRUE(fs->SceneName.empty());
+}
+
 }  // namespace
