@@ -40,7 +40,7 @@ struct GLRenderer::Impl {
   bool ok = false;
   GLuint meshProgram = 0, quadProgram = 0;
   struct {
-    GLint model, viewProjection, normalMatrix, color, texture, lightDirection, lightColor, ambient;
+    GLint modelViewProjection, normalMatrix, color, texture, lightDirection, lightColor, ambient;
   } mu{};
   struct {
     GLint screen, texture;
@@ -67,8 +67,7 @@ struct GLRenderer::Impl {
     meshProgram = gl::BuildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
     quadProgram = gl::BuildProgram("quad", gl::kQuadVertex, gl::kQuadFragment);
     if (!meshProgram || !quadProgram) return false;
-    mu.model = glGetUniformLocation(meshProgram, "uModel");
-    mu.viewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
+    mu.modelViewProjection = glGetUniformLocation(meshProgram, "uModelViewProjection");
     mu.normalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
     mu.color = glGetUniformLocation(meshProgram, "uColor");
     mu.texture = glGetUniformLocation(meshProgram, "uTexture");
@@ -270,7 +269,6 @@ struct GLRenderer::Impl {
 
     glUseProgram(meshProgram);
     engine::Mat4 viewProjection = fv.projection * fv.view;
-    glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(mu.lightDirection, fv.lightDirection.x, fv.lightDirection.y, fv.lightDirection.z);
     glUniform3f(mu.lightColor, fv.lightColor.r, fv.lightColor.g, fv.lightColor.b);
     glUniform3f(mu.ambient, fv.ambient.r, fv.ambient.g, fv.ambient.b);
@@ -291,7 +289,8 @@ struct GLRenderer::Impl {
       GpuMesh* g = Upload(d.mesh);
       if (!g->indexCount) continue;
       glBindTexture(GL_TEXTURE_2D, TextureId(d.texture));
-      glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      engine::Mat4 mvp = viewProjection * d.model;
+      glUniformMatrix4fv(mu.modelViewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
       glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
       glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);

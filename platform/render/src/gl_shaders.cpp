@@ -60,15 +60,14 @@ const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
+uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUV;
 void main() {
   vNormal = uNormalMatrix * aNormal;
   vUV = aUV;
-  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
