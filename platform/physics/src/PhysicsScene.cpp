@@ -26,6 +26,35 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
+// Bullet predicts every non-static body's motion each step, sleeping or not, applies its
+// own damping (ours is applied before the step, so Bullet's is always zero) and predicts
+// once more for swept contacts. Here the first is done for awake bodies only and the
+// last for the bodies that asked for swept tests: a good part of a step on a course that
+// is mostly at rest.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isStaticOrKinematicObject() && body->isActive())
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+  void createPredictiveContacts(btScalar timeStep) override {
+    releasePredictiveContacts();
+    swept_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0) swept_.push_back(m_nonStaticRigidBodies[i]);
+    if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), timeStep);
+  }
+
+ private:
+  std::vector<btRigidBody*> swept_;
+};
+
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -80,7 +109,7 @@ PhysicsScene::PhysicsScene() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(ToBt(gravity_));
@@ -154,6 +183,7 @@ void PhysicsScene::Remove(Rigidbody& rb) {
   rb.record_ = nullptr;
   rb.scene_.reset();
   EraseRecord(bodies_, b);
+  bodyOrderDirty_ = true;
 }
 
 void PhysicsScene::Add(Collider& c) {
@@ -262,6 +292,10 @@ void PhysicsScene::Sync() {
                      [](const std::unique_ptr<BodyRecord>& x, const std::unique_ptr<BodyRecord>& y) {
                        return x->depth < y->depth;
                      });
+    for (auto& b : bodies_) {
+      const GameObject* parent = b->comp->gameObject().parent();
+      b->underBody = parent && FindOwner(*parent);
+    }
     bodyOrderDirty_ = false;
   }
   for (auto& b : bodies_) SyncBody(*b);
@@ -612,7 +646,7 @@ void PhysicsScene::WriteBack() {
     bool active = body.isActive();
     // A sleeping body is written once more after it fell asleep, and whenever a parent
     // body's write-back carried its object along.
-    if (!active && !b.wasActive && o.transformVersion() == b.version) continue;
+    if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
     b.wasActive = active;
     btTransform t = body.getWorldTransform() * b.principalInv;
     o.SetPositionAndRotation(ToVec3(t.getOrigin()), CanonicalQuat(ToQuat(t.getRotation())));

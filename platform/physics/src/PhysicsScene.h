@@ -66,6 +66,7 @@ struct BodyRecord {
   bool inWorld = false;
   bool hasSolids = false;
   bool wasActive = false;
+  bool underBody = false;  // another body sits above it in the hierarchy
   unsigned generation = 0;  // bumps when the centre-of-mass frame changes (joints rebuild)
   unsigned version = ~0u;
   int depth = 0;

@@ -77,6 +77,13 @@ void PhysicsScene::ApplySprings(float dt) {
       bRec = cb->record_;
       if (!bRec || !bRec->inWorld || bRec == &a) continue;
     }
+    // A change to the spring wakes a body that had come to rest on it.
+    bool changed = joint.connectedAnchor != rec.lastAnchor || joint.spring != rec.lastSpring || !rec.configured;
+    rec.lastAnchor = joint.connectedAnchor;
+    rec.lastSpring = joint.spring;
+    bool awake = (!a.kinematic && a.body->isActive()) || (bRec && !bRec->kinematic && bRec->body->isActive());
+    if (!awake && !changed) continue;
+
     End ea = BodyEnd(a, joint.anchor);
     if (!rec.configured) {
       rec.configured = true;
@@ -90,6 +97,7 @@ void PhysicsScene::ApplySprings(float dt) {
         } else {
           joint.connectedAnchor = ToVec3(ea.point);
         }
+        rec.lastAnchor = joint.connectedAnchor;
       }
     }
     End eb;
@@ -97,13 +105,6 @@ void PhysicsScene::ApplySprings(float dt) {
       eb = BodyEnd(*bRec, joint.connectedAnchor);
     else
       eb.point = ToBt(joint.connectedAnchor);
-
-    // A change to the spring wakes a body that had come to rest on it.
-    bool changed = joint.connectedAnchor != rec.lastAnchor || joint.spring != rec.lastSpring;
-    rec.lastAnchor = joint.connectedAnchor;
-    rec.lastSpring = joint.spring;
-    bool awake = (!a.kinematic && a.body->isActive()) || (bRec && !bRec->kinematic && bRec->body->isActive());
-    if (!awake && !changed) continue;
 
     const btScalar w = ea.invMass + eb.invMass;
     const btScalar k = std::max(joint.spring, 0.0f);
