@@ -21,7 +21,7 @@ std::string UsageText() {
   return "Usage: trooper [options]\n"
          "  --headless          no window, no audio device, null renderer, manual clock (1/60 s per frame)\n"
          "  --frames N          run N frames, then quit with exit code 0\n"
-         "  --seconds S         run S seconds of game-clock time, then quit with exit code 0\n"
+         "  --seconds S         run S seconds of clock time (unaffected by the time scale), then quit with exit code 0\n"
          "  --scene NAME        first scene to load (default SplashScreen)\n"
          "  --data-dir DIR      the persistent data folder\n"
          "  --autoplay          a scripted player presses the buttons\n"

@@ -1,12 +1,37 @@
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/Boot.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "render/RenderSystem.h"
 
 namespace app {
+
+namespace {
+
+// Keeps a windowed run near the frame-rate target instead of spinning a core.
+class FramePacer {
+ public:
+  void Wait(int targetFrameRate) {
+    using clock = std::chrono::steady_clock;
+    int fps = targetFrameRate > 0 ? targetFrameRate : kDefaultFps;
+    auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto now = clock::now();
+    if (next_ == clock::time_point{} || now - next_ > period * 4) next_ = now;  // start, or fell far behind
+    next_ += period;
+    if (next_ > now) std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  static constexpr int kDefaultFps = 60;
+  std::chrono::steady_clock::time_point next_{};
+};
+
+}  // namespace
 
 int Run(const Options& opts) {
   engine::Log::EnableConsole(true);
@@ -16,16 +41,26 @@ int Run(const Options& opts) {
   cfg.dataDir = opts.dataDir;
   if (opts.headless) cfg.clock = &manual;
   engine::World world(cfg);
+  engine::Log::Info(engine::Application::productName() + " " + engine::Application::version() +
+                    (opts.headless ? " (headless)" : ""));
+  render::RenderSystem::Get();  // the window, or the null renderer when headless
 
   world.LoadScene(opts.scene);
   const double frameTime = 1.0 / 60.0;
   long long frame = 0;
+  FramePacer pacer;
   while (!engine::Application::quitRequested()) {
     if (opts.frames && frame >= *opts.frames) break;
-    if (opts.seconds && world.time() >= *opts.seconds - 1e-9) break;
+    // Real (unscaled) time: a paused game runs at a tiny time scale and must still end.
+    if (opts.seconds && world.unscaledTime() >= *opts.seconds - 1e-9) break;
     if (opts.headless) manual.Advance(frameTime);
     world.Tick();
     ++frame;
+    if (!opts.headless) pacer.Wait(world.targetFrameRate);
+  }
+  if (!opts.screenshot.empty()) {
+    if (!render::RenderSystem::Get().Screenshot(opts.screenshot)) return 1;
+    engine::Log::Info("Screenshot written to " + opts.screenshot);
   }
   return 0;
 }

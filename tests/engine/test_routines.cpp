@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,20 @@ class Runner : public Component {
     co_await WaitUntil([flag] { return *flag; });
     *resumedAt = Time::frameCount();
   }
+  // Owning predicates, then more waits: each value is released exactly once.
+  Routine Owning(std::shared_ptr<int> value, int* stage) {
+    auto positive = [value] { return *value > 0; };
+    co_await WaitUntil(positive);
+    *stage = 1;
+    co_await WaitForAsync(std::make_shared<Done>(value));
+    *stage = 2;
+    co_await NextFrame();
+    *stage = 3;
+  }
+  struct Done {
+    std::shared_ptr<int> value;
+    bool isDone() const { return *value > 1; }
+  };
   Routine Forever(bool* ended, int* steps) {
     EndMark mark{ended};
     for (;;) {
@@ -121,6 +136,22 @@ TEST_F(RoutineTest, NextFrameAndWaitUntilResumeOncePerFrame) {
   Frames(3);  // frames 4, 5, 6
   EXPECT_EQ(frames, (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(resumedAt, 4);
+}
+
+TEST_F(RoutineTest, PredicatesOwningValuesReleaseThemOnce) {
+  auto value = std::make_shared<int>(0);
+  int stage = 0;
+  runner->StartCoroutine(runner->Owning(value, &stage));
+  Frames(2);
+  EXPECT_EQ(stage, 0);
+  *value = 1;
+  Frame();
+  EXPECT_EQ(stage, 1);
+  *value = 2;
+  Frames(2);
+  EXPECT_EQ(stage, 3);
+  EXPECT_EQ(value.use_count(), 1);
+  EXPECT_EQ(world->routineCount(), 0u);
 }
 
 TEST_F(RoutineTest, StoppingEndsARoutineAtOnce) {

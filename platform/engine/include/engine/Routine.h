@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -108,14 +110,45 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-// Resumes on the first frame at which `predicate` is true (tested once per frame).
-struct WaitUntil {
-  std::function<bool()> predicate;
-  bool await_ready() const { return predicate && predicate(); }
+// Resumes on the first frame at which `predicate` is true (tested once per frame, after
+// Update); at once when it is already true.
+//
+// GCC 12 miscompiles temporaries with destructors inside a co_await expression (they are
+// destroyed twice). So this awaiter owns nothing itself (its predicate moves to the
+// routine when it suspends), and a lambda that owns values by copy (a shared_ptr, a
+// string) is refused when written inside the co_await: name it first.
+//   co_await WaitUntil([this] { return ready; });           // fine: nothing to destroy
+//   auto loaded = [op] { return op->isDone(); };
+//   co_await WaitUntil(loaded);                              // fine: a named lambda
+class WaitUntil {
+ public:
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, WaitUntil>>>
+  WaitUntil(F&& predicate) : fn_(new std::function<bool()>(std::forward<F>(predicate))) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "WaitUntil: a lambda that captures values with destructors must be named before the co_await "
+                  "(GCC 12 destroys such temporaries twice)");
+  }
+  WaitUntil(const WaitUntil&) = delete;
+  WaitUntil& operator=(const WaitUntil&) = delete;
+
+  bool await_ready() const {
+    if (*fn_ && !(*fn_)()) return false;
+    Release();
+    return true;
+  }
   void await_suspend(Routine::Handle h) const {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, detail::FrameNow(), predicate};
+    h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, detail::FrameNow(), std::move(*fn_)};
+    Release();
   }
   void await_resume() const noexcept {}
+
+ private:
+  void Release() const {
+    delete fn_;
+    fn_ = nullptr;
+  }
+  // Owned until the co_await hands it on; no destructor, see above.
+  mutable std::function<bool()>* fn_;
 };
 
 // Resumes once an asynchronous operation (a background scene load, a web request: any
@@ -124,7 +157,8 @@ struct WaitUntil {
 //   co_await WaitForAsync(op);
 template <class Op>
 WaitUntil WaitForAsync(std::shared_ptr<Op> op) {
-  return WaitUntil{[op = std::move(op)] { return !op || op->isDone(); }};
+  auto done = [op = std::move(op)] { return !op || op->isDone(); };
+  return WaitUntil(done);
 }
 
 }  // namespace engine
