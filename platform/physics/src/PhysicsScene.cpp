@@ -69,6 +69,22 @@ int Depth(const GameObject& o) {
   return d;
 }
 
+// Sets an object's world pose with one walk up its parents (SetPosition and SetRotation
+// make one each, and a full matrix inverse).
+void SetWorldPose(GameObject& o, const Vec3& p, const Quat& q) {
+  const GameObject* parent = o.parent();
+  if (!parent) {
+    o.SetLocalPosition(p);
+    o.SetLocalRotation(q);
+    return;
+  }
+  const Mat4 m = parent->localToWorld();
+  const glm::mat3 basis(m);
+  o.SetLocalPosition(glm::inverse(basis) * (p - Vec3(m[3])));
+  // Canonical locally too, so a child of an unrotated parent reads w >= 0 both ways.
+  o.SetLocalRotation(CanonicalQuat(glm::inverse(parent->rotation()) * q));
+}
+
 btTransform ColliderPose(const GameObject& o, const ShapeDesc& d) {
   Vec3 p = d.kind == ShapeDesc::Kind::Mesh ? o.position() : o.TransformPoint(d.center);
   return MakeTransform(p, o.rotation());
@@ -480,6 +496,7 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
   if (!SameTransform(principal, b.principal, kPoseTolerance)) {
     b.principal = principal;
     b.principalInv = principal.inverse();
+    b.principalIsIdentity = SameTransform(principal, btTransform::getIdentity(), 0);
     ++b.generation;
   }
   b.unitInertia = unitInertia;
@@ -649,7 +666,7 @@ void PhysicsScene::WriteBack() {
     if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
     b.wasActive = active;
     btTransform t = body.getWorldTransform() * b.principalInv;
-    o.SetPositionAndRotation(ToVec3(t.getOrigin()), CanonicalQuat(ToQuat(t.getRotation())));
+    SetWorldPose(o, ToVec3(t.getOrigin()), CanonicalQuat(ToQuat(t.getRotation())));
     b.version = o.transformVersion();
     for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
   }

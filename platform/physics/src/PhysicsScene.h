@@ -61,6 +61,7 @@ struct BodyRecord {
   std::vector<std::shared_ptr<ShapeHolder>> shapesInUse;
   btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object frame
   btTransform principalInv = btTransform::getIdentity();
+  bool principalIsIdentity = true;
   btVector3 unitInertia{0.1f, 0.1f, 0.1f};            // per kilogram
   bool shapeDirty = true;
   bool inWorld = false;

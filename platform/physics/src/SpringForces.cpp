@@ -45,10 +45,10 @@ End BodyEnd(BodyRecord& b, const Vec3& localAnchor) {
   End e;
   e.body = &b;
   btRigidBody& body = *b.body;
-  const btTransform objPose = body.getWorldTransform() * b.principalInv;
-  if (localAnchor == Vec3(0, 0, 0)) {
-    e.point = objPose.getOrigin();
+  if (localAnchor == Vec3(0, 0, 0) && b.principalIsIdentity) {
+    e.point = body.getWorldTransform().getOrigin();
   } else {
+    const btTransform objPose = body.getWorldTransform() * b.principalInv;
     Vec3 s = b.comp->gameObject().lossyScale();
     e.point = objPose * ToBt(localAnchor * s);
   }
