@@ -2,6 +2,7 @@
 
 #include "PhysicsFixture.h"
 #include "physics/Colliders.h"
+#include "physics/Physics.h"
 
 using namespace engine;
 using testing_support::ContactRecorder;
@@ -181,6 +182,23 @@ TEST_F(ContactTest, ScaledCollidersAndStaticMeshes) {
   GameObject* ball2 = Ball("Ball2", {10, 4, 0}, 0.25f);
   Step(100);
   EXPECT_NEAR(ball2->position().y, 1.75f, 0.03f);
+}
+
+TEST_F(ContactTest, CollidersOfARemovedBodyStayWhereTheyAreAsStaticOnes) {
+  GameObject* crate = BoxBody("Crate", {0, 3, 0}, {1, 1, 1});
+  Body(crate)->useGravity = false;
+  GameObject* sensor = Object("Sensor", {0, 4, 0}, crate);
+  auto* trig = sensor->AddComponent<SphereCollider>();
+  trig->isTrigger = true;
+  trig->radius = 0.3f;
+  Step();
+  DestroyImmediate(Body(crate));
+  ContactRecorder* s = Record(sensor);
+  // A ball falling through the old sensor spot: the trigger is static there now.
+  Ball("Ball", {0, 6, 0}, 0.2f);
+  Step(60);
+  EXPECT_EQ(s->Count("trigger-enter"), 1);
+  EXPECT_EQ(Physics::OverlapSphere({0, 3, 0}, 0.1f).size(), 1u);  // the crate's box, static
 }
 
 }  // namespace

@@ -187,10 +187,15 @@ void PhysicsScene::Remove(Rigidbody& rb) {
   BodyRecord* b = rb.record_;
   if (!b) return;
   DropJointsOf(*b);
+  // Its colliders find their new place at the next sync: their poses were relative to
+  // this body, and a trigger's object was set up to ride on it.
   for (ColliderRecord* m : b->members) {
     m->owner = nullptr;
     m->ownerDirty = true;
+    m->version = ~0u;
     if (m->desc.kind == ShapeDesc::Kind::Mesh) m->shapeDirty = true;
+    RemoveObjectFromWorld(*m);
+    m->object.reset();
   }
   b->members.clear();
   b->solids.clear();
