@@ -13,9 +13,13 @@ namespace {
 
 struct PendingFields {
   Component* component;
-  Json fields;
-  std::string where;
+  const Json* fields;  // the component's entry; the parsed file outlives the build
+  std::string where;   // the object's place in the file
+  size_t index;        // the component's place in the object
 };
+
+// Members of a component entry that are the file's, not the component's fields.
+constexpr std::string_view kComponentMembers[] = {"type", "enabled"};
 
 // One file's worth of objects: references resolve among them.
 struct BuildScope {
@@ -92,29 +96,27 @@ void AddComponents(const Json& list, GameObject* o, BuildScope& scope, const std
   }
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& ce = list[i];
-    std::string cw = where + ".components[" + std::to_string(i) + "]";
-    if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string()) {
-      scope.Error(cw, "expected {\"type\": ...}");
+    auto cw = [&] { return where + ".components[" + std::to_string(i) + "]"; };
+    auto typeIt = ce.is_object() ? ce.find("type") : ce.end();
+    if (!ce.is_object() || typeIt == ce.end() || !typeIt->is_string()) {
+      scope.Error(cw(), "expected {\"type\": ...}");
       continue;
     }
-    std::string type = ce["type"].get<std::string>();
+    const std::string& type = typeIt->get_ref<const std::string&>();
     const ComponentType* t = Registry::Get().Find(type);
     if (!t || !t->create) {
-      scope.Error(cw, "unknown component type '" + type + "'");
+      scope.Error(cw(), "unknown component type '" + type + "'");
       continue;
     }
     Component* c = mergeByType ? o->GetComponentByTypeName(type) : nullptr;
     if (!c) c = o->AddComponent(t->create());
-    Json fields = ce;
-    fields.erase("type");
-    if (auto en = fields.find("enabled"); en != fields.end()) {
+    if (auto en = ce.find("enabled"); en != ce.end()) {
       if (en->is_boolean())
         c->SetEnabled(en->get<bool>());
       else
-        scope.Error(cw, "enabled: expected true or false");
-      fields.erase("enabled");
+        scope.Error(cw(), "enabled: expected true or false");
     }
-    scope.pending.push_back({c, std::move(fields), cw + " (" + type + ")"});
+    scope.pending.push_back({c, &ce, where, i});
   }
 }
 
@@ -127,9 +129,12 @@ void ReadPendingFields(BuildScope& scope) {
     const ComponentType* t = Registry::Get().Find(p.component->typeName());
     ReadContext ctx;
     ctx.reportUnknown = true;
+    ctx.ignoredMembers = kComponentMembers;
     ctx.resolveObject = [&scope](std::string_view path) { return ResolveIn(scope, path); };
-    t->read(*p.component, p.fields, ctx);
-    for (auto& err : ctx.errors) scope.Error(p.where, err);
+    t->read(*p.component, *p.fields, ctx);
+    if (ctx.errors.empty()) continue;
+    std::string where = p.where + ".components[" + std::to_string(p.index) + "] (" + std::string(t->name) + ")";
+    for (auto& err : ctx.errors) scope.Error(where, err);
   }
   scope.pending.clear();
 }

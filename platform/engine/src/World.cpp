@@ -198,6 +198,18 @@ void Collect(GameObject* o, std::vector<GameObject*>& out) {
 
 void World::DestroyNow(GameObject* obj) {
   if (obj->destroying_) return;
+  DestroyTree(obj);
+  // Move the memory to the graveyard until the end of the frame.
+  auto& from = obj->parent_ ? obj->parent_->children_ : obj->scene_->roots_;
+  for (auto it = from.begin(); it != from.end(); ++it)
+    if (it->get() == obj) {
+      graveyard_.push_back(std::move(*it));
+      from.erase(it);
+      break;
+    }
+}
+
+void World::DestroyTree(GameObject* obj) {
   std::vector<GameObject*> subtree;
   Collect(obj, subtree);
   for (GameObject* o : subtree) o->destroying_ = true;
@@ -237,14 +249,6 @@ void World::DestroyNow(GameObject* obj) {
     o->activeInHierarchy_ = false;
   }
   componentsDirty_ = true;
-  // Move the memory to the graveyard until the end of the frame.
-  auto& from = obj->parent_ ? obj->parent_->children_ : obj->scene_->roots_;
-  for (auto it = from.begin(); it != from.end(); ++it)
-    if (it->get() == obj) {
-      graveyard_.push_back(std::move(*it));
-      from.erase(it);
-      break;
-    }
 }
 
 void World::DestroyNow(Component* c) {
@@ -327,19 +331,25 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
 }
 
 void World::DestroySceneObjects(Scene& s) {
-  // Hooks run by the destruction may create objects in this scene; those go too.
+  // Every root's hooks first, then all roots leave the scene together (one by one would
+  // shift the list for each). Hooks may create objects in this scene; those go too.
   for (int round = 0; round < 8 && !s.roots_.empty(); ++round) {
     std::vector<GameObject*> roots;
+    roots.reserve(s.roots_.size());
     for (auto& r : s.roots_) roots.push_back(r.get());
     for (GameObject* r : roots)
-      if (r->alive()) DestroyNow(r);
+      if (r->alive() && !r->destroying_) DestroyTree(r);
+    auto& list = s.roots_;
+    auto keep = std::stable_partition(list.begin(), list.end(), [](const auto& r) { return r->alive(); });
+    for (auto it = keep; it != list.end(); ++it) graveyard_.push_back(std::move(*it));
+    list.erase(keep, list.end());
   }
   if (!s.roots_.empty()) {
     Log::Error("Scene '" + s.name() + "': objects kept being created while it was unloaded");
     for (auto& r : s.roots_) {
-      if (r->alive()) DestroyNow(r.get());
+      if (r->alive()) DestroyTree(r.get());
+      graveyard_.push_back(std::move(r));
     }
-    for (auto& r : s.roots_) graveyard_.push_back(std::move(r));
     s.roots_.clear();
   }
 }

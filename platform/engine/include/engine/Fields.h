@@ -17,7 +17,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -40,6 +42,14 @@ struct ReadContext {
   std::string path;            // where we are, for messages ("Levels[0].LevelName")
   // Resolves an object reference written as a path; nullptr when there is no resolver.
   std::function<GameObject*(std::string_view)> resolveObject;
+  // Members that belong to the container, not the record ("type" of a scene file's
+  // component): neither read into a field nor reported as unknown.
+  std::span<const std::string_view> ignoredMembers;
+  bool Ignored(std::string_view member) const {
+    for (auto m : ignoredMembers)
+      if (m == member) return true;
+    return false;
+  }
 
   void Error(const std::string& what) {
     errors.push_back(path.empty() ? what : path + ": " + what);
@@ -67,23 +77,41 @@ inline double FloatForJson(float f) {
   return std::strtod(buf, nullptr);
 }
 
+// Collects a record's field names.
+struct FieldNames {
+  std::vector<const char*> names;
+  template <class T>
+  void operator()(const char* name, T&) {
+    names.push_back(name);
+  }
+};
+
 class FieldReader {
  public:
   FieldReader(const Json& obj, ReadContext& ctx) : obj_(obj), ctx_(ctx) {}
   template <class T>
   void operator()(const char* name, T& field) {
-    known_.push_back(name);
     auto it = obj_.find(name);
     if (it == obj_.end()) return;
-    std::string saved = ctx_.path;
+    if (!ctx_.ignoredMembers.empty() && ctx_.Ignored(name)) return;
+    ++matched_;
+    std::string saved = std::move(ctx_.path);
     ctx_.path = saved.empty() ? std::string(name) : saved + "." + name;
     FieldIO<T>::Read(*it, field, ctx_);
-    ctx_.path = saved;
+    ctx_.path = std::move(saved);
   }
-  void ReportUnknown() {
+  // Reports the members no field matched; `record` is visited again only when some are.
+  template <class R>
+  void ReportUnknown(R& record) {
+    size_t ignored = 0;
+    for (auto m : ctx_.ignoredMembers) ignored += obj_.contains(m) ? 1 : 0;
+    if (matched_ + ignored == obj_.size()) return;
+    FieldNames known;
+    record.VisitFields(known);
     for (auto it = obj_.begin(); it != obj_.end(); ++it) {
+      if (ctx_.Ignored(it.key())) continue;
       bool found = false;
-      for (auto* k : known_)
+      for (auto* k : known.names)
         if (it.key() == k) found = true;
       if (!found) ctx_.Error("unknown field '" + it.key() + "'");
     }
@@ -92,7 +120,7 @@ class FieldReader {
  private:
   const Json& obj_;
   ReadContext& ctx_;
-  std::vector<const char*> known_;
+  size_t matched_ = 0;
 };
 
 class FieldWriter {
@@ -118,7 +146,7 @@ bool ReadRecord(const Json& obj, T& record, ReadContext& ctx) {
   size_t before = ctx.errors.size();
   FieldReader r(obj, ctx);
   record.VisitFields(r);
-  if (ctx.reportUnknown) r.ReportUnknown();
+  if (ctx.reportUnknown) r.ReportUnknown(record);
   return ctx.errors.size() == before;
 }
 template <Record T>

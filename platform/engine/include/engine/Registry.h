@@ -95,7 +95,8 @@ class Registry {
         return ReadRecord(j, static_cast<T&>(c), ctx);
       } else {
         if (j.is_object() && !j.empty() && ctx.reportUnknown)
-          for (auto it = j.begin(); it != j.end(); ++it) ctx.Error("unknown field '" + it.key() + "'");
+          for (auto it = j.begin(); it != j.end(); ++it)
+            if (!ctx.Ignored(it.key())) ctx.Error("unknown field '" + it.key() + "'");
         return true;
       }
     };

@@ -183,6 +183,7 @@ class World {
   void RunPerFrame(void (Component::*hook)(), const char* name);
   void ForEachLiveComponent(const std::function<void(Component&)>& fn);
   void DestroyNow(GameObject* obj);
+  void DestroyTree(GameObject* obj);  // hooks and expiry; the caller detaches it
   void DestroyNow(Component* c);
   void FlushDestroyed();
   void DestroySceneObjects(Scene& s);
