@@ -201,4 +201,14 @@ TEST_F(ContactTest, CollidersOfARemovedBodyStayWhereTheyAreAsStaticOnes) {
   EXPECT_EQ(Physics::OverlapSphere({0, 3, 0}, 0.1f).size(), 1u);  // the crate's box, static
 }
 
+TEST_F(ContactTest, RemovingWhatABodySleepsOnWakesIt) {
+  GameObject* shelf = StaticBox("Shelf", {0, 2, 0}, {2, 0.2f, 2});
+  GameObject* ball = Ball("Ball", {0, 2.6f, 0});
+  Step(250);
+  ASSERT_TRUE(Body(ball)->IsSleeping());
+  shelf->SetActive(false);
+  Step(20);
+  EXPECT_LT(ball->position().y, 2.0f);
+}
+
 }  // namespace

@@ -186,6 +186,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
 void PhysicsScene::Remove(Rigidbody& rb) {
   BodyRecord* b = rb.record_;
   if (!b) return;
+  for (ColliderRecord* m : b->members) WakeTouching(*m);
   DropJointsOf(*b);
   // Its colliders find their new place at the next sync: their poses were relative to
   // this body, and a trigger's object was set up to ride on it.
@@ -218,9 +219,20 @@ void PhysicsScene::Add(Collider& c) {
   colliders_.push_back(std::move(rec));
 }
 
+void PhysicsScene::WakeTouching(const ColliderRecord& c) {
+  for (const TouchingPair& p : touching_) {
+    const ColliderRecord* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
+    if (other && other->owner && !other->owner->kinematic && other->owner->inWorld &&
+        !other->owner->body->isActive())
+      other->owner->body->activate(true);
+  }
+}
+
 void PhysicsScene::Remove(Collider& c) {
   ColliderRecord* rec = c.record_;
   if (!rec) return;
+  // What rested on it must not hang in the air asleep.
+  WakeTouching(*rec);
   Detach(*rec);
   RemoveObjectFromWorld(*rec);
   std::erase_if(touching_, [&](const TouchingPair& p) { return p.a == rec || p.b == rec; });
@@ -441,6 +453,7 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
   } else if (moved && !c.owner) {
     c.object->setWorldTransform(c.pose);
     world_->updateSingleAabb(c.object.get());
+    WakeTouching(c);
   }
 }
 

@@ -162,6 +162,8 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   void AddObjectToWorld(ColliderRecord& c);
   void RemoveObjectFromWorld(ColliderRecord& c);
   void Detach(ColliderRecord& c);
+  // Wakes the sleeping bodies touching a collider that goes away or is moved by code.
+  void WakeTouching(const ColliderRecord& c);
 
   void ApplyForces(float dt);
   void ApplySprings(float dt);
