@@ -148,7 +148,9 @@ class LUD_GameController : public engine::Component {
     v("TimePerct", TimePerct);
   }
 
-  static void VisitMethods(engine::MethodTable<LUD_GameController>& m) { m("HideLevelBrief", &LUD_GameController::HideLevelBrief); }
+  static void VisitMethods(engine::MethodTable<LUD_GameController>& m) {
+    m("HideLevelBrief", &LUD_GameController::HideLevelBrief);
+  }
 
  private:
   // Setup steps, in the order Start runs them.
