@@ -47,7 +47,6 @@ TEST_P(StartSceneTest, ChoosesLevelAndCharacterBySessionStartScene) {
   EXPECT_EQ(gc->StartPlayer, c.expectedPlayer);
   // The chosen character is the shown one, with its controls usable.
   const std::string active = "Soldier" + std::to_string(c.expectedPlayer);
-  const std::string other = "Soldier" + std::to_string(3 - c.expectedPlayer);
   EXPECT_EQ(gc->MainPlayer.get(), Find(active));
   EXPECT_TRUE(Find(active)->activeSelf());
   auto* controls = Find("UI/Controls" + std::to_string(c.expectedPlayer))->GetComponent<ui::CanvasGroup>();
@@ -56,7 +55,6 @@ TEST_P(StartSceneTest, ChoosesLevelAndCharacterBySessionStartScene) {
   EXPECT_TRUE(controls->interactable && controls->blocksRaycasts);
   EXPECT_EQ(otherControls->alpha, 0.0f);
   EXPECT_FALSE(otherControls->interactable || otherControls->blocksRaycasts);
-  (void)other;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySessionStart, StartSceneTest,
