@@ -149,8 +149,8 @@ void PhysicsScene::UpdateContacts() {
                                 [](const TouchingPair& p, uint64_t k) { return p.key < k; });
     bool wasTouching = old != touching_.end() && old->key == first.key;
     // Bullet keeps manifold points within its breaking threshold (2 cm): a pair counts
-    // from its first point, as it does in engines with a contact offset, so the report
-    // comes in the step the shapes meet, with the speed they met at.
+    // from its first point (a contact offset of that size), so the report comes in the
+    // step the shapes meet, with the speed they met at.
     bool trigger = first.lo->trigger || first.hi->trigger;
     now.push_back({first.key, first.lo, first.hi, trigger});
     if (!wasTouching) reports.push_back(EnterReport(candidates, i, end, trigger));

@@ -33,8 +33,7 @@ inline constexpr std::array<EnumName<ForceMode>, 4> kForceModeNames{{
 }};
 constexpr std::span<const EnumName<ForceMode>> EnumNames(ForceMode) { return kForceModeNames; }
 
-// Per-axis freezes, world axes. Values match the usual engine numbering so data can use
-// either names or numbers.
+// Per-axis freezes, world axes, as bits: data may give the number, a name or a list of names.
 enum class RigidbodyConstraints : int {
   None = 0,
   FreezePositionX = 2,
