@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,12 +123,15 @@ struct Course {
   std::vector<Ragdoll> ragdolls;
   PhysicsWorld* physics = nullptr;
   int step = 0;
+  std::string dataDir;
 
   Course() {
     WorldConfig cfg;
     cfg.clock = &clock;
     cfg.headless = true;
-    cfg.dataDir = "/tmp/trooper-physics-bench";
+    char dir[] = "/tmp/trooper-physics-bench-XXXXXX";
+    dataDir = mkdtemp(dir) ? dir : "/tmp";
+    cfg.dataDir = dataDir;
     world = std::make_unique<World>(cfg);
     GameObject* ground = CreateObject("Ground");
     ground->SetPosition({0, -0.5f, 0});
@@ -135,6 +139,11 @@ struct Course {
     for (int i = 0; i < 4; ++i) trampolines.push_back(MakeTrampoline({float(i) * 20, 6, 0}));
     for (int i = 0; i < 4; ++i) ragdolls.push_back(MakeRagdoll({float(i) * 20, 3, 15}));
     physics = &PhysicsWorld::Get();
+  }
+  ~Course() {
+    world.reset();
+    std::error_code ec;
+    if (dataDir != "/tmp") std::filesystem::remove_all(dataDir, ec);
   }
 
   void Nudge() {
