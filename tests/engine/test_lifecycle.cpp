@@ -224,6 +224,33 @@ TEST_F(LifecycleTest, ObjectDestroyedInTheFrameItWasMadeNeverStarts) {
   EXPECT_EQ(world->FindObjectByName("Brief"), nullptr);
 }
 
+class TracerChild : public Tracer {
+  ENGINE_COMPONENT(TracerChild)
+};
+
+TEST_F(LifecycleTest, FindByTypeSeesDerivedTypesInHierarchyOrderAcrossScenes) {
+  auto* root = CreateObject("Root");
+  auto* kid = CreateObject("Kid", root);
+  auto* derived = kid->AddComponent<TracerChild>();
+  auto* later = CreateObject("Later")->AddComponent<Tracer>();
+  auto* kept = CreateObject("Kept");
+  kept->SetTag("Player");
+  auto* keptTracer = kept->AddComponent<Tracer>();
+  DontDestroyOnLoad(kept);
+  EXPECT_EQ(FindObjectOfType<Tracer>(), derived);  // a TracerChild is a Tracer
+  EXPECT_EQ(FindObjectOfType<TracerChild>(), derived);
+  EXPECT_EQ(FindObjectsOfType<Tracer>(), (std::vector<Tracer*>{derived, later, keptTracer}));
+  EXPECT_EQ(FindObjectsOfType<TracerChild>().size(), 1u);
+  EXPECT_EQ(FindWithTag("Player"), kept);
+  EXPECT_EQ(kid->GetComponentInParent<TracerChild>(), derived);
+  EXPECT_EQ(root->GetComponentInChildren<Tracer>(), derived);
+  Destroy(derived);
+  EXPECT_EQ(FindObjectOfType<TracerChild>(), derived);  // until the end of the frame
+  Frame();
+  EXPECT_EQ(FindObjectOfType<TracerChild>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Tracer>(), later);
+}
+
 // The long-lived single instance: a second copy removes itself before any other hook.
 class Single : public Component {
   ENGINE_COMPONENT(Single)
