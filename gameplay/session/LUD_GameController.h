@@ -9,6 +9,12 @@
 // Setup order (Start): background, session and controller lookup, InitializeScene,
 // InitializeLevel, InitializePlayers, SpawnPlayers, mode, level activation, the
 // scene-load report, then the briefing is closed except on the first start of level 1.
+//
+// Then the level runs: objectives one after another, the clock ticking once a scaled
+// second ("GameTimer"), and the outcome judged by CheckLevelStatus, which GameManager
+// calls for every completed objective and for a loss. The end-of-level sequence gives
+// the rewards, unlocks the next level, opens the panels and nearly freezes the scene;
+// the panels' buttons then change the scene through the screen fader, once per scene.
 #pragma once
 
 #include <cstdint>
@@ -92,9 +98,41 @@ class LUD_GameController : public engine::Component {
   // Objectives, clock and outcome.
   void ActivateObjective();
   void ObjectiveInstruction();
+  // One tick of the level clock (the repeating call "GameTimer").
   void GameTimer();
+  // Judges the level after a completed objective or a loss (GameManager calls it).
   void CheckLevelStatus(int ReasonIndex);
+  void SetGameOverReason(int reasonIndex);
+  // The end-of-level sequence: panels after the win or loss delay, then a near freeze.
+  engine::Routine LevelStatusVerified();
+  // Unlocks the next level when the current one is the furthest reached; writes the save.
+  void UpdateLevel();
+  void GiveRewards();
+  // The amount of reward `index` for the share of time left (percent, 100 without a limit).
+  int CalculateRewardAmount(int index);
+  void SaveRewards(TolvarInteractive::Shared::CurrencyTypes RewardType, int rewardAmount);
+  // True unless the session plays levels.
+  static bool IsSurvivalMode();
   void ButtonPressedSFX();
+
+  // Pause and settings.
+  void PauseGame();
+  void ResumeGame();
+  void OpenSettings();
+  void CloseSettings();
+
+  // Scene changes, each through the fader and at most once per scene.
+  void LoadCurrentLevel();   // retry
+  void LoadNextLevel();      // the next level, or back when there is none
+  void LoadPreviousLevel();  // back to the menus
+  // Checkpoint hop: restarts the scene at the next checkpoint, or after the last one
+  // completes the objective.
+  void LoadThisLevel();
+
+  // Tutorial pages of the briefing panel.
+  void ShowTutorial();
+  void TutorialView(int value);
+  void TutorialHandle(int Value);
 
   // The level being played (Levels[currentLevel - 1]); null when out of range.
   LevelData* CurrentLevelData();
@@ -150,6 +188,17 @@ class LUD_GameController : public engine::Component {
 
   static void VisitMethods(engine::MethodTable<LUD_GameController>& m) {
     m("HideLevelBrief", &LUD_GameController::HideLevelBrief);
+    m("PauseGame", &LUD_GameController::PauseGame);
+    m("ResumeGame", &LUD_GameController::ResumeGame);
+    m("OpenSettings", &LUD_GameController::OpenSettings);
+    m("CloseSettings", &LUD_GameController::CloseSettings);
+    m("LoadCurrentLevel", &LUD_GameController::LoadCurrentLevel);
+    m("LoadNextLevel", &LUD_GameController::LoadNextLevel);
+    m("LoadPreviousLevel", &LUD_GameController::LoadPreviousLevel);
+    m("LoadThisLevel", &LUD_GameController::LoadThisLevel);
+    m("ShowTutorial", &LUD_GameController::ShowTutorial);
+    m("TutorialView", &LUD_GameController::TutorialView);
+    m("CheckLevelStatus", &LUD_GameController::CheckLevelStatus);
   }
 
  private:
@@ -166,4 +215,13 @@ class LUD_GameController : public engine::Component {
   // Objective counts and clock of `level`.
   void StartLevelCountsAndClock(const LevelData& level);
   void PlaceItems(const LevelData& level);
+  // The level whose clock runs: the survival level in survival mode, else the current one.
+  const LevelData* ClockLevel();
+
+  // Scene changes: the guarded start (false when one has already begun), the fader
+  // chain to `target` (through the loading screen when asked), the counters' reset.
+  bool BeginSceneChange();
+  void FadeToScene(const std::string& sceneName);
+  void ChangeScene(Scenes target, bool throughLoadingScreen);
+  static void ResetCheckpoints();
 };

@@ -1,10 +1,15 @@
-// The level's objectives as the controller runs them, the clock's tick and the
-// level-status check reached through GameManager.
+// The level's objectives as the controller runs them, and the judgement reached through
+// GameManager after every completion and for a loss.
+#include <string>
+
 #include "audio/LUD_SFXController.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/SceneObjects.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::SetShown;
@@ -37,10 +42,63 @@ void LUD_GameController::ObjectiveInstruction() {
   }
 }
 
-// The clock's tick and the outcome of the level are not part of this build yet: the
-// clock is started and shown, but does not count down, and completions are not judged.
-void LUD_GameController::GameTimer() {}
-void LUD_GameController::CheckLevelStatus(int /*ReasonIndex*/) {}
+void LUD_GameController::CheckLevelStatus(int ReasonIndex) {
+  GameManager& gm = GameManager::Instance();
+  LevelData* level = CurrentLevelData();
+  const bool hasObjectives = level && !level->Objectives.empty();
+
+  // The objective in hand counts as done, a loss included: its actions still run.
+  if (CompletedObjectives != TotalObjectives) {
+    const int index = CompletedObjectives;
+    ++CompletedObjectives;
+    if (level && index >= 0 && index < static_cast<int>(level->Objectives.size())) {
+      // A copy: the actions may reach back into this controller (another completion).
+      const engine::ActionList actions = level->Objectives[index].OnObjectiveComplete;
+      actions.Invoke();
+    }
+  }
+
+  SoundType sound;
+  if (gm.CurrentGameState == GameState::GameLoose) {
+    if (EnableReason) SetGameOverReason(ReasonIndex);
+    sound = SoundType::LevelFailed;
+  } else if (gm.Objectives > 0) {
+    RemainingObjectives = gm.Objectives;
+    if (hasObjectives)
+      ActivateObjective();
+    else
+      engine::Log::Warning("No Objectives have been defined in the inspector !");
+    return;
+  } else if (gm.Objectives == 0) {
+    RemainingObjectives = 0;
+    // Hides the last objective's marker.
+    if (hasObjectives)
+      ActivateObjective();
+    else
+      engine::Log::Warning("No Objectives have been defined in the inspector !");
+    if (level && level->EnableRewards) GiveRewards();
+    sound = SoundType::LevelComplete;
+  } else {
+    return;
+  }
+
+  if (gm.IsSFXControllerAvailable()) {
+    LUD_SFXController::Instance->StopMusicLoop();
+    LUD_SFXController::Instance->PlaySingleSFX(sound);
+  }
+  StartCoroutine(LevelStatusVerified());
+}
+
+void LUD_GameController::SetGameOverReason(int reasonIndex) {
+  if (Reasons.empty() || reasonIndex < 0 || reasonIndex >= static_cast<int>(Reasons.size())) {
+    engine::Log::Error("Game over reason for index " + std::to_string(reasonIndex) + " does not exist !");
+    return;
+  }
+  const GameOverReason& reason = Reasons[reasonIndex];
+  if (ui::Image* icon = Interface.ReasonIcon.get()) icon->sprite = reason.Icon;
+  if (ui::Text* text = Interface.ReasonText.get()) text->text = reason.Reason;
+  SetShown(Interface.ReasonPanel, true);
+}
 
 void LUD_GameController::ButtonPressedSFX() {
   if (GameManager::Instance().IsSFXControllerAvailable())
