@@ -109,6 +109,7 @@ void ClearBuilding(GameObject* o, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::Activate(GameObject* root) {
+  if (!root || !root->alive()) return;  // removed by an earlier object's hooks
   std::vector<GameObject*> all;
   ClearBuilding(root, all);
   for (auto* o : all) o->building_ = false;

@@ -43,7 +43,8 @@ class Component {
   bool alive() const { return lifetime_.Alive(); }
   const Lifetime& lifetime() const { return lifetime_; }
 
-  // Routines owned by this component (resumed once per frame after Update).
+  // Routines owned by this component (resumed once per frame after Update). Refused,
+  // with a warning and an empty handle, while the object is hidden or destroyed.
   RoutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(RoutineHandle handle);
   void StopAllCoroutines();
