@@ -57,10 +57,15 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
 class PairFilter final : public btOverlapFilterCallback {
  public:
+  explicit PairFilter(const PhysicsScene& scene) : scene_(scene) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    return PhysicsScene::MayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                                  static_cast<const btCollisionObject*>(p1->m_clientObject));
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return PhysicsScene::MayTouch(a, b) && !scene_.Ignores(a, b);
   }
+
+ private:
+  const PhysicsScene& scene_;
 };
 
 int Depth(const GameObject& o) {
@@ -126,7 +131,7 @@ PhysicsScene::PhysicsScene() {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-  filter_ = std::make_unique<PairFilter>();
+  filter_ = std::make_unique<PairFilter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(ToBt(gravity_));
   // Static objects keep their bounds until we move them (we tell Bullet when).
@@ -233,6 +238,7 @@ void PhysicsScene::Remove(Collider& c) {
   if (!rec) return;
   // What rested on it must not hang in the air asleep.
   WakeTouching(*rec);
+  ForgetIgnored(*rec);
   Detach(*rec);
   RemoveObjectFromWorld(*rec);
   std::erase_if(touching_, [&](const TouchingPair& p) { return p.a == rec || p.b == rec; });

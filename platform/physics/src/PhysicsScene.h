@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "Shapes.h"
@@ -47,6 +48,7 @@ struct ColliderRecord {
   // of the body's shape.
   std::unique_ptr<btCollisionObject> object;
   bool objectInWorld = false;
+  std::vector<uint32_t> ignoredWith;  // ids of the colliders it must not touch
 };
 
 struct BodyRecord {
@@ -142,6 +144,11 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   static ColliderRecord* Resolve(const btCollisionObject* o, int childIndex);
   // Whether two Bullet objects may touch at all.
   static bool MayTouch(const btCollisionObject* a, const btCollisionObject* b);
+  // Pairs of colliders told to pass through each other (IgnoredPairs.cpp).
+  void SetIgnored(Collider& a, Collider& b, bool ignore);
+  bool IsIgnored(const Collider& a, const Collider& b) const;
+  // Every collider pair between the two Bullet objects is ignored.
+  bool Ignores(const btCollisionObject* a, const btCollisionObject* b) const;
 
   // Rigidbody operations.
   void WakeBody(BodyRecord& b);
@@ -161,6 +168,10 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   void RemoveBodyFromWorld(BodyRecord& b);
   void AddObjectToWorld(ColliderRecord& c);
   void RemoveObjectFromWorld(ColliderRecord& c);
+  void ForgetIgnored(ColliderRecord& c);
+  // Puts the Bullet object that carries the collider back into the world, so that its
+  // pairs are filtered anew.
+  void Refilter(ColliderRecord& c);
   void Detach(ColliderRecord& c);
   // Wakes the sleeping bodies touching a collider that goes away or is moved by code.
   void WakeTouching(const ColliderRecord& c);
@@ -187,6 +198,7 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   int steps_ = 0;
 
   std::vector<TouchingPair> touching_;  // by key
+  std::unordered_set<uint64_t> ignored_;  // pair keys of collider ids
 };
 
 }  // namespace engine::physics_detail

@@ -33,6 +33,12 @@ class Physics {
   static void SetGravity(const Vec3& g);
   // Pushes every transform changed by code into the physics world now.
   static void SyncTransforms();
+  // Contacts between the two colliders are neither resolved nor reported from the next
+  // step on (a pair touching now ends with an exit). The choice lasts while both stay
+  // enabled. Pairs are filtered per body: a body with several solid colliders passes
+  // through the other only once every one of them ignores it.
+  static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  static bool GetIgnoreCollision(const Collider& a, const Collider& b);
 };
 
 }  // namespace engine
