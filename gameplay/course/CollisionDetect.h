@@ -1,0 +1,63 @@
+// The landing judge of a solid surface: on a landing surface (tagged "Plane") an upright
+// landing counts and restarts the level at the next checkpoint a second later, any other
+// loses; on a trampoline (tagged "tramp") the character is thrown back up according to
+// its tilt and the flip it performed.
+//
+// Sounds go to CameraAudio, or, when the designers left it empty (a level template cannot
+// point into the scene), to the character's own camera channel.
+#pragma once
+
+#include "anim/Animator.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/Routine.h"
+#include "gameplay/course/PlayerHandle.h"
+#include "gameplay/session/LUD_GameController.h"
+#include "sound/AudioClip.h"
+#include "sound/AudioSource.h"
+
+class CollisionDetect : public engine::Component {
+  ENGINE_COMPONENT(CollisionDetect)
+ public:
+  bool collided = false;
+  engine::Ref<engine::GameObject> ColObj;
+  engine::Ref<PlayerHandle> PlayerScriptRef;
+  engine::Ref<anim::Animator> PlayerAnim;
+  engine::Ref<LUD_GameController> ControllerIns;
+  engine::Ref<sound::AudioSource> CameraAudio;
+  sound::AudioClipPtr TrampJump;
+  sound::AudioClipPtr LandingSound;
+
+  // A landing with lean t counts when -25 < t < 25.
+  static bool CountsAsLanding(float t) { return t > -25 && t < 25; }
+  // A trampoline throws (rather than fails) a character with x Euler angle e and lean t.
+  static bool TrampolineAccepts(float e, float t);
+  // The impulse of a trampoline throw; clears the flip flag it used. Zero when neither
+  // flip is recorded (or there is no controller) and the character is not upright.
+  static engine::Vec3 TrampolineImpulse(float t, LUD_GameController* controller);
+
+  void Start() override;
+  void Update() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("collided", collided);
+    v("ColObj", ColObj);
+    v("PlayerScriptRef", PlayerScriptRef);
+    v("PlayerAnim", PlayerAnim);
+    v("ControllerIns", ControllerIns);
+    v("CameraAudio", CameraAudio);
+    v("TrampJump", TrampJump);
+    v("LandingSound", LandingSound);
+  }
+
+ private:
+  void Land(engine::GameObject& character);
+  void Throw(engine::GameObject& character);
+  sound::AudioSource* Channel() const;
+  engine::Routine RestartAfterLanding();
+  engine::Routine EndThrowPose();
+};

@@ -1,0 +1,70 @@
+// The soldier's controller: reads the three virtual buttons, launches the character when
+// "Jump" is released (pushed along z by how far it leans), spins it about x while a
+// rotate button is held, and ends the level with a ragdoll when it touches the ground
+// plane or an obstacle.
+//
+// The character's root object carries this component, its rigid body and its animator;
+// its first child holds the model, under which the ragdoll is first made.
+#pragma once
+
+#include "anim/Animator.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/SceneFile.h"
+#include "gameplay/session/LUD_GameController.h"
+#include "physics/Rigidbody.h"
+#include "sound/AudioClip.h"
+#include "sound/AudioSource.h"
+#include "ui/CanvasGroup.h"
+
+class PlayerHandle : public engine::Component {
+  ENGINE_COMPONENT(PlayerHandle)
+ public:
+  engine::Ref<engine::Rigidbody> PlayerRb;
+  float JumpSpeed = 0;
+  float RotateSpeed = 0;
+  engine::TemplateRef Ragdoll;
+  bool OneTimeCheck = true;
+  engine::Ref<anim::Animator> PlayerAnimator;
+  engine::Ref<LUD_GameController> ControllerIns;
+  engine::Ref<ui::CanvasGroup> JumpCanvas;
+  bool JumpSoundCheck = true;
+  engine::Ref<sound::AudioSource> CamerAudio;
+  sound::AudioClipPtr AudioClip;
+  sound::AudioClipPtr FailJump;
+
+  // The push along z for a lean value a: -50 in (-40, -20), -100 in (-60, -40), else 0.
+  static float JumpPush(float a);
+
+  // The failure of the character: the ragdoll takes its place and the level is lost.
+  void PlaneCollideCall();
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("PlayerRb", PlayerRb);
+    v("JumpSpeed", JumpSpeed);
+    v("RotateSpeed", RotateSpeed);
+    v("Ragdoll", Ragdoll);
+    v("OneTimeCheck", OneTimeCheck);
+    v("PlayerAnimator", PlayerAnimator);
+    v("ControllerIns", ControllerIns);
+    v("JumpCanvas", JumpCanvas);
+    v("JumpSoundCheck", JumpSoundCheck);
+    v("CamerAudio", CamerAudio);
+    v("AudioClip", AudioClip);
+    v("FailJump", FailJump);
+  }
+  static void VisitMethods(engine::MethodTable<PlayerHandle>& m) {
+    m("PlaneCollideCall", &PlayerHandle::PlaneCollideCall);
+  }
+
+ private:
+  void Jump();
+  // Holds the flip the controller records and spins by `torque` about x.
+  void Spin(float torque, bool back);
+};

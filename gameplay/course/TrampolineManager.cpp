@@ -1,0 +1,106 @@
+#include "gameplay/course/TrampolineManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "physics/Collider.h"
+#include "physics/Colliders.h"
+#include "physics/Physics.h"
+#include "physics/Rigidbody.h"
+#include "render/MeshFilter.h"
+
+REGISTER_COMPONENT(TrampolineManager);
+
+float TrampolineManager::RingStiffness(int ring, int gridSize, float minForceValue, float maxMultValue) {
+  if (gridSize <= 0) return minForceValue;
+  return minForceValue * (1 + static_cast<float>(ring) / static_cast<float>(gridSize) * (maxMultValue - 1));
+}
+
+std::vector<int32_t> TrampolineManager::GridTriangles(int gridSize) {
+  const int n = 2 * std::max(gridSize, 0);
+  std::vector<int32_t> out(static_cast<size_t>(6 * n * n), 0);
+  auto V = [n](int c, int r) { return c + n * r; };
+  size_t i = 0;
+  for (int c = 1; c < n; ++c)
+    for (int r = 1; r < n; ++r)
+      for (int index : {V(c - 1, r), V(c, r), V(c, r - 1), V(c, r - 1), V(c - 1, r - 1), V(c - 1, r)})
+        out[i++] = index;
+  return out;
+}
+
+void TrampolineManager::Start() {
+  if (size < 1) {
+    engine::Log::Error("TrampolineManager on '" + gameObject().name() + "': size must be at least 1");
+    return;
+  }
+  initPos = gameObject().position() - engine::Vec3(0, boxHeight, 0);
+  auto* filter = gameObject().AddComponent<render::MeshFilter>();
+  mesh = std::make_shared<render::Mesh>(gameObject().name() + " surface");
+  const int n = 2 * size;
+  springs.assign(static_cast<size_t>(n), std::vector<engine::Ref<Spring>>(static_cast<size_t>(n)));
+  vertices.assign(static_cast<size_t>(n * n), engine::Vec3(0, 0, 0));
+  triangles.assign(static_cast<size_t>(6 * n * n), 0);
+  bodies_.assign(static_cast<size_t>(n * n), nullptr);
+  BuildGrid();
+  triangles = GridTriangles(size);
+
+  mesh->Clear();
+  mesh->SetVertices(vertices);
+  mesh->SetTriangles(triangles);
+  mesh->RecalculateNormals();
+  filter->SetMesh(mesh);
+  if (auto* bed = gameObject().GetComponent<engine::MeshCollider>()) bed->SetMesh(vertices, triangles);
+  PassBedThroughSprings();
+}
+
+void TrampolineManager::BuildGrid() {
+  for (int x = -size; x < size; ++x) {
+    for (int z = -size; z < size; ++z) {
+      engine::GameObject* copy = engine::Instantiate(springTemplate, &gameObject());
+      if (!copy) return;  // no template: logged once by the copy
+      Spring* spring = copy->GetComponent<Spring>();
+      if (!spring) {
+        engine::Log::Error("TrampolineManager on '" + gameObject().name() + "': the spring template has no Spring");
+        engine::Destroy(copy);
+        return;
+      }
+      const int ring = std::max(std::abs(x), std::abs(z));
+      spring->SetForce(RingStiffness(ring, size, minForce, maxMult), minForce);
+      spring->dist = distance;
+      copy->SetPosition({initPos.x + distance * static_cast<float>(x), initPos.y, initPos.z + distance * static_cast<float>(z)});
+      const int c = x + size, r = z + size;
+      const size_t v = static_cast<size_t>(c + 2 * size * r);
+      if (auto* body = copy->GetComponentInChildren<engine::Rigidbody>(true)) {
+        body->gameObject().SetLocalScale({0.75f * distance, boxHeight, 0.75f * distance});
+        bodies_[v] = &body->gameObject();
+      }
+      springs[static_cast<size_t>(c)][static_cast<size_t>(r)] = spring;
+      vertices[v] = {distance * static_cast<float>(x), 0, distance * static_cast<float>(z)};
+    }
+  }
+}
+
+void TrampolineManager::PassBedThroughSprings() {
+  auto* bed = gameObject().GetComponent<engine::MeshCollider>();
+  if (!bed || !bed->isActiveAndEnabled()) return;
+  for (const auto& body : bodies_)
+    if (engine::GameObject* o = body.get())
+      for (engine::Collider* c : o->GetComponentsInChildren<engine::Collider>()) engine::Physics::IgnoreCollision(*bed, *c);
+}
+
+void TrampolineManager::Update() {
+  if (!mesh || bodies_.empty()) return;
+  const engine::Vec3 p = gameObject().position();
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    engine::GameObject* body = bodies_[i].get();
+    if (!body) continue;
+    const engine::Vec3 b = body->position();
+    const engine::Vec3 target{b.x - p.x, b.y - p.y + boxHeight * 0.5f, b.z - p.z};
+    vertices[i] += (target - vertices[i]) * 0.15f;
+  }
+  mesh->SetVertices(vertices);
+  mesh->RecalculateNormals();
+}

@@ -1,0 +1,69 @@
+// A trampoline: a square grid of springs with a generated surface stretched over their
+// bodies. At start it makes 2 x size springs per side, stiffer towards the rim, and the
+// flat surface mesh (also the trampoline's collider, which keeps that flat shape); each
+// frame the surface's vertices move towards the springs' bodies, so it dips where the
+// character lands.
+//
+// The grid point (x, z), x and z from -size to size - 1, is springs[x + size][z + size];
+// its vertex is c + 2 size r, with column c = x + size and row r = z + size.
+//
+// The flat collider is the bed the character is thrown from: the springs' own bodies pass
+// through it, so that a landing first presses them down and then meets the bed.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Registry.h"
+#include "engine/SceneFile.h"
+#include "gameplay/course/Spring.h"
+#include "render/Mesh.h"
+#include "render/MeshFilter.h"
+
+class TrampolineManager : public engine::Component {
+  ENGINE_COMPONENT(TrampolineManager)
+ public:
+  engine::TemplateRef springTemplate;
+  float distance = 1;
+  int32_t size = 5;
+  engine::Vec3 initPos{0, 0, 0};
+  float minForce = 1000;
+  float maxMult = 3;
+  float boxHeight = 3;
+  render::MeshPtr mesh;
+  std::vector<std::vector<engine::Ref<Spring>>> springs;
+  std::vector<engine::Vec3> vertices;
+  std::vector<int32_t> triangles;
+
+  // Stiffness of a spring on ring max(|x|, |z|) of the grid.
+  static float RingStiffness(int ring, int size, float minForce, float maxMult);
+  // The triangle list of a grid of 2 x size points per side: 6 (2 size)^2 entries, the
+  // (2 size - 1)^2 quads first and zeros after them.
+  static std::vector<int32_t> GridTriangles(int size);
+
+  void Start() override;
+  void Update() override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("springTemplate", springTemplate);
+    v("distance", distance);
+    v("size", size);
+    v("initPos", initPos);
+    v("minForce", minForce);
+    v("maxMult", maxMult);
+    v("boxHeight", boxHeight);
+    v("mesh", mesh);
+    v("springs", springs);
+    v("vertices", vertices);
+    v("triangles", triangles);
+  }
+
+ private:
+  void BuildGrid();
+  void PassBedThroughSprings();
+  // The springs' bodies, in vertex order.
+  std::vector<engine::Ref<engine::GameObject>> bodies_;
+};

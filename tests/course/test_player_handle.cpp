@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "CourseScene.h"
+#include "engine/Log.h"
+#include "gameplay/course/LevelFailCheck.h"
+#include "input/VirtualInput.h"
+
+using namespace course_test;
+using input::VirtualInput;
+using TolvarInteractive::Shared::GameState;
+
+namespace {
+
+class PlayerHandleTest : public CourseTest {
+ protected:
+  void Tap(const char* button) {
+    VirtualInput::Press(button);
+    Frame();
+    VirtualInput::Release(button);
+    Frame();
+  }
+  // The velocity the next physics step adds beyond gravity.
+  Vec3 NextStepPush() {
+    const Vec3 before = SoldierBody()->velocity();
+    Step();
+    return SoldierBody()->velocity() - before - engine::Physics::gravity() * kDt;
+  }
+};
+
+TEST_F(PlayerHandleTest, StartFindsItsBodyAndTheController) {
+  Build();
+  EXPECT_EQ(Handle()->PlayerRb.get(), SoldierBody());
+  EXPECT_EQ(Handle()->ControllerIns.get(), Controller());
+}
+
+// Boundaries of the push bands: the open intervals (-40, -20) and (-60, -40).
+TEST(JumpPushTest, BandsAreOpenIntervals) {
+  const struct {
+    float a, push;
+  } cases[] = {{0, 0},      {-19.9f, 0}, {-20, 0},   {-20.1f, -50}, {-30, -50}, {-39.9f, -50},
+               {-40, 0},    {-40.1f, -100}, {-50, -100}, {-59.9f, -100}, {-60, 0}, {-70, 0}, {30, 0}};
+  for (const auto& c : cases) EXPECT_EQ(PlayerHandle::JumpPush(c.a), c.push) << "a = " << c.a;
+}
+
+struct LeanCase {
+  float a;
+  float push;
+};
+class JumpPushBandTest : public PlayerHandleTest, public testing::WithParamInterface<LeanCase> {};
+
+// The release adds (0, JumpSpeed, push) as a force for one physics step: dv = F x step / m.
+TEST_P(JumpPushBandTest, ReleaseAddsTheForceForOneStep) {
+  Build();
+  SoldierObject()->SetRotation(WithJumpLean(GetParam().a));
+  VirtualInput::Press("Jump");
+  Frame();
+  EXPECT_FALSE(SoldierBody()->isKinematic);
+  EXPECT_TRUE(Anim()->GetBool("flipsit"));
+  VirtualInput::Release("Jump");
+  Frame();
+  EXPECT_TRUE(Anim()->GetBool("jump"));
+  const Vec3 dv = NextStepPush();
+  EXPECT_NEAR(dv.y, kJumpSpeed * kDt / kMass, 1e-3f);
+  EXPECT_NEAR(dv.z, GetParam().push * kDt / kMass, 1e-4f);
+  // Only one step: the next adds nothing.
+  EXPECT_NEAR(glm::length(NextStepPush()), 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leans, JumpPushBandTest,
+                         testing::Values(LeanCase{-10, 0}, LeanCase{-30, -50}, LeanCase{-50, -100}, LeanCase{-70, 0}),
+                         [](const auto& info) { return "a" + std::to_string(static_cast<int>(-info.param.a)); });
+
+TEST_F(PlayerHandleTest, JumpHidesTheJumpButtonAndSoundsOnlyOnce) {
+  Build();
+  Tap("Jump");
+  EXPECT_EQ(JumpGroup()->alpha, 0.0f);
+  EXPECT_FALSE(JumpGroup()->interactable || JumpGroup()->blocksRaycasts);
+  EXPECT_EQ(Channel()->oneShotCount(), 1);
+  EXPECT_FALSE(Handle()->JumpSoundCheck);
+  Tap("Jump");
+  EXPECT_EQ(Channel()->oneShotCount(), 1);
+}
+
+TEST_F(PlayerHandleTest, RotateBackSpinsTopTowardsMinusZAndRecordsTheBackFlip) {
+  Build(Scene(0, "FreezePositionX"));
+  Controller()->FrontFlipCheck = true;
+  Tap("Jump");
+  VirtualInput::Press("RotateBack");
+  Frames(10);
+  EXPECT_TRUE(Anim()->GetBool("flip"));
+  EXPECT_TRUE(Controller()->BackFlipCheck);
+  EXPECT_FALSE(Controller()->FrontFlipCheck);
+  EXPECT_LT(SoldierBody()->angularVelocity().x, -0.5f);
+  VirtualInput::Release("RotateBack");
+  Frame();
+  EXPECT_FALSE(Anim()->GetBool("flip"));
+}
+
+TEST_F(PlayerHandleTest, BothRotateButtonsCancelAndRecordTheFrontFlip) {
+  Build(Scene(0, "FreezePositionX"));
+  Tap("Jump");
+  VirtualInput::Press("RotateBack");
+  VirtualInput::Press("RotateFront");
+  Frames(10);
+  EXPECT_NEAR(SoldierBody()->angularVelocity().x, 0, 1e-4f);
+  EXPECT_TRUE(Controller()->FrontFlipCheck);
+  EXPECT_FALSE(Controller()->BackFlipCheck);
+  EXPECT_TRUE(Anim()->GetBool("flip"));
+}
+
+TEST_F(PlayerHandleTest, FailureLeavesARagdollWhereTheCharacterWas) {
+  Build();
+  const Vec3 at{0, 3, -4};
+  Place(at, WithLean(10));
+  Handle()->PlaneCollideCall();
+  EXPECT_FALSE(SoldierObject()->activeSelf());
+  EXPECT_FALSE(Handle()->OneTimeCheck);
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameLoose);
+  EXPECT_EQ(Channel()->oneShotCount(), 1);
+  ASSERT_EQ(LooseRagdolls(), 1);
+  engine::GameObject* ragdoll = world->activeScene().Find("TestRagdoll");
+  EXPECT_EQ(ragdoll->parent(), nullptr);
+  EXPECT_TRUE(ragdoll->activeInHierarchy());
+  EXPECT_NEAR(glm::length(ragdoll->position() - at), 0, 1e-4f);
+
+  // A second failure has no visible effect: its copy stays under the hidden character.
+  Handle()->PlaneCollideCall();
+  EXPECT_EQ(LooseRagdolls(), 1);
+  EXPECT_EQ(Channel()->oneShotCount(), 1);
+  EXPECT_FALSE(engine::Log::Contains("Game loose is being called multiple times !"));
+}
+
+TEST_F(PlayerHandleTest, TwoObstaclesInOneStepLoseOnce) {
+  Build();
+  for (const char* name : {"ObstacleA", "ObstacleB"}) {
+    engine::GameObject* o = Object(name, {0, 1.2f, name[8] == 'A' ? -0.2f : 0.2f});
+    o->SetTag("obst");
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->size = {1, 0.5f, 0.5f};
+    box->isTrigger = true;
+  }
+  Place({0, 2.5f, 0}, engine::kIdentityQuat);
+  Frames(30);
+  EXPECT_FALSE(SoldierObject()->activeSelf());
+  EXPECT_EQ(LooseRagdolls(), 1);
+  EXPECT_EQ(Channel()->oneShotCount(), 1);
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameLoose);
+  EXPECT_FALSE(engine::Log::Contains("Game loose is being called multiple times !"));
+}
+
+TEST_F(PlayerHandleTest, TouchingTheGroundPlaneLoses) {
+  Build();
+  Find("Ground")->AddComponent<LevelFailCheck>();
+  Place({0, -49, 0}, engine::kIdentityQuat);
+  Frames(60);
+  EXPECT_FALSE(SoldierObject()->activeSelf());
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameLoose);
+  EXPECT_EQ(Find("Ground")->GetComponent<LevelFailCheck>()->playerref.get(), Handle());
+}
+
+TEST_F(PlayerHandleTest, ABodyWithoutAControllerOnTheGroundChangesNothing) {
+  Build();
+  auto* check = Find("Ground")->AddComponent<LevelFailCheck>();
+  engine::GameObject* part = Ball("Part", {3, -49, 0}, 0.2f);
+  part->SetTag("soldier");
+  Frames(60);
+  EXPECT_EQ(check->playerref.get(), nullptr);
+  EXPECT_NE(gm().CurrentGameState, GameState::GameLoose);
+  EXPECT_TRUE(SoldierObject()->activeSelf());
+}
+
+}  // namespace
