@@ -143,15 +143,25 @@ void GameObject::SetLocalScale(const Vec3& s) {
   MarkTransformChanged();
 }
 
-Mat4 GameObject::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+const Mat4& GameObject::CachedLocalToWorld() const {
+  // Springs and colliders read world poses many times a frame; rebuild only after a
+  // change of this object or of a parent (the chain's largest version moved).
+  unsigned v = transformVersion();
+  if (!worldCacheValid_ || worldCacheVersion_ != v) {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+             glm::scale(Mat4(1.0f), localScale_);
+    worldCache_ = parent_ ? parent_->CachedLocalToWorld() * m : m;
+    worldCacheVersion_ = v;
+    worldCacheValid_ = true;
+  }
+  return worldCache_;
 }
+
+Mat4 GameObject::localToWorld() const { return CachedLocalToWorld(); }
 
 Vec3 GameObject::position() const {
   if (!parent_) return localPosition_;
-  return Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f));
+  return Vec3(parent_->CachedLocalToWorld() * Vec4(localPosition_, 1.0f));
 }
 
 Quat GameObject::rotation() const {
@@ -170,7 +180,7 @@ void GameObject::SetPosition(const Vec3& world) {
   if (!parent_)
     localPosition_ = world;
   else
-    localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0f));
+    localPosition_ = Vec3(glm::inverse(parent_->CachedLocalToWorld()) * Vec4(world, 1.0f));
   MarkTransformChanged();
 }
 

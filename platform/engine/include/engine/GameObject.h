@@ -164,6 +164,10 @@ class GameObject {
   Quat localRotation_ = kIdentityQuat;
   Vec3 localScale_{1, 1, 1};
   unsigned version_ = 0;
+  const Mat4& CachedLocalToWorld() const;
+  mutable Mat4 worldCache_{1.0f};
+  mutable unsigned worldCacheVersion_ = 0;
+  mutable bool worldCacheValid_ = false;
 };
 
 }  // namespace engine
