@@ -135,12 +135,13 @@ class CourseTest : public testing_support::PhysicsTest {
     bool ok = engine::BuildScene(scene, world->activeScene(), "course test scene");
     if (!ok)
       for (const auto& e : Errors()) ADD_FAILURE() << e;
+    soldier_ = Find("Soldier");
     Frame();
   }
 
   GameManager& gm() { return GameManager::Instance(); }
   engine::GameObject* Find(std::string_view path) { return world->activeScene().Find(path); }
-  engine::GameObject* SoldierObject() { return Find("Soldier"); }
+  engine::GameObject* SoldierObject() { return soldier_.get(); }
   PlayerHandle* Handle() { return SoldierObject()->GetComponent<PlayerHandle>(); }
   engine::Rigidbody* SoldierBody() { return SoldierObject()->GetComponent<engine::Rigidbody>(); }
   anim::Animator* Anim() { return SoldierObject()->GetComponent<anim::Animator>(); }
@@ -158,6 +159,8 @@ class CourseTest : public testing_support::PhysicsTest {
     SoldierBody()->isKinematic = false;
     engine::Physics::SyncTransforms();
   }
+
+  engine::Ref<engine::GameObject> soldier_;
 
   // Ragdoll copies that stand on their own in the scene.
   int LooseRagdolls() {
