@@ -27,6 +27,9 @@ inline Json Hidden() { return {{"active", false}}; }
 inline Json TextObj(const std::string& name) {
   return Obj(name, {{"components", Json::array({{{"type", "Text"}}})}});
 }
+inline Json ImageObj(const std::string& name) {
+  return Obj(name, {{"components", Json::array({{{"type", "Image"}}})}});
+}
 
 inline Json LevelObject(const std::string& name, float x) {
   return Obj(name, WithKids(Json::array({
@@ -73,8 +76,10 @@ inline Json LevelData(const std::string& p, int primary, int secondary, int obje
 inline Json BaseScene() {
   Json ui = Json::array({
       Obj("PauseScreen"), Obj("LevelBrief", WithKids(Json::array({TextObj("BriefingText")}))),
-      Obj("SettingsScreen"), Obj("LevelComplete"), Obj("LevelFailed"), Obj("GameComplete"), Obj("RewardsPanel"),
-      Obj("ReasonPanel"), Obj("GameTimer", WithKids(Json::array({TextObj("TimerText")}))),
+      Obj("SettingsScreen"), Obj("LevelComplete"), Obj("LevelFailed"), Obj("GameComplete"),
+      Obj("RewardsPanel", WithKids(Json::array({TextObj("CoinsText")}))),
+      Obj("ReasonPanel", WithKids(Json::array({ImageObj("ReasonIcon"), TextObj("ReasonText")}))),
+      Obj("GameTimer", WithKids(Json::array({TextObj("TimerText")}))),
       Obj("ObjectivePanel", WithKids(Json::array({TextObj("ObjectiveText")}))),
       Obj("Controls1", {{"components", Json::array({{{"type", "CanvasGroup"}}})}}),
       Obj("Controls2", {{"components", Json::array({{{"type", "CanvasGroup"}}})}}),
@@ -92,7 +97,10 @@ inline Json BaseScene() {
         {"LevelFailed", "UI/LevelFailed"},
         {"GameComplete", "UI/GameComplete"},
         {"RewardsPanel", "UI/RewardsPanel"},
+        {"RewardsText", {"UI/RewardsPanel/CoinsText"}},
         {"ReasonPanel", "UI/ReasonPanel"},
+        {"ReasonIcon", "UI/ReasonPanel/ReasonIcon"},
+        {"ReasonText", "UI/ReasonPanel/ReasonText"},
         {"GameTimer", "UI/GameTimer"},
         {"TimerText", "UI/GameTimer/TimerText"},
         {"BriefingText", "UI/LevelBrief/BriefingText"},
@@ -105,6 +113,10 @@ inline Json BaseScene() {
       {"Levels", {LevelData("Level1", 0, 1, 2, true, 1, 30), LevelData("Level2", 1, 0, 1, false, 0, 0)}},
       {"EnableSurvivalBriefing", true},
       {"SurvivalLevel", survival},
+      {"EnableReason", true},
+      {"Reasons", {{{"Icon", "Icons/TimeUp"}, {"Reason", "Time is up!"}}, {{"Icon", "Icons/Crash"}, {"Reason", "Crashed!"}}}},
+      {"GameWinDelay", 1.0},
+      {"GameLooseDelay", 2.0},
       {"BackGrounds", {"Bg0", "Bg1"}},
   };
   return {{"objects", Json::array({
@@ -117,10 +129,17 @@ inline Json BaseScene() {
                           Obj("Soldier1", {{"tag", "Player"}}),
                           Obj("Soldier2", {{"tag", "Player"}}),
                           Obj("UI", WithKids(ui)),
+                          Obj("Hooks", {{"components", Json::array({{{"type", "LUD_Demo"}}})}}),
                       })}};
 }
 
 inline Json& Controller(Json& scene) { return scene["objects"][0]["components"][0]; }
+
+// Adds the shipped audio controller (its effects channel tells which sound played).
+inline Json& WithSound(Json& scene) {
+  scene["objects"].push_back({{"template", "Audio/SFXController"}});
+  return scene;
+}
 
 // Builds scenes into a fresh world and runs the controller's setup.
 class SessionTest : public testing_support::WorldTest {
@@ -139,7 +158,25 @@ class SessionTest : public testing_support::WorldTest {
     return holder ? holder->GetComponent<LUD_GameController>() : nullptr;
   }
 
+  // Writes `scene` as the scene file `name`, loads it and runs its first frame.
+  LUD_GameController* Load(const std::string& name, const Json& scene) {
+    WriteScene(name, scene.dump());
+    world->LoadScene(name);
+    Frame();
+    return CurrentController();
+  }
+
+  // The controller of the loaded scene (a new one after every scene change).
+  LUD_GameController* CurrentController() {
+    engine::GameObject* holder = world->FindWithTag("GameController");
+    return holder ? holder->GetComponent<LUD_GameController>() : nullptr;
+  }
+
   engine::GameObject* Find(std::string_view path) { return world->activeScene().Find(path); }
+  bool Shown(std::string_view path) {
+    engine::GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
 
   // Destroyed objects read as absent from the frame's end on.
   bool Gone(std::string_view path) { return Find(path) == nullptr; }
