@@ -108,6 +108,9 @@ TEST_F(LevelOutcomeTest, ReasonPanelStaysHiddenWhenReasonsAreOff) {
 struct RewardCase {
   int levelTime;
   int expected;
+  friend std::ostream& operator<<(std::ostream& os, const RewardCase& c) {
+    return os << c.levelTime << " s left -> " << c.expected;
+  }
 };
 
 class RewardShareTest : public LevelOutcomeTest, public testing::WithParamInterface<RewardCase> {};
@@ -178,6 +181,9 @@ struct UnlockCase {
   int level;
   int savedBefore;
   int savedAfter;
+  friend std::ostream& operator<<(std::ostream& os, const UnlockCase& c) {
+    return os << "level " << c.level << ", saved " << c.savedBefore << " -> " << c.savedAfter;
+  }
 };
 
 class UnlockTest : public LevelOutcomeTest, public testing::WithParamInterface<UnlockCase> {};

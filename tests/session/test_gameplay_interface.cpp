@@ -1,0 +1,192 @@
+// The shipped gameplay scene with its interface template: taps on the panels' buttons
+// reach the controller, and a level won through a level hook shows its panels and
+// stores its coins for the next start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SessionScene.h"
+#include "engine/Log.h"
+#include "engine/SceneFile.h"
+#include "engine/Time.h"
+#include "gameplay/session/LUD_Demo.h"
+#include "persistence/SaveData.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+#include "ui/UiSystem.h"
+
+using namespace session_test;
+using engine::LogLevel;
+using TolvarInteractive::Ludora::SaveData;
+using TolvarInteractive::Shared::GameState;
+
+namespace {
+
+// A button that completes the objective through the scene's level hooks.
+constexpr const char* kWinButton = R"({"objects": [{"name": "WinButton", "components": [
+  {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+   "anchoredPosition": [20, -20], "sizeDelta": [160, 80]},
+  {"type": "Image"},
+  {"type": "Button", "onClick": [{"target": "/Interface", "component": "LUD_Demo", "method": "TaskComplete"}]}]}]})";
+
+class GamePlayInterfaceTest : public SessionTest {
+ protected:
+  GamePlayInterfaceTest() {
+    world->activeSceneChanged.Add(engine::HandlerKey::Named(this, "scenes"),
+                                  [this](engine::SceneInfo, engine::SceneInfo next) { scenes.push_back(next.name); });
+  }
+  LUD_GameController* Open() {
+    world->LoadScene("GamePlay");
+    Frames(2);
+    for (const auto& e : Errors()) ADD_FAILURE() << e;
+    scenes.clear();
+    return CurrentController();
+  }
+  // A tap in the middle of the widget, as a player would make it.
+  void TapOn(const std::string& path) {
+    engine::GameObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    ui::UiSystem::Get().Layout();
+    ui::UiSystem::Get().Tap(o->GetComponent<ui::RectTransform>()->screenRect().center());
+  }
+  void Play() { TapOn("Interface/LevelBrief/Box/PlayButton"); }
+  std::string TextOf(const std::string& path) { return Find(path)->GetComponent<ui::Text>()->text; }
+
+  std::vector<std::string> scenes;
+};
+
+TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNextStartHasTheCoins) {
+  auto* gc = Open();
+  ASSERT_NE(gc, nullptr);
+  EXPECT_TRUE(Shown("Interface/LevelBrief"));
+  EXPECT_EQ(TextOf("Interface/LevelBrief/Box/BriefingText"), gc->Levels[0].LevelBrief);
+  Play();
+  EXPECT_FALSE(Shown("Interface/LevelBrief"));
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameResumed);
+  RunFor(3.2);
+  EXPECT_EQ(TextOf("Interface/HUD/GameTimer/TimerText"), "01:27");
+  EXPECT_EQ(TextOf("Interface/HUD/ObjectivePanel/ObjectiveText"), gc->Levels[0].Objectives[0].Instruction);
+
+  WriteResource("Test/WinButton", kWinButton);
+  ASSERT_NE(engine::Instantiate(engine::TemplateRef{"Test/WinButton"}, Find("Interface")), nullptr);
+  TapOn("Interface/WinButton");
+  RunFor(1.6);
+  EXPECT_TRUE(Shown("Interface/LevelComplete"));
+  EXPECT_TRUE(Shown("Interface/RewardsPanel"));
+  EXPECT_FALSE(Shown("Interface/LevelFailed"));
+  // 87 of 90 seconds left: the top tier of level 1's table.
+  EXPECT_EQ(TextOf("Interface/RewardsPanel/CoinsText"), "100");
+  EXPECT_EQ(SaveData::Instance->Coins, 100);
+  EXPECT_EQ(SaveData::Instance->Level, 2);
+  RunFor(0.5);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.001f);
+
+  TapOn("Interface/LevelComplete/Box/NextButton");
+  RunFor(1.5);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"LoadingScreen", "GamePlay"}));
+  ASSERT_NE(CurrentController(), nullptr);
+  EXPECT_EQ(CurrentController()->currentLevel, 2);
+  EXPECT_FALSE(Shown("Interface/LevelBrief"));  // later levels start at once
+  for (const auto& e : Errors()) ADD_FAILURE() << e;
+
+  MakeWorld();
+  gm().InitializeGame();
+  EXPECT_EQ(SaveData::Instance->Coins, 100);
+  EXPECT_EQ(SaveData::Instance->Level, 2);
+}
+
+TEST_F(GamePlayInterfaceTest, PauseAndSettingsButtonsHoldAndReleaseTheGame) {
+  auto* gc = Open();
+  ASSERT_NE(gc, nullptr);
+  Play();
+  TapOn("Interface/HUD/PauseButton");
+  EXPECT_TRUE(Shown("Interface/PauseScreen"));
+  EXPECT_EQ(gm().CurrentGameState, GameState::GamePaused);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.00001f);
+  TapOn("Interface/PauseScreen/Box/ResumeButton");
+  EXPECT_FALSE(Shown("Interface/PauseScreen"));
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameResumed);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+
+  TapOn("Interface/HUD/SettingsButton");
+  EXPECT_TRUE(Shown("Interface/SettingsScreen"));
+  EXPECT_EQ(gm().CurrentGameState, GameState::GamePaused);
+  // Saving closes the shared settings panel, and the gameplay screen resumes with it.
+  TapOn("Interface/SettingsScreen/Box/SaveButton");
+  EXPECT_FALSE(Shown("Interface/SettingsScreen"));
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameResumed);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(GamePlayInterfaceTest, RetryTappedTwiceChangesTheSceneOnce) {
+  auto* gc = Open();
+  ASSERT_NE(gc, nullptr);
+  Play();
+  TapOn("Interface/HUD/PauseButton");
+  TapOn("Interface/PauseScreen/Box/RetryButton");
+  TapOn("Interface/PauseScreen/Box/RetryButton");
+  RunFor(3.0);  // time enough for a second change, had one been queued
+  EXPECT_EQ(scenes, (std::vector<std::string>{"LoadingScreen", "GamePlay"}));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.00001f);  // level 1 again: its briefing is open
+  EXPECT_TRUE(Shown("Interface/LevelBrief"));
+}
+
+TEST_F(GamePlayInterfaceTest, LossShowsItsReasonWithItsIconAndThenTheFailedPanel) {
+  auto* gc = Open();
+  ASSERT_NE(gc, nullptr);
+  Play();
+  Find("Interface")->GetComponent<LUD_Demo>()->GameLoose(2);
+  EXPECT_TRUE(Shown("Interface/ReasonPanel"));
+  EXPECT_EQ(TextOf("Interface/ReasonPanel/ReasonText"), gc->Reasons[2].Reason);
+  auto* icon = Find("Interface/ReasonPanel/ReasonIcon")->GetComponent<ui::Image>();
+  EXPECT_EQ(icon->sprite, gc->Reasons[2].Icon);
+  Frame();
+  EXPECT_NE(icon->currentTexture(), nullptr);  // the designers' picture exists
+  RunFor(2.1);
+  EXPECT_TRUE(Shown("Interface/LevelFailed"));
+  EXPECT_FALSE(Shown("Interface/RewardsPanel"));
+  TapOn("Interface/LevelFailed/Box/MenuButton");
+  EXPECT_EQ(gm().NextSceneToLoad, gc->PreviousScene);
+}
+
+TEST_F(GamePlayInterfaceTest, TutorialArrowsTurnThePagesOfTheBriefing) {
+  auto* gc = Open();
+  ASSERT_NE(gc, nullptr);
+  const std::string tutorial = "Interface/LevelBrief/Box/Tutorial/";
+  auto onlyPage = [&](int page) {
+    for (int i = 0; i < 5; ++i)
+      if (Shown(tutorial + "Page" + std::to_string(i)) != (i == page)) return false;
+    return true;
+  };
+  EXPECT_TRUE(onlyPage(0));
+  EXPECT_FALSE(Shown(tutorial + "LeftButton"));
+  for (int page = 1; page <= 4; ++page) {
+    TapOn(tutorial + "RightButton");
+    EXPECT_TRUE(onlyPage(page)) << page;
+    EXPECT_TRUE(Shown(tutorial + "LeftButton"));
+  }
+  EXPECT_FALSE(Shown(tutorial + "RightButton"));  // the last page
+  gc->TutorialView(1);  // beyond the pages: nothing changes
+  EXPECT_TRUE(onlyPage(4));
+  gc->TutorialView(-1);
+  EXPECT_TRUE(onlyPage(4));
+  TapOn(tutorial + "LeftButton");
+  EXPECT_TRUE(onlyPage(3));
+  EXPECT_TRUE(Shown(tutorial + "RightButton"));
+  TapOn(tutorial + "LeftButton");
+  TapOn(tutorial + "LeftButton");
+  TapOn(tutorial + "LeftButton");
+  EXPECT_TRUE(onlyPage(0));
+  EXPECT_FALSE(Shown(tutorial + "LeftButton"));
+
+  // The help button opens the briefing again without holding the game.
+  Play();
+  TapOn("Interface/HUD/HelpButton");
+  EXPECT_TRUE(Shown("Interface/LevelBrief"));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
