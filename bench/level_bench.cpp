@@ -1,0 +1,77 @@
+// Level costs on the shipped gameplay scene. Targets: a frame of a running level with
+// its interface laid out and drawn (headless) takes at most 2 ms, an eighth of a 60 Hz
+// frame, so the course's physics keeps the rest; winning a level (rewards, unlock, the
+// save written, the sequence started) takes at most 20 ms, the save file's own budget.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/World.h"
+#include "gameplay/session/GameManager.h"
+#include "gameplay/session/LUD_GameController.h"
+
+namespace {
+
+using TolvarInteractive::Ludora::GameController::GameManager;
+
+struct LevelWorld {
+  LevelWorld() {
+    char tmpl[] = "/tmp/trooper-bench-XXXXXX";
+    dir = mkdtemp(tmpl);
+    engine::WorldConfig cfg;
+    cfg.clock = &clock;
+    cfg.headless = true;
+    cfg.dataDir = dir;
+    world = std::make_unique<engine::World>(cfg);
+  }
+  ~LevelWorld() {
+    world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Frame() {
+    clock.Advance(1.0 / 60.0);
+    world->Tick();
+  }
+  // The gameplay scene with its briefing closed: the clock runs, the HUD shows.
+  LUD_GameController* Open() {
+    world->LoadScene("GamePlay");
+    Frame();
+    Frame();
+    LUD_GameController* gc = GameManager::Instance().GC.get();
+    if (gc) gc->HideLevelBrief();
+    return gc;
+  }
+  std::string dir;
+  engine::ManualClock clock;
+  std::unique_ptr<engine::World> world;
+};
+
+void BM_RunningLevelFrame(benchmark::State& state) {
+  LevelWorld w;
+  if (!w.Open()) return state.SkipWithError("no gameplay controller");
+  for (auto _ : state) w.Frame();
+}
+BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelWin(benchmark::State& state) {
+  LevelWorld w;
+  LUD_GameController* gc = w.Open();
+  if (!gc) return state.SkipWithError("no gameplay controller");
+  GameManager& gm = GameManager::Instance();
+  for (auto _ : state) {
+    gm.Objectives = 1;
+    gm.ObjectiveComplete();  // the last objective: rewards, unlock, save, panels' sequence
+    state.PauseTiming();
+    gc->StopAllCoroutines();
+    gc->CompletedObjectives = 0;
+    gc->ObjectiveMarkerCount = 0;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LevelWin)->Unit(benchmark::kMillisecond);
+
+}  // namespace
