@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, UnlockTest,
                          testing::Values(UnlockCase{2, 2, 3}, UnlockCase{1, 2, 2}, UnlockCase{1, 1, 2},
                                          UnlockCase{2, 5, 5}));
 
-TEST_F(LevelOutcomeTest, CompletionsAfterTheLevelEndsDoNothingOnceBelowZero) {
+TEST_F(LevelOutcomeTest, BelowZeroOpenObjectivesNothingFollowsACompletion) {
   auto* gc = Start();
   ASSERT_NE(gc, nullptr);
   gm().Objectives = -1;
