@@ -4,6 +4,8 @@
 // save written, the sequence started) takes at most 20 ms, the save file's own budget.
 #include <benchmark/benchmark.h>
 
+#include "HeadlessWorld.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,25 +19,7 @@ namespace {
 
 using TolvarInteractive::Ludora::GameController::GameManager;
 
-struct LevelWorld {
-  LevelWorld() {
-    char tmpl[] = "/tmp/trooper-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    engine::WorldConfig cfg;
-    cfg.clock = &clock;
-    cfg.headless = true;
-    cfg.dataDir = dir;
-    world = std::make_unique<engine::World>(cfg);
-  }
-  ~LevelWorld() {
-    world.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Frame() {
-    clock.Advance(1.0 / 60.0);
-    world->Tick();
-  }
+struct LevelWorld : bench_support::HeadlessWorld {
   // The gameplay scene with its briefing closed: the clock runs, the HUD shows.
   LUD_GameController* Open() {
     world->LoadScene("GamePlay");
@@ -45,9 +29,6 @@ struct LevelWorld {
     if (gc) gc->HideLevelBrief();
     return gc;
   }
-  std::string dir;
-  engine::ManualClock clock;
-  std::unique_ptr<engine::World> world;
 };
 
 void BM_RunningLevelFrame(benchmark::State& state) {

@@ -4,6 +4,8 @@
 // setup, which every checkpoint hop does, takes at most 16 ms (one frame at 60 Hz).
 #include <benchmark/benchmark.h>
 
+#include "HeadlessWorld.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,29 +21,7 @@ using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::PlayerData;
 using TolvarInteractive::Ludora::SaveData;
 
-struct BenchWorld {
-  BenchWorld() {
-    char tmpl[] = "/tmp/trooper-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    engine::WorldConfig cfg;
-    cfg.clock = &clock;
-    cfg.headless = true;
-    cfg.dataDir = dir;
-    world = std::make_unique<engine::World>(cfg);
-  }
-  ~BenchWorld() {
-    world.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Frame() {
-    clock.Advance(1.0 / 60.0);
-    world->Tick();
-  }
-  std::string dir;
-  engine::ManualClock clock;
-  std::unique_ptr<engine::World> world;
-};
+using BenchWorld = bench_support::HeadlessWorld;
 
 void FillProgress() {
   SaveData::Instance->Level = 7;
