@@ -18,9 +18,32 @@ constexpr btScalar kLinearSleep = btScalar(0.08);
 constexpr btScalar kAngularSleep = btScalar(0.1);
 constexpr btScalar kPoseTolerance = btScalar(1e-4);
 
-// Materials combine as the average of the two sides, not Bullet's product.
-btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+FrictionCombine CombineOf(const btCollisionObject* o) {
+  switch (o->getUserIndex()) {
+    case kColliderObject:
+      return static_cast<const ColliderRecord*>(o->getUserPointer())->combine;
+    case kBodyObject:
+      return static_cast<const BodyRecord*>(o->getUserPointer())->combine;
+    default:
+      return FrictionCombine::Average;
+  }
+}
+
+// Materials combine as the sides ask (the average unless one says otherwise), not as
+// Bullet's product.
+btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  const btScalar fa = a->getFriction(), fb = b->getFriction();
+  switch (std::max(CombineOf(a), CombineOf(b))) {
+    case FrictionCombine::Minimum:
+      return std::min(fa, fb);
+    case FrictionCombine::Multiply:
+      return fa * fb;
+    case FrictionCombine::Maximum:
+      return std::max(fa, fb);
+    case FrictionCombine::Average:
+      break;
+  }
+  return (fa + fb) * btScalar(0.5);
 }
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
@@ -136,7 +159,7 @@ PhysicsScene::PhysicsScene() {
   world_->setGravity(ToBt(gravity_));
   // Static objects keep their bounds until we move them (we tell Bullet when).
   world_->setForceUpdateAllAabbs(false);
-  gCalculateCombinedFrictionCallback = &AverageFriction;
+  gCalculateCombinedFrictionCallback = &CombinedFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
 }
 
@@ -364,9 +387,10 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
     std::erase_if(touching_, [&](const TouchingPair& p) { return p.a == &c || p.b == &c; });
     replace = true;
   }
-  if (comp.friction != c.friction || comp.bounciness != c.bounciness) {
+  if (comp.friction != c.friction || comp.bounciness != c.bounciness || comp.frictionCombine != c.combine) {
     c.friction = comp.friction;
     c.bounciness = comp.bounciness;
+    c.combine = comp.frictionCombine;
     if (c.owner) c.owner->shapeDirty = true;
     if (c.object) {
       c.object->setFriction(c.friction);
@@ -472,12 +496,13 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
   }
   bool modeChanged = r.isKinematic != b.kinematic;
   bool propsChanged = mass != b.mass || r.constraints != b.constraints || r.useGravity != b.useGravity ||
-                      r.collisionDetectionMode != b.detection;
+                      r.collisionDetectionMode != b.detection || r.inertiaTensor != b.inertia;
   b.kinematic = r.isKinematic;
   b.mass = mass;
   b.constraints = r.constraints;
   b.useGravity = r.useGravity;
   b.detection = r.collisionDetectionMode;
+  b.inertia = r.inertiaTensor;
   if (b.shapeDirty) {
     RebuildBody(b);
   } else if (modeChanged) {
@@ -543,7 +568,9 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
   for (ColliderRecord* t : triggers) t->inBody = b.principalInv * t->pose;
 
   float friction = 0, restitution = 0;
+  b.combine = FrictionCombine::Average;
   for (ColliderRecord* s : solids) {
+    b.combine = std::max(b.combine, s->combine);
     friction += s->friction;
     restitution += s->bounciness;
   }
@@ -581,7 +608,8 @@ void PhysicsScene::ApplyMassAndMode(BodyRecord& b) {
     body.setGravity(btVector3(0, 0, 0));
   } else {
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    body.setMassProps(b.mass, b.unitInertia * b.mass);
+    const bool given = b.inertia.x > 0 && b.inertia.y > 0 && b.inertia.z > 0;
+    body.setMassProps(b.mass, given ? ToBt(b.inertia) : b.unitInertia * b.mass);
     body.setGravity(b.useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
     // Freezing pins: what moved along a frozen axis stops.
     body.setLinearVelocity(body.getLinearVelocity() * lin);

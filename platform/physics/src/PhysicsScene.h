@@ -38,6 +38,7 @@ struct ColliderRecord {
   ShapeDesc desc;
   bool trigger = false;
   float friction = 0.6f, bounciness = 0;
+  FrictionCombine combine = FrictionCombine::Average;
   Vec3 scale{1, 1, 1};
   bool builtOnBody = false;
   unsigned version = ~0u;  // the object's transform version when last looked at
@@ -68,6 +69,7 @@ struct BodyRecord {
   bool shapeDirty = true;
   bool inWorld = false;
   bool hasSolids = false;
+  FrictionCombine combine = FrictionCombine::Average;  // the strongest of its solids
   bool wasActive = false;
   bool underBody = false;  // another body sits above it in the hierarchy
   unsigned generation = 0;  // bumps when the centre-of-mass frame changes (joints rebuild)
@@ -79,6 +81,7 @@ struct BodyRecord {
   bool useGravity = true;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+  Vec3 inertia{0, 0, 0};  // the designer's moments, or zero
   // Continuous pushes waiting for the next step.
   btVector3 force{0, 0, 0}, torque{0, 0, 0}, accel{0, 0, 0}, angularAccel{0, 0, 0};
   btVector3 preStepVelocity{0, 0, 0}, preStepAngular{0, 0, 0};

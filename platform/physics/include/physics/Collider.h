@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include <array>
+#include <span>
+
 #include "engine/Component.h"
+#include "engine/Enum.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
 
@@ -18,6 +22,17 @@ struct ColliderRecord;
 }  // namespace physics_detail
 
 class Rigidbody;
+
+// How the frictions of two touching sides combine. When the sides differ, the later one in
+// this list wins (a slippery surface says Minimum and stays slippery under any shoe).
+enum class FrictionCombine { Average = 0, Minimum = 1, Multiply = 2, Maximum = 3 };
+inline constexpr std::array<EnumName<FrictionCombine>, 4> kFrictionCombineNames{{
+    {FrictionCombine::Average, "Average"},
+    {FrictionCombine::Minimum, "Minimum"},
+    {FrictionCombine::Multiply, "Multiply"},
+    {FrictionCombine::Maximum, "Maximum"},
+}};
+constexpr std::span<const EnumName<FrictionCombine>> EnumNames(FrictionCombine) { return kFrictionCombineNames; }
 
 // Triangles given by code (a generated surface, say). Shared between colliders; a collider
 // copies what it needs when it builds its shape, so later edits need a new mesh object.
@@ -50,9 +65,11 @@ class Collider : public Component {
   ~Collider() override;
 
   bool isTrigger = false;
-  // Surface material: friction and bounciness combine as the average of the two sides.
+  // Surface material: bounciness combines as the average of the two sides, friction as
+  // frictionCombine says (a body's solids share one friction: their average).
   float friction = 0.6f;
   float bounciness = 0.0f;
+  FrictionCombine frictionCombine = FrictionCombine::Average;
 
   // The body this collider belongs to; nullptr when static.
   Rigidbody* attachedRigidbody() const;
@@ -68,6 +85,7 @@ class Collider : public Component {
     v("isTrigger", isTrigger);
     v("friction", friction);
     v("bounciness", bounciness);
+    v("frictionCombine", frictionCombine);
   }
 
  private:

@@ -90,6 +90,9 @@ class Rigidbody : public Component {
   float maxAngularVelocity = 7.0f;  // rad/s
   // Continuous: a swept test keeps fast bodies from passing through thin colliders.
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+  // Moments of inertia about the principal axes (kg m^2); zero: from the colliders' shapes
+  // and the mass. A character may want more than its shapes give, to turn less on impact.
+  Vec3 inertiaTensor{0, 0, 0};
 
   template <class V>
   void VisitFields(V& v) {
@@ -101,6 +104,7 @@ class Rigidbody : public Component {
     v("constraints", constraints);
     v("maxAngularVelocity", maxAngularVelocity);
     v("collisionDetectionMode", collisionDetectionMode);
+    v("inertiaTensor", inertiaTensor);
   }
 
   // World-space velocities. Setting one wakes the body; frozen axes stay zero. A body whose
