@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "gameplay/course/AutoPlayer.h"
 #include "render/RenderSystem.h"
 
 namespace app {
@@ -44,6 +45,7 @@ int Run(const Options& opts) {
   engine::Log::Info(engine::Application::productName() + " " + engine::Application::version() +
                     (opts.headless ? " (headless)" : ""));
   render::RenderSystem::Get();  // the window, or the null renderer when headless
+  if (opts.autoplay) AutoPlayer::Install();  // presses the buttons instead of a person
 
   world.LoadScene(opts.scene);
   const double frameTime = 1.0 / 60.0;

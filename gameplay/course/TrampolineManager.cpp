@@ -84,11 +84,12 @@ void TrampolineManager::BuildGrid() {
 }
 
 void TrampolineManager::PassBedThroughSprings() {
-  auto* bed = gameObject().GetComponent<engine::MeshCollider>();
-  if (!bed || !bed->isActiveAndEnabled()) return;
-  for (const auto& body : bodies_)
-    if (engine::GameObject* o = body.get())
-      for (engine::Collider* c : o->GetComponentsInChildren<engine::Collider>()) engine::Physics::IgnoreCollision(*bed, *c);
+  for (engine::Collider* bed : gameObject().GetComponents<engine::Collider>()) {
+    if (!bed->isActiveAndEnabled()) continue;
+    for (const auto& body : bodies_)
+      if (engine::GameObject* o = body.get())
+        for (engine::Collider* c : o->GetComponentsInChildren<engine::Collider>()) engine::Physics::IgnoreCollision(*bed, *c);
+  }
 }
 
 void TrampolineManager::Update() {
