@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/SceneFile.h"
+#include "gameplay/course/Spring.h"
+#include "gameplay/course/TrampolineManager.h"
+#include "physics/Colliders.h"
+#include "physics/Physics.h"
+#include "physics/PhysicsFixture.h"
+#include "render/MeshFilter.h"
+
+namespace {
+
+using engine::Json;
+using engine::Vec3;
+
+// A spring template as the course uses one: the body (rigid body, box, spring joint) is a
+// child; no gravity, so that a body at its rest point stays there exactly.
+Json SpringTemplate(float springMax) {
+  Json body = {{"name", "Body"},
+               {"components", Json::array({{{"type", "Rigidbody"}, {"mass", 0.1}, {"useGravity", false},
+                                            {"constraints", {"FreezePositionX", "FreezePositionZ", "FreezeRotation"}}},
+                                           {{"type", "BoxCollider"}},
+                                           {{"type", "SpringJoint"}, {"damper", 0.5}}})}};
+  return {{"name", "Spring"},
+          {"components", Json::array({{{"type", "Spring"}, {"springMax", springMax}}})},
+          {"children", Json::array({body})}};
+}
+
+class TrampolineTest : public testing_support::PhysicsTest {
+ protected:
+  // A trampoline at `at` with the spring template above; `meshCollider` gives it the
+  // flat collider the surface mesh is shared with.
+  TrampolineManager* Trampoline(int size, Vec3 at = {0, 10, 0}, float springMax = 5, bool meshCollider = true) {
+    WriteResource("Test/Spring", SpringTemplate(springMax).dump());
+    engine::GameObject* o = Object("Trampoline", at);
+    o->SetTag("tramp");
+    if (meshCollider) o->AddComponent<engine::MeshCollider>();
+    auto* t = o->AddComponent<TrampolineManager>();
+    t->springTemplate.path = "Test/Spring";
+    t->size = size;
+    Frame();
+    return t;
+  }
+  static Spring* At(TrampolineManager* t, int x, int z) {
+    return t->springs[static_cast<size_t>(x + t->size)][static_cast<size_t>(z + t->size)].get();
+  }
+  static float Stiffness(Spring* s) { return s->gameObject().GetComponentInChildren<engine::SpringJoint>()->spring; }
+};
+
+struct GridCase {
+  int size;
+  size_t springs, quads;
+};
+class TrampolineGridTest : public TrampolineTest, public testing::WithParamInterface<GridCase> {};
+
+TEST_P(TrampolineGridTest, BuildsTheGridItsVerticesAndTheTriangleList) {
+  const GridCase& c = GetParam();
+  TrampolineManager* t = Trampoline(c.size);
+  const int n = 2 * c.size;
+  ASSERT_EQ(t->springs.size(), static_cast<size_t>(n));
+  size_t count = 0;
+  for (const auto& column : t->springs) {
+    ASSERT_EQ(column.size(), static_cast<size_t>(n));
+    for (const auto& s : column) count += s.get() != nullptr;
+  }
+  EXPECT_EQ(count, c.springs);
+  EXPECT_EQ(t->gameObject().childCount(), static_cast<int>(c.springs));
+  ASSERT_EQ(t->vertices.size(), c.springs);
+  ASSERT_EQ(t->triangles.size(), 6 * c.springs);
+  EXPECT_EQ(t->initPos, Vec3(0, 10 - t->boxHeight, 0));
+
+  // Each spring sits on its grid point below the trampoline; its vertex is c + 2 size r.
+  for (int x = -c.size; x < c.size; ++x)
+    for (int z = -c.size; z < c.size; ++z) {
+      Spring* s = At(t, x, z);
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(s->gameObject().position(), Vec3(float(x), 10 - t->boxHeight, float(z)));
+      const Vec3 v0(float(x), 0, float(z));
+      const size_t index = static_cast<size_t>((x + c.size) + n * (z + c.size));
+      EXPECT_NEAR(t->vertices[index].x, v0.x, 1e-5f);
+      EXPECT_NEAR(t->vertices[index].z, v0.z, 1e-5f);
+      EXPECT_EQ(s->rb->gameObject().localScale(), Vec3(0.75f, t->boxHeight, 0.75f));
+      EXPECT_EQ(s->dist, t->distance);
+      EXPECT_EQ(s->neighborForce, t->minForce);
+    }
+
+  // The quads fill the list from its start; the rest stays 0.
+  size_t filled = 6 * c.quads;
+  for (size_t i = filled; i < t->triangles.size(); ++i) ASSERT_EQ(t->triangles[i], 0) << i;
+  // The first quad: column 1, row 1.
+  const std::vector<int32_t> first = {n, n + 1, 1, 1, 0, n};
+  EXPECT_EQ(std::vector<int32_t>(t->triangles.begin(), t->triangles.begin() + 6), first);
+
+  // The mesh is the filter's, with the same vertices and triangles; the collider has the flat copy.
+  auto* filter = t->gameObject().GetComponent<render::MeshFilter>();
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->sharedMesh, t->mesh);
+  EXPECT_EQ(t->mesh->triangles().size(), t->triangles.size());
+  EXPECT_EQ(t->mesh->normals().size(), c.springs);
+  auto* bed = t->gameObject().GetComponent<engine::MeshCollider>();
+  ASSERT_NE(bed->sharedMesh, nullptr);
+  EXPECT_EQ(bed->sharedMesh->triangles, t->triangles);
+  for (const Vec3& v : bed->sharedMesh->vertices) EXPECT_EQ(v.y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TrampolineGridTest,
+                         testing::Values(GridCase{1, 4, 1}, GridCase{5, 100, 81}),
+                         [](const auto& info) { return "size" + std::to_string(info.param.size); });
+
+TEST(TrampolineTrianglesTest, SizeOneHasOneQuadAndEighteenZeros) {
+  const std::vector<int32_t> expected = {2, 3, 1, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(TrampolineManager::GridTriangles(1), expected);
+}
+
+TEST_F(TrampolineTest, SpringsStiffenTowardsTheRim) {
+  TrampolineManager* t = Trampoline(5);
+  EXPECT_FLOAT_EQ(Stiffness(At(t, -5, -5)), 3000);  // ring 5: minForce x maxMult
+  EXPECT_FLOAT_EQ(Stiffness(At(t, 0, 0)), 1000);    // ring 0: minForce
+  EXPECT_FLOAT_EQ(Stiffness(At(t, 4, 0)), 1000 * (1 + 4.0f / 5 * 2));  // ring 4
+  EXPECT_FLOAT_EQ(Stiffness(At(t, -1, 3)), 1000 * (1 + 3.0f / 5 * 2));  // ring 3
+  EXPECT_FLOAT_EQ(At(t, 4, 0)->force, Stiffness(At(t, 4, 0)));
+}
+
+TEST_F(TrampolineTest, SpringsPlaceTheirBodiesAtTheRestPointOfTheirJoint) {
+  TrampolineManager* t = Trampoline(1);
+  Spring* s = At(t, -1, 0);
+  const Vec3 rest = s->gameObject().position() + Vec3(0, s->springMax, 0);
+  EXPECT_EQ(s->rb->gameObject().position(), rest);
+  auto* joint = s->rb->gameObject().GetComponent<engine::SpringJoint>();
+  EXPECT_EQ(joint->connectedAnchor, rest);
+}
+
+TEST_F(TrampolineTest, TheSurfaceMovesTowardsTheBodiesAFifthAndMoreAFrame) {
+  TrampolineManager* t = Trampoline(5);
+  // After the first frame's update: 15 % of the way to springMax - boxHeight / 2 = 3.5.
+  for (const Vec3& v : t->vertices) ASSERT_NEAR(v.y, 0.15f * 3.5f, 1e-4f);
+  Frames(60);
+  for (const Vec3& v : t->vertices) ASSERT_NEAR(v.y, 3.5f, 1e-3f);
+  // A body pushed down: its vertex follows, the mesh with it.
+  Spring* s = At(t, 0, 0);
+  s->rb->gameObject().SetPosition(s->rb->gameObject().position() - Vec3(0, 1, 0));
+  engine::Physics::SyncTransforms();
+  t->Update();
+  const size_t index = static_cast<size_t>(5 + 10 * 5);
+  EXPECT_LT(t->vertices[index].y, 3.5f - 0.1f);
+  EXPECT_EQ(t->mesh->vertices()[index], t->vertices[index]);
+}
+
+TEST_F(TrampolineTest, NeighboursAreDrawnToEachOthersHeightSixTimesHarderDownwards) {
+  TrampolineManager* t = Trampoline(1, {0, 10, 0}, 5, false);
+  Frame();
+  Spring* low = At(t, 0, 0);
+  ASSERT_EQ(low->neighbors.size(), 3u);  // the other three, diagonal one included
+  for (auto& n : low->neighbors) EXPECT_NE(n.get(), &low->rb->gameObject());
+  Spring* high = At(t, -1, 0);
+  high->rb->gameObject().SetPosition(high->rb->gameObject().position() + Vec3(0, 0.1f, 0));
+  engine::Physics::SyncTransforms();
+  const float before = high->rb->velocity().y;
+  low->Update();  // sees `high` 0.1 above itself
+  EXPECT_NEAR(high->rb->velocity().y - before, -0.1f * low->neighborForce * 0.03f, 1e-3f);
+  const float lowBefore = low->rb->velocity().y;
+  high->Update();  // sees `low` 0.1 below itself
+  EXPECT_NEAR(low->rb->velocity().y - lowBefore, 0.1f * high->neighborForce * 0.005f, 1e-3f);
+}
+
+TEST_F(TrampolineTest, SetForceSetsTheJointAndTheCoupling) {
+  TrampolineManager* t = Trampoline(1);
+  Spring* s = At(t, 0, -1);
+  s->SetForce(123, 45);
+  EXPECT_EQ(s->force, 123);
+  EXPECT_EQ(Stiffness(s), 123);
+  EXPECT_EQ(s->neighborForce, 45);
+}
+
+TEST_F(TrampolineTest, TheSpringsPassThroughTheirOwnBed) {
+  TrampolineManager* t = Trampoline(1, {0, 1, 0}, 3);  // bodies 3 tall across the bed's plane
+  Frames(30);
+  Spring* s = At(t, 0, 0);
+  auto* bed = t->gameObject().GetComponent<engine::Collider>();
+  EXPECT_TRUE(engine::Physics::GetIgnoreCollision(*bed, *s->rb->gameObject().GetComponent<engine::Collider>()));
+  // Not pushed out of the bed: still at rest where their joints hold them.
+  EXPECT_NEAR(s->rb->gameObject().position().y, 1.0f, 1e-3f);
+}
+
+TEST_F(TrampolineTest, WithoutASpringTemplateNothingIsBuiltAndTheErrorIsLogged) {
+  engine::GameObject* o = Object("Trampoline", {0, 0, 0});
+  auto* t = o->AddComponent<TrampolineManager>();
+  t->springTemplate.path = "Test/Missing";
+  t->size = 2;
+  Frames(2);
+  EXPECT_EQ(o->childCount(), 0);
+  EXPECT_FALSE(Errors().empty());
+}
+
+}  // namespace
