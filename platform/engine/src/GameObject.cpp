@@ -124,6 +124,8 @@ unsigned gTransformSerial = 0;
 
 void GameObject::MarkTransformChanged() { version_ = ++gTransformSerial; }
 
+unsigned GameObject::transformSerial() { return gTransformSerial; }
+
 unsigned GameObject::transformVersion() const {
   unsigned v = 0;
   for (const GameObject* o = this; o; o = o->parent_) v = std::max(v, o->version_);

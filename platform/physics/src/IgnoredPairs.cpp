@@ -61,22 +61,22 @@ void PhysicsScene::SetIgnored(Collider& a, Collider& b, bool ignore) {
   if (ignore == (ignored_.count(key) > 0)) return;
   if (ignore) {
     ignored_.insert(key);
-    ra->ignoredWith.push_back(rb->id);
-    rb->ignoredWith.push_back(ra->id);
+    ra->ignoredWith.push_back(rb);
+    rb->ignoredWith.push_back(ra);
   } else {
     ignored_.erase(key);
-    std::erase(ra->ignoredWith, rb->id);
-    std::erase(rb->ignoredWith, ra->id);
+    std::erase(ra->ignoredWith, rb);
+    std::erase(rb->ignoredWith, ra);
   }
   Refilter(*ra);
   Refilter(*rb);
 }
 
 void PhysicsScene::ForgetIgnored(ColliderRecord& c) {
-  for (uint32_t other : c.ignoredWith) {
-    ignored_.erase(Key(c.id, other));
-    for (auto& rec : colliders_)
-      if (rec->id == other) std::erase(rec->ignoredWith, c.id);
+  // Partners hold each other, and each lets go of the other when it goes.
+  for (ColliderRecord* other : c.ignoredWith) {
+    ignored_.erase(Key(c.id, other->id));
+    std::erase(other->ignoredWith, &c);
   }
   c.ignoredWith.clear();
 }

@@ -31,6 +31,7 @@ btMatrix3x3 Columns(const btVector3& c0, const btVector3& c1, const btVector3& c
 }  // namespace
 
 void PhysicsScene::Add(Joint& j) {
+  recordsChanged_ = true;
   if (j.record_) return;
   auto rec = std::make_unique<JointRecord>();
   rec->comp = &j;
@@ -40,6 +41,7 @@ void PhysicsScene::Add(Joint& j) {
 }
 
 void PhysicsScene::Remove(Joint& j) {
+  recordsChanged_ = true;
   JointRecord* rec = j.record_;
   if (!rec) return;
   if (rec->constraint) world_->removeConstraint(rec->constraint.get());

@@ -188,6 +188,7 @@ PhysicsScene::~PhysicsScene() {
 
 void PhysicsScene::Add(Rigidbody& rb) {
   if (rb.record_) return;
+  recordsChanged_ = true;
   auto rec = std::make_unique<BodyRecord>();
   rec->comp = &rb;
   rec->ref = &rb;
@@ -214,6 +215,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
 void PhysicsScene::Remove(Rigidbody& rb) {
   BodyRecord* b = rb.record_;
   if (!b) return;
+  recordsChanged_ = true;
   for (ColliderRecord* m : b->members) WakeTouching(*m);
   DropJointsOf(*b);
   // Its colliders find their new place at the next sync: their poses were relative to
@@ -238,6 +240,7 @@ void PhysicsScene::Remove(Rigidbody& rb) {
 
 void PhysicsScene::Add(Collider& c) {
   if (c.record_) return;
+  recordsChanged_ = true;
   auto rec = std::make_unique<ColliderRecord>();
   rec->comp = &c;
   rec->ref = &c;
@@ -259,6 +262,7 @@ void PhysicsScene::WakeTouching(const ColliderRecord& c) {
 void PhysicsScene::Remove(Collider& c) {
   ColliderRecord* rec = c.record_;
   if (!rec) return;
+  recordsChanged_ = true;
   // What rested on it must not hang in the air asleep.
   WakeTouching(*rec);
   ForgetIgnored(*rec);
@@ -347,6 +351,11 @@ ColliderRecord* PhysicsScene::Resolve(const btCollisionObject* o, int childIndex
 
 // ---- synchronisation ----------------------------------------------------------------
 
+void PhysicsScene::SyncForQuery() {
+  if (!recordsChanged_ && syncedSerial_ == GameObject::transformSerial()) return;
+  Sync();
+}
+
 void PhysicsScene::Sync() {
   for (auto& c : colliders_) SyncCollider(*c);
   if (bodyOrderDirty_) {
@@ -368,6 +377,8 @@ void PhysicsScene::Sync() {
     world_->updateSingleAabb(c->object.get());
   }
   for (auto& j : joints_) SyncJoint(*j);
+  syncedSerial_ = GameObject::transformSerial();
+  recordsChanged_ = false;
 }
 
 void PhysicsScene::SyncCollider(ColliderRecord& c) {

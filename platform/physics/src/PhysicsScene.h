@@ -49,7 +49,7 @@ struct ColliderRecord {
   // of the body's shape.
   std::unique_ptr<btCollisionObject> object;
   bool objectInWorld = false;
-  std::vector<uint32_t> ignoredWith;  // ids of the colliders it must not touch
+  std::vector<ColliderRecord*> ignoredWith;  // the colliders it must not touch
 };
 
 struct BodyRecord {
@@ -134,6 +134,9 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
 
   // Brings the Bullet world up to date with the components and transforms.
   void Sync();
+  // The same for a query: skipped when nothing moved and no record came or went since the
+  // last Sync, so that a burst of queries does not walk every record each time.
+  void SyncForQuery();
   void Step(float dt);
 
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, bool includeTriggers);
@@ -202,6 +205,8 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
 
   std::vector<TouchingPair> touching_;  // by key
   std::unordered_set<uint64_t> ignored_;  // pair keys of collider ids
+  unsigned syncedSerial_ = 0;  // the transform serial the last Sync saw
+  bool recordsChanged_ = true;  // a record came or went since the last Sync
 };
 
 }  // namespace engine::physics_detail

@@ -1,6 +1,7 @@
 // Sphere overlaps and rays against the current state (pending changes pushed first).
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Convert.h"
 #include "PhysicsScene.h"
@@ -64,16 +65,84 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
   bool triggers_;
 };
 
+// Whether a sphere meets a primitive shape at `pose`, worked out directly; nothing for the
+// other shapes (hulls, triangle meshes), which go through Bullet's contact test.
+std::optional<bool> SphereMeets(const btCollisionShape& shape, const btTransform& pose, const btVector3& center,
+                                btScalar radius) {
+  const btVector3 p = pose.invXform(center);
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      const btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z()));
+      return (p - q).length2() <= radius * radius;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape&>(shape).getRadius() + radius;
+      return p.length2() <= r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      const int axis = capsule.getUpAxis();
+      btVector3 q(0, 0, 0);
+      q[axis] = btClamped(p[axis], -capsule.getHalfHeight(), capsule.getHalfHeight());
+      const btScalar r = capsule.getRadius() + radius;
+      return (p - q).length2() <= r * r;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+struct AabbCandidates final : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*> found;
+};
+
 }  // namespace
 
 std::vector<Collider*> PhysicsScene::OverlapSphere(const Vec3& center, float radius, bool includeTriggers) {
-  Sync();
+  SyncForQuery();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   OverlapCallback cb(&probe, includeTriggers);
-  world_->contactTest(&probe, cb);
+  // Candidates from the broadphase; boxes, spheres and capsules are tested here, which is
+  // much cheaper than a contact test (a trampoline's springs ask a few hundred at once).
+  const btScalar r = sphere.getRadius();
+  const btVector3 c = ToBt(center);
+  AabbCandidates near;
+  world_->getBroadphase()->aabbTest(c - btVector3(r, r, r), c + btVector3(r, r, r), near);
+  for (const btCollisionObject* o : near.found) {
+    if (!Queryable(o, includeTriggers)) continue;
+    std::vector<ColliderRecord*> exact;
+    bool fallback = false;
+    if (o->getUserIndex() == kColliderObject) {
+      auto* rec = static_cast<ColliderRecord*>(o->getUserPointer());
+      std::optional<bool> meets = SphereMeets(*o->getCollisionShape(), o->getWorldTransform(), c, r);
+      if (!meets) fallback = true;
+      else if (*meets) exact.push_back(rec);
+    } else {
+      auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+      const btTransform frame = o->getWorldTransform() * b->principalInv;
+      for (ColliderRecord* s : b->solids) {
+        if (!s || !s->shape) continue;
+        std::optional<bool> meets = SphereMeets(*s->shape->shape, frame * s->pose, c, r);
+        if (!meets) {
+          fallback = true;
+          break;
+        }
+        if (*meets) exact.push_back(s);
+      }
+    }
+    if (fallback)
+      world_->contactPairTest(&probe, const_cast<btCollisionObject*>(o), cb);
+    else
+      cb.found.insert(cb.found.end(), exact.begin(), exact.end());
+  }
   std::sort(cb.found.begin(), cb.found.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
   cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
   std::vector<Collider*> out;
@@ -86,7 +155,7 @@ bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            RaycastHit& hit) {
   float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0)) return false;
-  Sync();
+  SyncForQuery();
   // Bullet needs a finite ray.
   float reach = std::isfinite(maxDistance) ? maxDistance : 1e5f;
   Vec3 dir = direction / len;

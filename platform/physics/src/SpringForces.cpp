@@ -14,6 +14,7 @@
 namespace engine::physics_detail {
 
 void PhysicsScene::Add(SpringJoint& s) {
+  recordsChanged_ = true;
   if (s.record_) return;
   auto rec = std::make_unique<SpringRecord>();
   rec->comp = &s;
@@ -23,6 +24,7 @@ void PhysicsScene::Add(SpringJoint& s) {
 }
 
 void PhysicsScene::Remove(SpringJoint& s) {
+  recordsChanged_ = true;
   SpringRecord* rec = s.record_;
   if (!rec) return;
   s.record_ = nullptr;

@@ -70,6 +70,8 @@ class GameObject {
   Vec3 InverseTransformPoint(const Vec3& world) const;
   // Increases on every change of this object's or a parent's transform.
   unsigned transformVersion() const;
+  // Increases on every change of any object's transform: a cheap "did anything move".
+  static unsigned transformSerial();
 
   // Components.
   template <class T, class... Args>

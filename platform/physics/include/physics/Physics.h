@@ -1,5 +1,8 @@
 // Queries against the current world's physics: sphere overlaps and rays. Both see the
-// transforms as they are now (objects moved by code since the last step included).
+// transforms as they are now (objects moved by code since the last step included), and
+// colliders and bodies made or removed since. A run of queries between which nothing
+// moved and nothing came or went reads the scene once; a change to a collider's fields
+// alone (its size, say) is then seen from the next step.
 #pragma once
 
 #include <limits>
