@@ -7,11 +7,15 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "gameplay/course/CollisionDetect.h"
 #include "gameplay/course/CourseRules.h"
+#include "gameplay/course/FrontColDetect.h"
+#include "gameplay/course/PlatformCheck.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "input/VirtualInput.h"
+#include "physics/Collider.h"
 #include "physics/Rigidbody.h"
 #include "ui/CanvasGroup.h"
 
@@ -27,6 +31,10 @@ using TolvarInteractive::Shared::GameState;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// What a jump pad's throw gives (its impulse, newton seconds).
+constexpr float kPadThrow = 18;
+// How near a piece's middle a jump's touchdown must come (a landing pad is 1.6 long).
+constexpr float kNearEnough = 0.45f;
 
 float Wrap(float angle) {
   while (angle > kPi) angle -= 2 * kPi;
@@ -50,6 +58,33 @@ float Score(const Touchdown& d, const engine::GameObject* from) {
   if (!course::Usable(d.kind)) return -100;
   const float off = std::abs(d.point.z - d.piece->position().z);
   return 100 - 10 * off;
+}
+
+// The middle of a piece along the course: that of its first collider.
+float MiddleZ(const engine::GameObject& piece) {
+  if (auto* c = piece.GetComponent<engine::Collider>()) return piece.TransformPoint(c->Describe().center).z;
+  return piece.position().z;
+}
+
+// The nearest piece ahead (towards -z) that the character can go on from, but `from`.
+engine::GameObject* NextPiece(const engine::GameObject& character, const engine::GameObject* from, float* middle) {
+  const float z = character.position().z;
+  engine::GameObject* best = nullptr;
+  float bestZ = 0;
+  auto consider = [&](engine::Component* rule) {
+    engine::GameObject& piece = rule->gameObject();
+    if (&piece == from || !piece.activeInHierarchy()) return;
+    engine::GameObject* root = nullptr;
+    if (!course::Usable(course::Classify(piece, &root))) return;
+    const float m = MiddleZ(piece);
+    if (m >= z - 0.3f) return;
+    if (!best || m > bestZ) best = &piece, bestZ = m;
+  };
+  for (auto* c : engine::FindObjectsOfType<CollisionDetect>()) consider(c);
+  for (auto* c : engine::FindObjectsOfType<PlatformCheck>()) consider(c);
+  for (auto* c : engine::FindObjectsOfType<FrontColDetect>()) consider(c);
+  *middle = bestZ;
+  return best;
 }
 
 // What lies under the character's feet now.
@@ -86,10 +121,11 @@ void AutoPlayer::Update() {
     return ReleaseAll();
   }
   if (character != character_.get()) {
-    // A new scene (a checkpoint hop) or another character: start over.
+    // A new scene (a checkpoint hop) or another character: let go of everything for a
+    // frame first, so that the next press is seen as one.
     character_ = character;
     phase_ = Phase::Waiting;
-    ReleaseAll();
+    return ReleaseAll();
   }
   auto* handle = character->GetComponent<PlayerHandle>();
   auto* body = character->GetComponent<engine::Rigidbody>();
@@ -136,20 +172,28 @@ bool AutoPlayer::HandlePanels(LUD_GameController& gc) {
 
 void AutoPlayer::Plan(engine::GameObject& character) {
   from_ = StandingOn(character);
-  lastScore_ = -1e9f;
+  target_ = NextPiece(character, from_, &targetZ_);
   crouchTime_ = 0;
   Hold("Jump", true);
   phase_ = Phase::Crouching;
 }
 
 // While crouched the character tips back (the rotate button), gaining the lean that
-// pushes the jump and the speed of the fall itself. Each frame the jump is tried in
-// thought: it goes as soon as the touchdown it would give stops getting better.
+// pushes the jump and the speed of the fall itself, so the touchdown the jump would give
+// creeps along the course. Each frame the jump is tried in thought: it goes once that
+// touchdown reaches the middle of the next piece (or would pass it).
 void AutoPlayer::Crouch(engine::GameObject& character, PlayerHandle& handle, engine::Rigidbody& body) {
   const float dt = engine::Time::deltaTime();
   crouchTime_ += dt;
   Hold("RotateBack", true);
-  if (body.isKinematic) return;  // the press is not seen yet
+  if (body.isKinematic) {
+    // The press is not seen yet; should it never be, let go and try again.
+    if (crouchTime_ > 0.5f) {
+      phase_ = Phase::Waiting;
+      ReleaseAll();
+    }
+    return;
+  }
   const float step = engine::Time::fixedDeltaTime();
   const float mass = std::max(body.mass, 1e-3f);
   // The release is seen a frame later: look one frame ahead.
@@ -157,10 +201,15 @@ void AutoPlayer::Crouch(engine::GameObject& character, PlayerHandle& handle, eng
   const float a = 125 * std::sin(pitch / 2);
   const Vec3 v = body.velocity() + Vec3(0, handle.JumpSpeed, PlayerHandle::JumpPush(a)) * (step / mass);
   const Vec3 at = character.position() + body.velocity() * dt;
-  const float score = Score(course::Predict(at, v, &character), from_);
-  const bool peaked = lastScore_ > 0 && score < lastScore_;
-  lastScore_ = std::max(lastScore_, score);
-  if (peaked || pitch < -1.3f || crouchTime_ > 2.0f) {
+  const Touchdown d = course::Predict(at, v, &character, 4.0f, kPadThrow / mass);
+  // Along the course z falls, faster each frame, and in jumps where the push changes: the
+  // jump goes as soon as the touchdown is near enough the middle, or past it, or past the
+  // piece altogether.
+  const float z = d.point.z;
+  const bool onIt = d.piece == target_.get();
+  const bool there = target_ && ((onIt && (std::abs(z - targetZ_) <= kNearEnough || z <= targetZ_)) ||
+                                 (!onIt && d.piece != from_ && z < targetZ_));
+  if (there || !target_ || pitch < -1.3f || crouchTime_ > 2.0f) {
     Hold("Jump", false);
     Hold("RotateBack", false);
     phase_ = Phase::Flying;
@@ -184,7 +233,7 @@ void AutoPlayer::Fly(engine::GameObject& character, LUD_GameController& gc, engi
     Hold("RotateFront", !set && flip_ > 0 && !holdFront_);
     return;
   }
-  const Touchdown d = course::Predict(character.position(), velocity, &character);
+  const Touchdown d = course::Predict(character.position(), velocity, &character, 4.0f, kPadThrow / mass);
   float target = 0;
   int flip = 0;
   if (d.kind == PieceKind::Trampoline) {
@@ -192,7 +241,7 @@ void AutoPlayer::Fly(engine::GameObject& character, LUD_GameController& gc, engi
     float best = -1e9f;
     for (const ThrowChoice& c : kThrows) {
       const Vec3 v = Vec3(0, c.impulse.y / mass, c.keep * d.velocity.z + c.impulse.z / mass) + c.extra;
-      const float s = Score(course::Predict(d.point + Vec3(0, 0.05f, 0), v, &character), d.piece);
+      const float s = Score(course::Predict(d.point + Vec3(0, 0.05f, 0), v, &character, 4.0f, kPadThrow / mass), d.piece);
       if (s > best + 1) {
         best = s;
         target = c.pitch;
@@ -201,7 +250,7 @@ void AutoPlayer::Fly(engine::GameObject& character, LUD_GameController& gc, engi
     }
     // The throw reads the flip of the last rotate button held: from here on, a single
     // frame on the right button sets it without turning the body much.
-    if (d.time < 0.12f) {
+    if (d.time < 0.08f) {
       finalApproach_ = true;
       flip_ = flip;
       return Fly(character, gc, body);
@@ -212,9 +261,9 @@ void AutoPlayer::Fly(engine::GameObject& character, LUD_GameController& gc, engi
 
 void AutoPlayer::Steer(float pitch, float spin, float target, float left) {
   const float error = Wrap(target - pitch);
-  // The spin that closes the gap in half the time left, so that the body arrives at the
+  // The spin that closes the gap in a third of the time left, so that the body arrives at the
   // touchdown at rest in its pose; no faster than a flip needs.
-  const float desired = std::clamp(error / std::max(left * 0.5f, 0.15f), -7.0f, 7.0f);
+  const float desired = std::clamp(error / std::max(left * 0.35f, 0.1f), -7.0f, 7.0f);
   constexpr float kBand = 0.35f;
   Hold("RotateFront", spin < desired - kBand);
   Hold("RotateBack", spin > desired + kBand);

@@ -60,8 +60,9 @@ class AutoPlayer : public engine::Component {
 
   Phase phase_ = Phase::Waiting;
   float crouchTime_ = 0;
-  float lastScore_ = 0;                  // of the best jump tried in thought so far
   const engine::GameObject* from_ = nullptr;  // what the jump starts from
+  engine::Ref<engine::GameObject> target_;    // the piece it goes for
+  float targetZ_ = 0;                         // that piece's middle along the course
   bool finalApproach_ = false;  // about to meet a trampoline: steering is over
   int flip_ = 0;                // the flip that trampoline should read
   double panelSince_ = -1;

@@ -1,5 +1,7 @@
 #include "gameplay/course/Trajectory.h"
 
+#include <algorithm>
+
 #include "gameplay/course/CollisionDetect.h"
 #include "gameplay/course/FrontColDetect.h"
 #include "gameplay/course/LevelFailCheck.h"
@@ -35,35 +37,48 @@ PieceKind Classify(engine::GameObject& o, engine::GameObject** piece) {
   return PieceKind::Solid;
 }
 
-Touchdown Predict(engine::Vec3 from, engine::Vec3 velocity, const engine::GameObject* self, float horizon) {
+Touchdown Predict(engine::Vec3 from, engine::Vec3 velocity, const engine::GameObject* self, float horizon,
+                  float padKick) {
   const engine::Vec3 g = engine::Physics::gravity();
   constexpr float kStep = 0.03f;
+  constexpr float kPadDelay = 0.3f;
   engine::Vec3 p = from;
   engine::Vec3 v = velocity;
+  const engine::GameObject* pad = nullptr;  // the pad flown through, once
+  float kickAt = -1;
   for (float t = 0; t < horizon; t += kStep) {
+    if (kickAt >= 0 && t >= kickAt) {
+      v.y += padKick;
+      kickAt = -1;
+    }
     const engine::Vec3 next = p + v * kStep + g * (0.5f * kStep * kStep);
     const engine::Vec3 vNext = v + g * kStep;
     // Going up, only a jump pad's volume counts (one is entered from any side).
     const bool descending = vNext.y < 0;
-    engine::Vec3 start = p;
     const engine::Vec3 dir = next - p;
-    const float len = glm::length(dir);
-    for (int tries = 0; tries < 4 && len > 0; ++tries) {
+    const float len = std::max(glm::length(dir), 1e-6f);
+    const engine::Vec3 u = dir / len;
+    // Each cast starts a little back along the path: a ray that starts within a shape's
+    // margin of its surface (as the last segment's end may) passes through it unseen.
+    constexpr float kBack = 0.08f;
+    const engine::Vec3 origin = p - u * kBack;
+    float used = 0;  // along the cast, from its origin
+    for (int tries = 0; tries < 12; ++tries) {
       engine::RaycastHit hit;
-      const float used = glm::length(start - p);
-      if (!engine::Physics::Raycast(start, dir, hit, len - used, true)) break;
-      if (IsPartOf(*hit.gameObject(), self)) {
-        // Look through the character's own colliders.
-        start = hit.point + dir / len * 0.02f;
-        continue;
-      }
+      if (!engine::Physics::Raycast(origin + u * used, u, hit, len + kBack - used, true)) break;
+      const float at = used + hit.distance;
+      used = at + 0.02f;
+      if (IsPartOf(*hit.gameObject(), self)) continue;  // look through the character's own colliders
       Touchdown d;
       d.kind = Classify(*hit.gameObject(), &d.piece);
-      if (!descending && d.kind != PieceKind::Pad) {
-        start = hit.point + dir / len * 0.02f;
+      const bool throughPad = d.kind == PieceKind::Pad && padKick > 0;
+      if ((!descending && d.kind != PieceKind::Pad) || (throughPad && d.piece == pad)) continue;
+      if (throughPad) {
+        pad = d.piece;
+        kickAt = t + kPadDelay;
         continue;
       }
-      const float f = (used + hit.distance) / len;
+      const float f = std::max(at - kBack, 0.0f) / len;
       d.time = t + kStep * f;
       d.point = hit.point;
       d.velocity = v + g * (kStep * f);

@@ -30,7 +30,10 @@ PieceKind Classify(engine::GameObject& o, engine::GameObject** piece);
 
 // The first piece met by a point starting at `from` with velocity `velocity` under gravity,
 // while it descends, within `horizon` seconds. Colliders of `self` are looked through.
-Touchdown Predict(engine::Vec3 from, engine::Vec3 velocity, const engine::GameObject* self, float horizon = 4.0f);
+// With `padKick` above 0 a jump pad's volume is flown through, and 0.3 s after entering it
+// the upward speed grows by `padKick` (what its throw gives the character).
+Touchdown Predict(engine::Vec3 from, engine::Vec3 velocity, const engine::GameObject* self, float horizon = 4.0f,
+                  float padKick = 0);
 
 // A piece the character can go on from: not the ground, an obstacle or nothing.
 inline bool Usable(PieceKind k) {

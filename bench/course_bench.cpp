@@ -1,0 +1,96 @@
+// Course costs on the shipped gameplay scene, level 3 (four trampolines of 10 x 10 springs,
+// a booster, a wall, a resting platform). Targets:
+//  - a frame of the level (physics steps, springs, surfaces, game logic; headless): median
+//    at most 1 ms. At rest: the character waits on its deck. In play: the scripted player
+//    hops the course, so the trampolines are pressed, thrown from and shaking (its own
+//    look-ahead is part of the frame).
+//  - a checkpoint restart (the frame that unloads the scene and loads it again, all four
+//    trampolines rebuilt and started): at most 8 ms, so that a hop never drops a frame.
+// Medians and the worst frame are reported as counters (microseconds).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "HeadlessWorld.h"
+#include "core/Enums.h"
+#include "gameplay/course/AutoPlayer.h"
+#include "gameplay/session/GameManager.h"
+#include "gameplay/session/LUD_GameController.h"
+
+namespace {
+
+using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Shared::Scenes;
+
+struct CourseWorld : bench_support::HeadlessWorld {
+  // Level 3 as reached from the level selection (its briefing closes at once).
+  bool Open() {
+    GameManager& gm = GameManager::Instance();
+    gm.SessionStartScene = Scenes::LevelSelection;
+    gm.CurrentLevel = 3;
+    world->LoadScene("GamePlay");
+    Frame();
+    Frame();
+    LUD_GameController* gc = gm.GC.get();
+    return gc && gc->currentLevel == 3;
+  }
+  double TimedFrame() {
+    const auto t0 = std::chrono::steady_clock::now();
+    Frame();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  }
+};
+
+void Report(benchmark::State& state, std::vector<double> us) {
+  if (us.empty()) return;
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p90_us"] = us[us.size() * 9 / 10];
+  state.counters["max_us"] = us.back();
+}
+
+void BM_CourseFrameAtRest(benchmark::State& state) {
+  CourseWorld w;
+  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  for (int i = 0; i < 180; ++i) w.Frame();  // let everything come to rest
+  std::vector<double> us;
+  for (auto _ : state) us.push_back(w.TimedFrame());
+  Report(state, us);
+}
+BENCHMARK(BM_CourseFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+// Thirty seconds of the level played from its start, one frame per iteration.
+void BM_CourseFrameInPlay(benchmark::State& state) {
+  CourseWorld w;
+  AutoPlayer::Install();
+  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  std::vector<double> us;
+  for (auto _ : state) us.push_back(w.TimedFrame());
+  Report(state, us);
+}
+BENCHMARK(BM_CourseFrameInPlay)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+// The frame in which a checkpoint hop reloads the scene at the next checkpoint.
+void BM_CheckpointRestart(benchmark::State& state) {
+  CourseWorld w;
+  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  GameManager& gm = GameManager::Instance();
+  std::vector<double> us;
+  for (auto _ : state) {
+    state.PauseTiming();
+    gm.FirstStartCheck = true;
+    gm.ExtraSpawnCount = 0;
+    w.world->LoadScene("GamePlay");
+    state.ResumeTiming();
+    us.push_back(w.TimedFrame());
+    state.PauseTiming();
+    w.Frame();
+    state.ResumeTiming();
+  }
+  Report(state, us);
+}
+BENCHMARK(BM_CheckpointRestart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
