@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/WorldFixture.h"
+#include "gameplay/course/PlayerHandle.h"
+#include "gameplay/session/LUD_GameController.h"
+#include "physics/Rigidbody.h"
+#include "ui/RectTransform.h"
+#include "ui/UiSystem.h"
+#include "gameplay/course/AutoPlayer.h"
+#include "gameplay/session/GameManager.h"
+#include "persistence/SaveData.h"
+
+namespace {
+
+using TolvarInteractive::Ludora::SaveData;
+using TolvarInteractive::Ludora::GameController::GameManager;
+
+class ShippedCourseTest : public testing_support::WorldTest {};
+
+// The shipped gameplay scene, played from its briefing by the scripted player alone.
+TEST_F(ShippedCourseTest, WinsTheFirstLevelOfTheShippedScene) {
+  ASSERT_NE(AutoPlayer::Install(), nullptr);
+  EXPECT_EQ(AutoPlayer::Install(), engine::FindObjectOfType<AutoPlayer>(true));  // one per process
+  world->LoadScene("GamePlay");
+  int frames = 0;
+  while (SaveData::Instance->Level < 2 && frames < 60 * 60) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(SaveData::Instance->Level, 2) << "not won within a minute";
+  EXPECT_EQ(GameManager::Instance().ExtraSpawnCount, 0);  // both checkpoints used, then reset
+  for (const auto& e : Errors()) ADD_FAILURE() << e;
+  EXPECT_FALSE(engine::Log::Contains("Game loose is being called multiple times !"));
+}
+
+// A person's thumb on the shipped on-screen buttons: the spin button turns the crouching
+// soldier, the jump button launches it on release.
+TEST_F(ShippedCourseTest, TheShippedOnScreenButtonsDriveTheSoldier) {
+  world->LoadScene("GamePlay");
+  Frames(2);
+  auto* gc = GameManager::Instance().GC.get();
+  ASSERT_NE(gc, nullptr);
+  gc->HideLevelBrief();
+  engine::GameObject* soldier = gc->MainPlayer.get();
+  ASSERT_NE(soldier, nullptr);
+  auto* body = soldier->GetComponent<engine::Rigidbody>();
+  auto& ui = ui::UiSystem::Get();
+  auto centre = [&](const char* path) {
+    ui.Layout();
+    return world->activeScene().Find(path)->GetComponent<ui::RectTransform>()->screenRect().center();
+  };
+  const engine::Vec2 jump = centre("Canvas/Controls1/JumpButton");
+  const engine::Vec2 back = centre("Canvas/Controls1/SpinBackButton");
+  ui.PointerDown(jump, 0);
+  ui.PointerDown(back, 1);
+  Frames(12);
+  EXPECT_FALSE(body->isKinematic);
+  EXPECT_TRUE(gc->BackFlipCheck);
+  EXPECT_LT(soldier->rotation().x, -0.02f);  // leaning back
+  ui.PointerUp(back, 1);
+  ui.PointerUp(jump, 0);
+  Frames(4);
+  EXPECT_GT(body->velocity().y, 3.0f);
+  auto* group = soldier->GetComponent<PlayerHandle>()->JumpCanvas.get();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->alpha, 0.0f);
+  for (const auto& e : Errors()) ADD_FAILURE() << e;
+}
+
+}  // namespace
