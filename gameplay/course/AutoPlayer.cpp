@@ -149,8 +149,9 @@ void AutoPlayer::Update() {
 bool AutoPlayer::HandlePanels(LUD_GameController& gc) {
   const auto& ui = gc.Interface;
   const bool briefing = Shown(ui.LevelBrief) && GameManager::Instance().CurrentGameState == GameState::GamePaused;
-  // The last level's panel ends the scripted session: the game is done.
-  if (Shown(ui.GameComplete)) return true;
+  // A won level's panel ends the scripted session, unless it is to go on (never past the
+  // last level).
+  if (Shown(ui.GameComplete) || (Shown(ui.LevelComplete) && !GoOn)) return true;
   const bool won = Shown(ui.LevelComplete);
   const bool lost = Shown(ui.LevelFailed);
   if (!briefing && !won && !lost) {

@@ -2,8 +2,8 @@
 // uses, from what it sees of the character (lean, height, velocity) and of the course
 // ahead. It closes the briefing, jumps when the jump button is offered (leaning back for
 // the push the gap needs), keeps the character upright for landings and tilts it back
-// onto trampolines for a long throw; after a win it goes on to the next level (the last
-// level's panel ends its session), after a loss it retries.
+// onto trampolines for a long throw; after a loss it retries, and a win ends its session
+// (or, asked to go on, leads to the next level).
 //
 // It lives on an object of its own that survives scene loads (Install), so one player
 // follows the session across checkpoint restarts and levels.
@@ -24,6 +24,8 @@ class AutoPlayer : public engine::Component {
  public:
   // Real seconds a person would take to tap through a panel.
   float TapDelay = 0.75f;
+  // After a win, go on to the next level; otherwise the session ends at the level's panel.
+  bool GoOn = false;
 
   // Makes the process's scripted player (once).
   static AutoPlayer* Install();
@@ -33,6 +35,7 @@ class AutoPlayer : public engine::Component {
   template <class V>
   void VisitFields(V& v) {
     v("TapDelay", TapDelay);
+    v("GoOn", GoOn);
   }
 
   // The throws a trampoline can give: what to lean to at touchdown, and the flip to hold.
