@@ -28,21 +28,21 @@ std::vector<uint8_t> Convert(const uint8_t* data, size_t bytes, SDL_AudioFormat 
 
 std::optional<Pcm> DecodeWav(std::string_view bytes, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len)) {
     error = SDL_GetError();
     return std::nullopt;
   }
   Pcm pcm;
-  pcm.channels = spec.channels;
-  pcm.frequency = spec.freq;
-  if (spec.format == AUDIO_S16SYS) {
+  pcm.channels = wavFormat.channels;
+  pcm.frequency = wavFormat.freq;
+  if (wavFormat.format == AUDIO_S16SYS) {
     pcm.samples.resize(len / 2);
     std::memcpy(pcm.samples.data(), buf, pcm.samples.size() * 2);
   } else {
-    auto out = Convert(buf, len, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+    auto out = Convert(buf, len, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, wavFormat.channels, wavFormat.freq);
     pcm.samples.resize(out.size() / 2);
     std::memcpy(pcm.samples.data(), out.data(), pcm.samples.size() * 2);
   }
