@@ -107,8 +107,10 @@ class Registry {
     if constexpr (requires(MethodTable<T>& m) { T::VisitMethods(m); }) {
       MethodTable<T> table;
       T::VisitMethods(table);
-      for (auto& [name, call] : table.calls())
-        t.methods[name] = [call](Component& c, const MethodArg& a) { call(static_cast<T&>(c), a); };
+      for (const auto& entry : table.calls()) {
+        auto call = entry.second;  // a named copy: clang refuses to capture a structured binding
+        t.methods[entry.first] = [call](Component& c, const MethodArg& a) { call(static_cast<T&>(c), a); };
+      }
     }
     return Add(std::move(t));
   }
