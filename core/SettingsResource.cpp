@@ -2,6 +2,7 @@
 
 #include "core/SharedUtils.h"
 #include "engine/Files.h"
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -14,9 +15,15 @@ std::optional<engine::Json> ReadSettingsResource(const std::string& resourcePath
     engine::Log::Warning(name + ": resource '" + resourcePath + "' not found, using the defaults");
     return std::nullopt;
   }
-  auto text = engine::Files::ReadAll(*file);
+  std::string why;
+  auto text = engine::Files::ReadAll(*file, engine::Files::kDataFileLimit, &why);
   if (!text) {
-    engine::Log::Warning(name + ": " + *file + " could not be read, using the defaults");
+    engine::Log::Warning(name + ": " + *file + " could not be read (" + why + "), using the defaults");
+    return std::nullopt;
+  }
+  if (!engine::JsonDepthWithin(*text)) {
+    engine::Log::Warning(name + ": " + *file + " nests more than " + std::to_string(engine::kMaxJsonDepth) +
+                         " levels deep, using the defaults");
     return std::nullopt;
   }
   try {

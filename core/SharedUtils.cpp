@@ -79,10 +79,13 @@ std::string SharedUtils::GetSavePath() {
 std::optional<ProjectMeta> SharedUtils::GetMeta() {
   std::string path = GetSavePath();
   if (!engine::Files::Exists(path)) return std::nullopt;
-  auto text = engine::Files::ReadAll(path);
-  std::optional<engine::Json> json = text ? engine::ParseJson(*text) : std::nullopt;
+  std::string why;
+  auto text = engine::Files::ReadAll(path, engine::Files::kDataFileLimit, &why);
+  std::optional<engine::Json> json = text ? engine::ParseJson(*text, &why) : std::nullopt;
   if (!json) {
-    engine::Log::Warning("Project metadata at " + path + " could not be read as JSON");
+    // Through our own log switch, and by file name only: the full path shows the
+    // player's folders.
+    ShowWarning_LUD("ProjectMeta.asset could not be read: " + why);
     return std::nullopt;
   }
   ProjectMeta meta;

@@ -1,6 +1,7 @@
 #include "persistence/LUD_SaveLoad.h"
 
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Crypto.h"
 #include "engine/Fields.h"
 #include "engine/Files.h"
@@ -10,6 +11,9 @@
 namespace TolvarInteractive::Ludora {
 
 namespace {
+
+// A real save is well under a kilobyte; anything near this bound is not ours.
+constexpr std::size_t kSaveFileLimit = 1 * engine::Files::kMiB;
 
 std::string RecordText(const SaveData& record) { return engine::DumpPretty(engine::WriteRecord(record)); }
 
@@ -29,6 +33,22 @@ bool ReadInto(const std::string& text, SaveData& record) {
   return true;
 }
 
+// Before a reset replaces the save file, the file is kept beside it as "<name>.bak", so a
+// reset never destroys the only copy of a player's progress (a damaged file can often be
+// mended by hand). Only the first bad file is kept: a game that resets at every start
+// (a file it cannot read, a bug in a later build) would otherwise replace the backup of
+// real progress with the default save it wrote itself one start earlier.
+void KeepBadFileOnce(const std::string& path) {
+  const std::string backup = path + ".bak";
+  // Only a regular file can hold progress; a FIFO, a device or a link is simply replaced.
+  if (!engine::Files::IsRegularFile(path) || engine::Files::Exists(backup)) return;
+  std::string error;
+  if (engine::Files::Rename(path, backup, &error))
+    engine::Log::Info("The replaced save file is kept as " + backup);
+  else
+    engine::Log::Warning("The replaced save file could not be kept: " + error);
+}
+
 }  // namespace
 
 std::string LUD_SaveLoad::GetSavePath() {
@@ -45,7 +65,9 @@ std::string LUD_SaveLoad::HashGenerator(const std::string& saveContent) {
 void LUD_SaveLoad::SaveProgress() {
   SaveData& current = *SaveData::Instance;
   current.hashOfSaveData = HashGenerator(SaveObjectJSON());
-  engine::Files::WriteAtomic(GetSavePath(), RecordText(current));
+  // The bytes are made here; the disk work (two flushes) is the background writer's, so a
+  // save never stalls a frame. Reads of the file wait for it (engine::Files).
+  engine::BackgroundWriter::Submit(GetSavePath(), RecordText(current));
 }
 
 void LUD_SaveLoad::LoadProgress() {
@@ -55,11 +77,13 @@ void LUD_SaveLoad::LoadProgress() {
     SaveProgress();
     return;
   }
-  std::optional<std::string> text = engine::Files::ReadAll(path);
+  std::string why;
+  std::optional<std::string> text = engine::Files::ReadAll(path, kSaveFileLimit, &why);
   bool readable = text && ReadInto(*text, *SaveData::Instance);
-  if (!text) engine::Log::Warning("Save file could not be read: " + path);
+  if (!text) engine::Log::Warning("Save file could not be read (" + why + "): " + path);
   if (!readable || HashGenerator(SaveObjectJSON()) != SaveData::Instance->hashOfSaveData) {
     SaveData::Instance = std::make_shared<SaveData>();
+    KeepBadFileOnce(path);
     DeleteProgress();
     SaveProgress();
     engine::Log::Warning("Save file modification detected, Resetting your progress !");

@@ -3,7 +3,9 @@
 // A file whose content no longer matches its digest, that is not JSON, or whose members
 // have the wrong types is treated as modified: the progress is reset to the defaults.
 // Writes are atomic (temporary file, flushed, renamed), so a crash mid-save leaves the
-// previous file intact instead of a truncated one.
+// previous file intact instead of a truncated one; they run on the background writer.
+// A file that is not a regular file, or larger than 1 MiB, is not read and is reset; a
+// reset keeps the first bad file as "SavedGame.json.bak".
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "audio/LUD_SFXController.h"
+#include "core/Saturating.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "gameplay/session/GameManager.h"
@@ -137,5 +138,6 @@ int LUD_GameController::CalculateRewardAmount(int index) {
 }
 
 void LUD_GameController::SaveRewards(CurrencyTypes RewardType, int rewardAmount) {
-  if (RewardType == CurrencyTypes::Coins) SaveData::Instance->Coins += rewardAmount;
+  if (RewardType == CurrencyTypes::Coins)
+    SaveData::Instance->Coins = TolvarInteractive::Shared::SaturatingAdd(SaveData::Instance->Coins, rewardAmount);
 }

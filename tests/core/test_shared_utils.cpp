@@ -105,8 +105,15 @@ TEST_F(SharedUtilsTest, MetaFileBesideTheDataFolder) {
   ASSERT_TRUE(engine::Files::WriteAtomic(meta, "{}"));
   EXPECT_TRUE(SharedUtils::GetMeta());
   ASSERT_TRUE(engine::Files::WriteAtomic(meta, "not json"));
+  engine::Log::ClearCaptured();
   EXPECT_FALSE(SharedUtils::GetMeta());
-  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "Project metadata at " + meta + " could not be read as JSON"));
+  EXPECT_TRUE(engine::Log::Captured().empty());  // logs are off
+  SharedUtils::EnableLogs = true;
+  EXPECT_FALSE(SharedUtils::GetMeta());
+  ASSERT_EQ(engine::Log::Captured().size(), 1u);
+  const std::string line = engine::Log::Captured()[0].text;
+  EXPECT_EQ(line.rfind("Ludora: ProjectMeta.asset could not be read: ", 0), 0u) << line;
+  EXPECT_EQ(line.find(data.path()), std::string::npos) << line;
 }
 
 }  // namespace

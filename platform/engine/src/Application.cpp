@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 
 namespace engine {
@@ -52,7 +53,15 @@ std::string Application::persistentDataPath() {
   auto& s = S();
   if (s.dataPath.empty()) s.dataPath = DefaultPersistentDataPath();
   // Made on first use (and again if someone removed it meanwhile).
-  if (!s.dataPathMade || !Files::Exists(s.dataPath)) s.dataPathMade = Files::MakeDirs(s.dataPath);
+  if (!s.dataPathMade || !Files::Exists(s.dataPath)) {
+    s.dataPathMade = Files::MakeDirs(s.dataPath);
+    // A process killed in the middle of a write leaves its temporary file behind. Writes
+    // still under way are ours and finish first, so no live temporary is taken away.
+    if (s.dataPathMade) {
+      BackgroundWriter::Flush();
+      Files::RemoveLeftoverTemporaries(s.dataPath);
+    }
+  }
   return s.dataPath;
 }
 

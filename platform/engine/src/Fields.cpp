@@ -3,10 +3,15 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "engine/JsonDepth.h"
 
 namespace engine {
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  if (!JsonDepthWithin(text)) {
+    if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+    return std::nullopt;
+  }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {

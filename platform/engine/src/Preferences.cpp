@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Fields.h"
 #include "engine/Files.h"
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 
@@ -31,7 +32,13 @@ OrderedJson& Data() {
     s.loadedFrom = path;
     s.data = OrderedJson{{"ints", OrderedJson::object()}, {"floats", OrderedJson::object()},
                          {"strings", OrderedJson::object()}};
-    if (auto text = Files::ReadAll(path)) {
+    std::string why;
+    auto text = Files::ReadAll(path, Files::kDataFileLimit, &why);
+    if (!text && Files::Exists(path))
+      Log::Warning("Preferences file could not be read (" + why + "); starting with empty preferences");
+    if (text && !JsonDepthWithin(*text)) {
+      Log::Warning("Preferences file nests too deeply; starting with empty preferences");
+    } else if (text) {
       try {
         OrderedJson j = OrderedJson::parse(*text);
         for (const char* k : {"ints", "floats", "strings"})

@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/JsonDepth.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 
@@ -31,9 +32,15 @@ bool SafePath(const std::string& p) {
 }
 
 std::optional<Json> ParseFile(const std::string& file, std::string* error) {
-  auto text = Files::ReadAll(file);
+  std::string why;
+  auto text = Files::ReadAll(file, Files::kDataFileLimit, &why);
   if (!text) {
-    if (error) *error = "cannot read " + file;
+    if (error) *error = "cannot read " + file + ": " + why;
+    return std::nullopt;
+  }
+  // Refused before parsing: the scene builder walks the document recursively.
+  if (!JsonDepthWithin(*text)) {
+    if (error) *error = file + " nests objects and lists more than " + std::to_string(kMaxJsonDepth) + " levels deep";
     return std::nullopt;
   }
   std::string perr;

@@ -6,6 +6,7 @@
 #include "Hooks.h"
 #include "Scheduler.h"
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Resources.h"
@@ -64,6 +65,8 @@ World::~World() {
   componentGraveyard_.clear();
   systems_.clear();
   systemIndex_.clear();
+  // The world's end is the game's end: every save made in it is on disk before it returns.
+  BackgroundWriter::Flush();
   if (gCurrent == this) gCurrent = nullptr;
 }
 

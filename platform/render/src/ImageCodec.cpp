@@ -132,9 +132,10 @@ std::optional<Image> DecodeImage(const std::string& bytes, const std::string& la
 }
 
 std::optional<Image> LoadImageFile(const std::string& path) {
-  auto bytes = engine::Files::ReadAll(path);
+  std::string why;
+  auto bytes = engine::Files::ReadAll(path, engine::Files::kMediaFileLimit, &why);
   if (!bytes) {
-    engine::Log::Warning("Picture " + path + " cannot be read");
+    engine::Log::Warning("Picture " + path + " cannot be read: " + why);
     return std::nullopt;
   }
   return DecodeImage(*bytes, path);

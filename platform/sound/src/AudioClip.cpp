@@ -20,9 +20,10 @@ std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
 const bool kReset = engine::OnProcessReset([] { Cache().clear(); });
 
 AudioClipPtr Decode(const std::string& file, std::string name, std::string path) {
-  auto bytes = engine::Files::ReadAll(file);
+  std::string why;
+  auto bytes = engine::Files::ReadAll(file, engine::Files::kMediaFileLimit, &why);
   if (!bytes) {
-    engine::Log::Error("Audio clip '" + file + "' couldn't be read");
+    engine::Log::Error("Audio clip '" + file + "' couldn't be read: " + why);
     return nullptr;
   }
   std::string error;
