@@ -13,11 +13,19 @@ struct Options {
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::string scene = "SplashScreen";
+  bool sceneGiven = false;  // named with --scene: it must exist
+  // Hidden, for scripts/crash-test.sh: one coin more and a save on every frame once the
+  // save file is loaded.
+  bool saveEveryFrame = false;
   std::string dataDir;
   std::string screenshot;
 };
 
+// False with a one-line reason in `error` for a command line that cannot be run (exit code 2).
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+// What can only be checked against the asset folders: a first scene named with --scene
+// that no scene file provides (the message lists the scenes there are).
+bool CheckOptions(const Options& opts, std::string& error);
 std::string UsageText();
 int Run(const Options& opts);
 

@@ -1,7 +1,9 @@
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "app/Boot.h"
+#include "engine/Resources.h"
 
 namespace app {
 
@@ -10,10 +12,12 @@ bool ParseNumber(const char* s, long long& out) {
   auto r = std::from_chars(s, s + std::strlen(s), out);
   return r.ec == std::errc() && *r.ptr == '\0' && out >= 0;
 }
+// A finite, non-negative decimal number: "nan", "inf" and overflowing values are refused
+// (a run of "nan" seconds would never end).
 bool ParseSeconds(const char* s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s, &end);
-  return end && *end == '\0' && out >= 0;
+  const char* end = s + std::strlen(s);
+  auto r = std::from_chars(s, end, out);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(out) && out >= 0;
 }
 }  // namespace
 
@@ -55,12 +59,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--seconds");
       double s = 0;
       if (!v) return false;
-      if (!ParseSeconds(v, s)) return error = "--seconds needs a number of seconds", false;
+      if (!ParseSeconds(v, s)) return error = "--seconds needs a finite, non-negative number of seconds", false;
       o.seconds = s;
     } else if (a == "--scene") {
       const char* v = value("--scene");
       if (!v) return false;
       o.scene = v;
+      o.sceneGiven = true;
+    } else if (a == "--save-every-frame") {
+      o.saveEveryFrame = true;
     } else if (a == "--data-dir") {
       const char* v = value("--data-dir");
       if (!v) return false;
@@ -75,6 +82,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
   }
   return true;
+}
+
+bool CheckOptions(const Options& opts, std::string& error) {
+  if (!opts.sceneGiven || engine::Resources::FindScene(opts.scene)) return true;
+  error = "--scene: there is no scene '" + opts.scene + "'; the scenes are:";
+  auto names = engine::Resources::SceneNames();
+  if (names.empty()) error += " (none)";
+  for (size_t i = 0; i < names.size(); ++i) error += (i ? ", " : " ") + names[i];
+  return false;
 }
 
 }  // namespace app

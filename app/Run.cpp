@@ -3,11 +3,15 @@
 #include <thread>
 
 #include "app/Boot.h"
+#include "core/Saturating.h"
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/AutoPlayer.h"
+#include "persistence/LUD_SaveLoad.h"
+#include "persistence/SaveData.h"
 #include "render/RenderSystem.h"
 
 namespace app {
@@ -31,6 +35,14 @@ class FramePacer {
   static constexpr int kDefaultFps = 60;
   std::chrono::steady_clock::time_point next_{};
 };
+
+// The crash test's load: progress that only grows, saved as often as frames come.
+void SaveOneMoreCoin() {
+  using TolvarInteractive::Ludora::SaveData;
+  if (!SaveData::Instance) return;  // not loaded yet
+  SaveData::Instance->Coins = TolvarInteractive::Shared::SaturatingAdd(SaveData::Instance->Coins, 1);
+  TolvarInteractive::Ludora::LUD_SaveLoad::SaveProgress();
+}
 
 }  // namespace
 
@@ -57,9 +69,12 @@ int Run(const Options& opts) {
     if (opts.seconds && world.unscaledTime() >= *opts.seconds - 1e-9) break;
     if (opts.headless) manual.Advance(frameTime);
     world.Tick();
+    if (opts.saveEveryFrame) SaveOneMoreCoin();
     ++frame;
     if (!opts.headless) pacer.Wait(world.targetFrameRate);
   }
+  // Quitting waits for the last save to reach the disk.
+  engine::BackgroundWriter::Flush();
   if (!opts.screenshot.empty()) {
     if (!render::RenderSystem::Get().Screenshot(opts.screenshot)) return 1;
     engine::Log::Info("Screenshot written to " + opts.screenshot);

@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+  if (!app::CheckOptions(opts, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
   return app::Run(opts);
 }

@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -101,6 +102,21 @@ const Json* LoadSceneJson(const std::string& name, std::string* error) {
   }
   if (!it->second && error) *error = c.sceneErrors[name];
   return it->second ? &*it->second : nullptr;
+}
+
+std::vector<std::string> SceneNames() {
+  std::vector<std::string> names;
+  for (const auto& root : Application::assetRoots()) {
+    std::error_code ec;
+    for (fs::directory_iterator it(root + "/scenes", ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path& p = it->path();
+      std::error_code fec;
+      if (p.extension() == ".json" && fs::is_regular_file(p, fec)) names.push_back(p.stem().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 void ClearCache() {

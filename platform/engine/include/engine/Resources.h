@@ -28,6 +28,8 @@ bool LoadRecord(const std::string& path, T& record) {
 // Scene files: <asset root>/scenes/<name>.json.
 std::optional<std::string> FindScene(const std::string& name);
 const Json* LoadSceneJson(const std::string& name, std::string* error);
+// The names of every scene file in the asset folders, sorted, each once.
+std::vector<std::string> SceneNames();
 // Forgets every parsed file (also done for every new world).
 void ClearCache();
 
