@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <functional>
 #include <string>
 
@@ -189,17 +193,91 @@ TEST_F(SaveLoadTest, SavingTwiceWithoutAChangeYieldsTheSameFile) {
   EXPECT_EQ(FileText(), first);
 }
 
-TEST_F(SaveLoadTest, SaveGoesThroughATemporaryThatIsRenamedOverTheFile) {
-  // A temporary left behind by a crash during an earlier save.
-  ASSERT_TRUE(engine::Files::WriteAtomic(data.file("scratch"), "x"));
-  std::filesystem::rename(data.file("scratch"), Path() + ".tmp");
+TEST_F(SaveLoadTest, ASaveKilledHalfwayLeavesTheLastSaveAndNoTemporaryAtTheNextStart) {
   SaveSomeProgress();
-  std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(data.path())) names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"SavedGame.json"});
+  // What a process killed between creating and renaming its temporary leaves behind.
+  data.Write("SavedGame.json.tmp-Xy12Zw", "{\"Coins\": 99");
+  MakeWorld();
   LoadFresh();
   EXPECT_FALSE(engine::Log::Contains(kReset));
   EXPECT_EQ(SaveData::Instance->Coins, 250);
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(data.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"SavedGame.json"});
+}
+
+// A save file that cannot be read takes the reset path at once: no hang on a FIFO, no
+// endless read of a device, no attempt to hold a huge file in memory.
+struct UnreadableSave {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* why;
+  bool keptAsBackup;  // a regular file may hold progress; anything else is simply replaced
+};
+void PrintTo(const UnreadableSave& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableSaveTest : public SaveLoadTest, public testing::WithParamInterface<UnreadableSave> {};
+
+TEST_P(UnreadableSaveTest, ResetsWithTheReason) {
+  const std::string path = Path();
+  GetParam().make(path);
+  LoadFresh();
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning,
+                                    std::string("Save file could not be read (") + GetParam().why + "): " + path));
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, kReset));
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "Game Load Successful --> " + path));
+  EXPECT_TRUE(engine::Files::IsRegularFile(path));
+  EXPECT_EQ(FileJson()["Coins"], 0);
+  EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path + ".bak")), GetParam().keptAsBackup);
+  LoadFresh();
+  EXPECT_FALSE(engine::Log::Contains(kReset));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableSaveTest,
+    testing::Values(UnreadableSave{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+                                   "not a regular file", false},
+                    UnreadableSave{"LinkToDevZero",
+                                   [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                                   "not a regular file", false},
+                    // Sparse: two mebibytes without writing them.
+                    UnreadableSave{"LargerThanOneMebibyte",
+                                   [](const std::string& p) {
+                                     { std::ofstream(p) << "{}"; }
+                                     std::filesystem::resize_file(p, 2 * engine::Files::kMiB);
+                                   },
+                                   "too large (2 MiB, at most 1 MiB)", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveLoadTest, AResetKeepsTheFirstBadFileBesideTheNewSave) {
+  SaveSomeProgress();
+  auto j = FileJson();
+  j["Coins"] = 999999;
+  WriteFile(j);
+  const std::string tampered = FileText();
+  LoadFresh();
+  ASSERT_TRUE(engine::Log::Contains(kReset));
+  EXPECT_EQ(engine::Files::ReadAll(Path() + ".bak"), tampered);
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "The replaced save file is kept as " + Path() + ".bak"));
+  // A later reset leaves that first copy alone.
+  WriteFile(std::string("garbage"));
+  LoadFresh();
+  ASSERT_TRUE(engine::Log::Contains(kReset));
+  EXPECT_EQ(engine::Files::ReadAll(Path() + ".bak"), tampered);
+  // The player's own reset (delete, then load) is no bad file: nothing more is kept.
+  LUD_SaveLoad::DeleteProgress();
+  LoadFresh();
+  EXPECT_TRUE(engine::Log::Contains("New Game Creation Successful --> " + Path()));
+  EXPECT_EQ(engine::Files::ReadAll(Path() + ".bak"), tampered);
+}
+
+TEST_F(SaveLoadTest, ASaveIsOnDiskOnceTheWorldEnds) {
+  SaveSomeProgress();
+  SaveData::Instance->Coins = 260;
+  LUD_SaveLoad::SaveProgress();
+  world.reset();
+  auto j = engine::OrderedJson::parse(std::ifstream(Path()));
+  EXPECT_EQ(j["Coins"], 260);
 }
 
 TEST_F(SaveLoadTest, SaveObjectCreatorCopiesTheCurrentRecordWithoutVolumesOrDigest) {

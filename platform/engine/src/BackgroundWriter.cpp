@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Files.h"
+#include "AtomicWrite.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 
@@ -120,7 +120,7 @@ class Writer {
     busy_.push_back(job.path);
     lock.unlock();
     std::string error;
-    bool ok = Files::WriteAtomic(job.path, job.bytes, &error);
+    bool ok = Files::detail::WriteAtomicNow(job.path, job.bytes, &error);
     lock.lock();
     busy_.erase(std::find(busy_.begin(), busy_.end(), job.path));
     ++stats_.written;

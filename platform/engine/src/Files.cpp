@@ -11,6 +11,7 @@
 #include <random>
 #include <utility>
 
+#include "AtomicWrite.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
 
@@ -115,7 +116,7 @@ std::optional<std::string> ReadAll(const std::string& path, std::size_t maxBytes
   return out;
 }
 
-bool WriteAtomic(const std::string& path, std::string_view content, std::string* error) {
+bool detail::WriteAtomicNow(const std::string& path, std::string_view content, std::string* error) {
   auto failed = [&](std::string text) {
     if (error)
       *error = std::move(text);
@@ -146,6 +147,11 @@ bool WriteAtomic(const std::string& path, std::string_view content, std::string*
   Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dfd.get() >= 0) ::fsync(dfd.get());
   return true;
+}
+
+bool WriteAtomic(const std::string& path, std::string_view content, std::string* error) {
+  BackgroundWriter::Settle(path);
+  return detail::WriteAtomicNow(path, content, error);
 }
 
 bool IsTemporaryName(std::string_view name) {

@@ -25,7 +25,8 @@ std::optional<std::string> ReadAll(const std::string& path, std::size_t maxBytes
 // Writes a temporary file with a fresh name beside `path` (created exclusively, never
 // through a link), flushes it to disk and renames it over `path`, so a crash leaves
 // either the old or the new content. False (old file intact) on failure: the reason
-// goes to `error` when given, else to the log as a warning.
+// goes to `error` when given, else to the log as a warning. Queued background writes of
+// the same path land first.
 bool WriteAtomic(const std::string& path, std::string_view content, std::string* error = nullptr);
 
 // True for the names WriteAtomic gives its temporary files ("<name>.tmp-XXXXXX").
@@ -34,7 +35,7 @@ bool IsTemporaryName(std::string_view fileName);
 // at its top level only). Returns how many went.
 int RemoveLeftoverTemporaries(const std::string& folder);
 
-// These see pending background writes of `path` as done.
+// These see queued background writes of `path` as done.
 bool Exists(const std::string& path);
 bool Delete(const std::string& path);
 bool IsRegularFile(const std::string& path);  // not through a link
