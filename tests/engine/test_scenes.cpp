@@ -5,6 +5,7 @@
 
 #include "WorldFixture.h"
 #include "engine/GameObject.h"
+#include "engine/JsonDepth.h"
 #include "engine/Registry.h"
 #include "engine/SceneFile.h"
 
@@ -291,6 +292,68 @@ TEST_F(SceneTest, BackgroundLoadsCompleteOneAfterTheOther) {
   }
   EXPECT_TRUE(second->isDone());
   EXPECT_EQ(world->activeScene().name(), "Second");
+}
+
+// Objects nested `levels` deep, each the only child of the one above.
+std::string NestedObjects(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({ "name": "n", "children": [ )";
+  text += R"({ "name": "leaf" })";
+  for (int i = 0; i < levels; ++i) text += " ] }";
+  return text;
+}
+
+TEST_F(SceneTest, FilesNestedTooDeeplyAreRefusedWithTheirName) {
+  // The builder recurses per level: a hundred thousand levels would overflow the stack.
+  WriteScene("Abyss", "{ \"objects\": [ " + NestedObjects(100000) + " ] }");
+  Load("Abyss");
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("scenes/Abyss.json nests objects and lists more than 256 levels deep"),
+            std::string::npos)
+      << Errors()[0];
+  EXPECT_TRUE(world->activeScene().roots().empty());
+  Frames(2);  // the loop goes on
+
+  WriteResource("EngTest/Abyss", "{ \"objects\": [ " + NestedObjects(100000) + " ] }");
+  Log::ClearCaptured();
+  EXPECT_EQ(Instantiate(TemplateRef{"EngTest/Abyss"}), nullptr);
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_NE(Errors()[0].find("Resources/EngTest/Abyss.json nests objects and lists more than 256 levels deep"),
+            std::string::npos)
+      << Errors()[0];
+
+  // Deep, but within the bound (two levels a object, two for the file): built whole.
+  WriteScene("Deep", "{ \"objects\": [ " + NestedObjects(126) + " ] }");
+  Log::ClearCaptured();
+  Load("Deep");
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  GameObject* o = world->activeScene().Find("n");
+  for (int i = 0; i < 126 && o; ++i) o = o->children().front().get();
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->name(), "leaf");
+}
+
+TEST(JsonDepthTest, CountsBracketsOutsideStrings) {
+  struct Case {
+    const char* text;
+    int maxDepth;
+    bool within;
+  };
+  const Case cases[] = {
+      {"", 0, true},
+      {"42", 0, true},
+      {"[]", 0, false},
+      {"[]", 1, true},
+      {"[[], {}, [1]]", 2, true},
+      {"[[[]]]", 2, false},
+      {"{\"a\": {\"b\": [1]}}", 3, true},
+      {"{\"a\": {\"b\": [1]}}", 2, false},
+      {"[\"[[[[{{{{\"]", 1, true},         // brackets in a string
+      {"[\"\\\"[[[[\"]", 1, true},      // an escaped quote does not end the string
+      {"[\"\\\\\", [[]]]", 2, false},  // an escaped backslash does
+      {"]]]][[", 2, true},                 // unbalanced text is the parser's to refuse
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonDepthWithin(c.text, c.maxDepth), c.within) << c.text;
 }
 
 // ---- templates and copies -----------------------------------------------------------

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+
 #include "SessionScene.h"
 #include "audio/LUD_SFXController.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
 using namespace session_test;
 using engine::LogLevel;
+using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Shared::GameState;
 using TolvarInteractive::Shared::Scenes;
@@ -56,6 +62,21 @@ TEST_F(LevelOutcomeTest, ObjectivesRunInTurnAndTheLastOneWins) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   RunFor(0.6);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.001f);
+}
+
+TEST_F(LevelOutcomeTest, ARewardOnTheLargestBalanceLeavesTheLargestBalance) {
+  auto* gc = Start();
+  ASSERT_NE(gc, nullptr);
+  SaveData::Instance->Coins = std::numeric_limits<int32_t>::max() - 3;
+  gm().ObjectiveComplete();
+  gm().ObjectiveComplete();  // the win: 10 coins
+  EXPECT_EQ(SaveData::Instance->Coins, std::numeric_limits<int32_t>::max());
+  // Saved as it is, and accepted by the next start.
+  SaveData::Instance = std::make_shared<SaveData>();
+  engine::Log::ClearCaptured();
+  LUD_SaveLoad::LoadProgress();
+  EXPECT_FALSE(engine::Log::Contains("Resetting your progress"));
+  EXPECT_EQ(SaveData::Instance->Coins, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(LevelOutcomeTest, LossStillRunsTheCurrentObjectivesActionsAndShowsItsReason) {

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "engine/WorldFixture.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> args, app::Options& o, std::string& error) {
+  args.insert(args.begin(), "trooper");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return app::ParseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+struct SecondsCase {
+  const char* text;
+  bool ok;
+  double seconds;
+};
+void PrintTo(const SecondsCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class SecondsTest : public testing::TestWithParam<SecondsCase> {};
+
+TEST_P(SecondsTest, OnlyFiniteNonNegativeNumbers) {
+  app::Options o;
+  std::string error;
+  EXPECT_EQ(Parse({"--seconds", GetParam().text}, o, error), GetParam().ok);
+  if (GetParam().ok) {
+    ASSERT_TRUE(o.seconds);
+    EXPECT_DOUBLE_EQ(*o.seconds, GetParam().seconds);
+  } else {
+    EXPECT_EQ(error, "--seconds needs a finite, non-negative number of seconds");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SecondsTest,
+    testing::Values(SecondsCase{"12", true, 12}, SecondsCase{"0.5", true, 0.5}, SecondsCase{"0", true, 0},
+                    SecondsCase{"1e2", true, 100}, SecondsCase{"nan", false, 0}, SecondsCase{"NaN", false, 0},
+                    SecondsCase{"inf", false, 0}, SecondsCase{"-inf", false, 0}, SecondsCase{"infinity", false, 0},
+                    SecondsCase{"1e400", false, 0}, SecondsCase{"-1", false, 0}, SecondsCase{"", false, 0},
+                    SecondsCase{"12s", false, 0}, SecondsCase{" 12", false, 0}, SecondsCase{"0x10", false, 0}),
+    [](const auto& info) {
+      std::string name;
+      for (char c : std::string(info.param.text)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return "Case" + std::to_string(info.index) + "_" + name;
+    });
+
+class SceneOptionTest : public testing_support::WorldTest {};
+
+TEST_F(SceneOptionTest, AFirstSceneThatDoesNotExistIsAUsageErrorListingTheScenes) {
+  WriteScene("Yard", R"({ "objects": [] })");
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--scene", "Nowhere"}, o, error)) << error;
+  EXPECT_FALSE(app::CheckOptions(o, error));
+  EXPECT_EQ(error.rfind("--scene: there is no scene 'Nowhere'; the scenes are: ", 0), 0u) << error;
+  EXPECT_NE(error.find("Yard"), std::string::npos) << error;
+  EXPECT_NE(error.find("GamePlay"), std::string::npos) << error;  // the shipped ones too
+
+  ASSERT_TRUE(Parse({"--scene", "Yard"}, o, error));
+  EXPECT_TRUE(app::CheckOptions(o, error));
+  // Not named on the command line: the game's own first scene is loaded (or logged) as usual.
+  EXPECT_TRUE(app::CheckOptions(app::Options{}, error));
+}
+
+}  // namespace
