@@ -1,5 +1,7 @@
-// Session costs. Targets: writing the save file (digest, pretty print, flushed atomic
-// replace) takes at most 20 ms, since a save follows every reward and unlock; loading
+// Session costs. Targets: a save costs the frame thread (digest, pretty print, hand-off to
+// the background writer) at most 1 ms and at most a tenth of the whole write, which the
+// writer thread does (flushed atomic replace, at most 20 ms), since a save follows every
+// reward and unlock: BM_SaveProgressOnDisk is that reference, measured in the same run; loading
 // and checking it takes at most 1 ms; rebuilding the gameplay scene and running its level
 // setup, which every checkpoint hop does, takes at most 16 ms (one frame at 60 Hz).
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/World.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
@@ -29,12 +32,25 @@ void FillProgress() {
   SaveData::Instance->PlayersData.assign(10, PlayerData(true));
 }
 
+// What the frame that saves pays.
 void BM_SaveProgress(benchmark::State& state) {
   BenchWorld w;
   FillProgress();
   for (auto _ : state) LUD_SaveLoad::SaveProgress();
+  engine::BackgroundWriter::Flush();
 }
-BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
+
+// The whole save until it is on disk: what the frame paid when it wrote the file itself.
+void BM_SaveProgressOnDisk(benchmark::State& state) {
+  BenchWorld w;
+  FillProgress();
+  for (auto _ : state) {
+    LUD_SaveLoad::SaveProgress();
+    engine::BackgroundWriter::Flush();
+  }
+}
+BENCHMARK(BM_SaveProgressOnDisk)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadProgress(benchmark::State& state) {
   BenchWorld w;
