@@ -2,12 +2,14 @@
 #include <memory>
 #include <thread>
 
+#include "app/AppConfig.h"
 #include "app/Boot.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/AutoPlayer.h"
+#include "gameplay/course/CourseButtons.h"
 #include "render/RenderSystem.h"
 
 namespace app {
@@ -36,6 +38,7 @@ class FramePacer {
 
 int Run(const Options& opts) {
   engine::Log::EnableConsole(true);
+  ConfigurePlatform();
   engine::ManualClock manual;
   engine::WorldConfig cfg;
   cfg.headless = opts.headless;
@@ -45,6 +48,7 @@ int Run(const Options& opts) {
   engine::Log::Info(engine::Application::productName() + " " + engine::Application::version() +
                     (opts.headless ? " (headless)" : ""));
   render::RenderSystem::Get();  // the window, or the null renderer when headless
+  course::BindCourseKeys();
   if (opts.autoplay) AutoPlayer::Install();  // presses the buttons instead of a person
 
   world.LoadScene(opts.scene);
