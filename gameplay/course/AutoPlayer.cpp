@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/GameObject.h"
+#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/CollisionDetect.h"
