@@ -1,6 +1,5 @@
-// What a tap or an event runs: the designers' bindings and the listeners code adds.
-// Read from and written to data by the field mapping (the definitions live with the
-// registry, which calls the bound operations).
+// Tap and event actions as a component's header needs them, without the JSON library.
+// Reading them from data and calling the bound operations live with the registry.
 #pragma once
 
 #include <cstddef>
