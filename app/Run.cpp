@@ -2,6 +2,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AppConfig.h"
 #include "app/Boot.h"
 #include "core/Saturating.h"
 #include "engine/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/AutoPlayer.h"
+#include "gameplay/course/CourseButtons.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
 #include "render/RenderSystem.h"
@@ -48,6 +50,7 @@ void SaveOneMoreCoin() {
 
 int Run(const Options& opts) {
   engine::Log::EnableConsole(true);
+  ConfigurePlatform();
   engine::ManualClock manual;
   engine::WorldConfig cfg;
   cfg.headless = opts.headless;
@@ -57,6 +60,7 @@ int Run(const Options& opts) {
   engine::Log::Info(engine::Application::productName() + " " + engine::Application::version() +
                     (opts.headless ? " (headless)" : ""));
   render::RenderSystem::Get();  // the window, or the null renderer when headless
+  course::BindCourseKeys();
   if (opts.autoplay) AutoPlayer::Install();  // presses the buttons instead of a person
 
   world.LoadScene(opts.scene);

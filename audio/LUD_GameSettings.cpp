@@ -3,6 +3,7 @@
 #include "audio/LUD_SFXController.h"
 #include "core/SharedUtils.h"
 #include "engine/GameObject.h"
+#include "engine/Registry.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
 

@@ -10,9 +10,10 @@
 // Template: Resources/UI/SettingsPanel.json.
 #pragma once
 
+#include "engine/ActionList.h"
 #include "engine/Component.h"
+#include "engine/Methods.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 #include "ui/Slider.h"
 
 class LUD_GameSettings : public engine::Component {

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ProcessState.h"
+#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "persistence/SaveData.h"

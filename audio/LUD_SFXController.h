@@ -20,7 +20,7 @@
 #include "core/Enums.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 #include "engine/Routine.h"
 #include "sound/AudioClip.h"
 #include "sound/AudioMixer.h"

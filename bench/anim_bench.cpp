@@ -11,6 +11,7 @@
 #include "anim/Animator.h"
 #include "anim/AnimatorController.h"
 #include "engine/GameObject.h"
+#include "engine/Registry.h"
 #include "engine/World.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "core/LUDSettings.h"
 
+#include "core/FoundationEvents.h"
 #include "core/SettingsResource.h"
 #include "core/SharedUtils.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Resources.h"
-#include "mediation/VTSettings.h"
 
 namespace TolvarInteractive::Ludora::Settings {
 
@@ -123,9 +123,7 @@ void LUDSettings::OverrideSharedData() {
   // The mediation layer keeps UDP apart; the framework's server exchanges treat it as Google.
   SharedUtils::Platform = s.Platform == Platforms::UDP ? Platforms::Google : s.Platform;
   SharedUtils::Category = info->Category;
-  Vantrel::VTSettings::SetPlatform(s.Platform);
-  Vantrel::VTSettings::SetLogs(s.EnableLogs);
-  Vantrel::VTSettings::SetBrand(info->Brand);
+  Shared::FoundationEvents::MediationSettingsChanged().Invoke({s.Platform, s.EnableLogs, info->Brand});
 }
 
 void LUDSettings::ResetAdvertisementsData() {

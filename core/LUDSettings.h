@@ -114,7 +114,7 @@ class LUDSettings {
                                       Shared::CampaignType campaignOverride);
   static void OverridePlacements(std::vector<AdPlacements> placements);
   // Copies the project identity into SharedUtils, then passes platform, logging and
-  // brand to the mediation settings.
+  // brand to the mediation settings (through FoundationEvents::MediationSettingsChanged).
   static void OverrideSharedData();
   // Drops the local cross-promotion material.
   static void ResetAdvertisementsData();

@@ -1,5 +1,6 @@
 #include "mediation/VTSettings.h"
 
+#include "core/FoundationEvents.h"
 #include "core/SettingsResource.h"
 #include "core/SharedUtils.h"
 #include "engine/ProcessState.h"
@@ -8,6 +9,19 @@ namespace TolvarInteractive::Vantrel {
 
 namespace {
 const bool kReset = engine::OnProcessReset([] { VTSettings::instance.reset(); });
+
+// The project settings hand their platform, logging switch and brand on through the
+// foundation's event; this layer follows them for the whole process.
+const bool kFollowsProjectSettings = [] {
+  Shared::FoundationEvents::MediationSettingsChanged().Add(
+      engine::HandlerKey::Named(&VTSettings::instance, "VTSettings follows the project settings"),
+      [](const Shared::MediationSettingsValues& v) {
+        VTSettings::SetPlatform(v.platform);
+        VTSettings::SetLogs(v.enableLogs);
+        VTSettings::SetBrand(v.brand);
+      });
+  return true;
+}();
 }
 
 VTSettings& VTSettings::Instance() {

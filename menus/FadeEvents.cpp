@@ -1,5 +1,6 @@
 #include "menus/FadeEvents.h"
 
+#include "engine/Registry.h"
 #include "menus/FadeSystem.h"
 
 REGISTER_COMPONENT(FadeEvents);

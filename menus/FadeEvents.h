@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 
 class FadeEvents : public engine::Component {
   ENGINE_COMPONENT(FadeEvents)

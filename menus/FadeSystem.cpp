@@ -4,6 +4,7 @@
 #include "core/SharedUtils.h"
 #include "engine/GameObject.h"
 #include "engine/ProcessState.h"
+#include "engine/Registry.h"
 #include "engine/SceneFile.h"
 #include "engine/World.h"
 

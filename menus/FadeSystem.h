@@ -12,7 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 
 namespace anim {
 class Animator;

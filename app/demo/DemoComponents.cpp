@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/SceneFile.h"
 #include "engine/Time.h"
 #include "engine/World.h"

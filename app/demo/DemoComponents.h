@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/ActionList.h"
 #include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 #include "engine/Scene.h"
 
 namespace app::demo {

@@ -5,9 +5,11 @@
 #include <numbers>
 
 #include "engine/GameObject.h"
+#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/CollisionDetect.h"
+#include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/course/FrontColDetect.h"
 #include "gameplay/course/PlatformCheck.h"
@@ -175,7 +177,7 @@ void AutoPlayer::Plan(engine::GameObject& character) {
   from_ = StandingOn(character);
   target_ = NextPiece(character, from_, &targetZ_);
   crouchTime_ = 0;
-  Hold("Jump", true);
+  Hold(course::kJumpButton, true);
   phase_ = Phase::Crouching;
 }
 
@@ -186,7 +188,7 @@ void AutoPlayer::Plan(engine::GameObject& character) {
 void AutoPlayer::Crouch(engine::GameObject& character, PlayerHandle& handle, engine::Rigidbody& body) {
   const float dt = engine::Time::deltaTime();
   crouchTime_ += dt;
-  Hold("RotateBack", true);
+  Hold(course::kRotateBackButton, true);
   if (body.isKinematic) {
     // The press is not seen yet; should it never be, let go and try again.
     if (crouchTime_ > 0.5f) {
@@ -211,8 +213,8 @@ void AutoPlayer::Crouch(engine::GameObject& character, PlayerHandle& handle, eng
   const bool there = target_ && ((onIt && (std::abs(z - targetZ_) <= kNearEnough || z <= targetZ_)) ||
                                  (!onIt && d.piece != from_ && z < targetZ_));
   if (there || !target_ || pitch < -1.3f || crouchTime_ > 2.0f) {
-    Hold("Jump", false);
-    Hold("RotateBack", false);
+    Hold(course::kJumpButton, false);
+    Hold(course::kRotateBackButton, false);
     phase_ = Phase::Flying;
   }
 }
@@ -230,8 +232,8 @@ void AutoPlayer::Fly(engine::GameObject& character, LUD_GameController& gc, engi
   if (finalApproach_) {
     // Sinking into the trampoline: only the flip the throw will read matters now.
     const bool set = flip_ < 0 ? gc.BackFlipCheck : flip_ > 0 ? gc.FrontFlipCheck : true;
-    Hold("RotateBack", !set && flip_ < 0 && !holdBack_);
-    Hold("RotateFront", !set && flip_ > 0 && !holdFront_);
+    Hold(course::kRotateBackButton, !set && flip_ < 0 && !holdBack_);
+    Hold(course::kRotateFrontButton, !set && flip_ > 0 && !holdFront_);
     return;
   }
   const Touchdown d = course::Predict(character.position(), velocity, &character, 4.0f, kPadThrow / mass);
@@ -266,8 +268,8 @@ void AutoPlayer::Steer(float pitch, float spin, float target, float left) {
   // touchdown at rest in its pose; no faster than a flip needs.
   const float desired = std::clamp(error / std::max(left * 0.35f, 0.1f), -7.0f, 7.0f);
   constexpr float kBand = 0.35f;
-  Hold("RotateFront", spin < desired - kBand);
-  Hold("RotateBack", spin > desired + kBand);
+  Hold(course::kRotateFrontButton, spin < desired - kBand);
+  Hold(course::kRotateBackButton, spin > desired + kBand);
 }
 
 void AutoPlayer::Hold(const char* button, bool held) {
@@ -281,7 +283,7 @@ void AutoPlayer::Hold(const char* button, bool held) {
 }
 
 void AutoPlayer::ReleaseAll() {
-  Hold("Jump", false);
-  Hold("RotateBack", false);
-  Hold("RotateFront", false);
+  Hold(course::kJumpButton, false);
+  Hold(course::kRotateBackButton, false);
+  Hold(course::kRotateFrontButton, false);
 }

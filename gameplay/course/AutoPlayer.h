@@ -10,7 +10,6 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Registry.h"
 #include "gameplay/course/Trajectory.h"
 
 class LUD_GameController;

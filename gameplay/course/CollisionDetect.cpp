@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/CourseRules.h"

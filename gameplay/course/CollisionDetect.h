@@ -11,7 +11,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 #include "engine/Routine.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "gameplay/session/LUD_GameController.h"

@@ -6,7 +6,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 
 class CourseCamera : public engine::Component {
   ENGINE_COMPONENT(CourseCamera)

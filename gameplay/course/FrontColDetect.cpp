@@ -2,6 +2,7 @@
 
 #include "core/Enums.h"
 #include "engine/GameObject.h"
+#include "engine/Registry.h"
 #include "gameplay/session/GameManager.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"

@@ -4,7 +4,6 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 #include "engine/Routine.h"
 
 class FrontColDetect : public engine::Component {

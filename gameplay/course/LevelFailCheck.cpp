@@ -1,6 +1,7 @@
 #include "gameplay/course/LevelFailCheck.h"
 
 #include "engine/GameObject.h"
+#include "engine/Registry.h"
 #include "physics/Collision.h"
 #include "physics/Rigidbody.h"
 

@@ -3,7 +3,6 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 #include "gameplay/course/PlayerHandle.h"
 
 class LevelFailCheck : public engine::Component {

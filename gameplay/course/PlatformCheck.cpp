@@ -3,6 +3,7 @@
 #include "anim/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "gameplay/course/CourseRules.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"

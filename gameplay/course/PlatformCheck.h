@@ -9,7 +9,6 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 #include "engine/Routine.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "ui/CanvasGroup.h"

@@ -2,7 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/World.h"
+#include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/session/GameManager.h"
 #include "input/VirtualInput.h"
@@ -26,17 +28,17 @@ void PlayerHandle::Start() {
 }
 
 void PlayerHandle::Update() {
-  if (VirtualInput::GetButtonDown("Jump")) {
+  if (VirtualInput::GetButtonDown(course::kJumpButton)) {
     if (engine::Rigidbody* rb = PlayerRb.get()) rb->isKinematic = false;
     course::SetBool(PlayerAnimator.get(), "flipsit", true);
   }
-  if (VirtualInput::GetButtonUp("Jump")) Jump();
+  if (VirtualInput::GetButtonUp(course::kJumpButton)) Jump();
 
   // Front is handled last, so with both held the front flip is the one recorded.
-  if (VirtualInput::GetButton("RotateBack")) Spin(-RotateSpeed, true);
-  if (VirtualInput::GetButtonUp("RotateBack")) course::SetBool(PlayerAnimator.get(), "flip", false);
-  if (VirtualInput::GetButton("RotateFront")) Spin(RotateSpeed, false);
-  if (VirtualInput::GetButtonUp("RotateFront")) course::SetBool(PlayerAnimator.get(), "flip", false);
+  if (VirtualInput::GetButton(course::kRotateBackButton)) Spin(-RotateSpeed, true);
+  if (VirtualInput::GetButtonUp(course::kRotateBackButton)) course::SetBool(PlayerAnimator.get(), "flip", false);
+  if (VirtualInput::GetButton(course::kRotateFrontButton)) Spin(RotateSpeed, false);
+  if (VirtualInput::GetButtonUp(course::kRotateFrontButton)) course::SetBool(PlayerAnimator.get(), "flip", false);
 }
 
 void PlayerHandle::Jump() {

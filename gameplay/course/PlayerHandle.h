@@ -10,7 +10,7 @@
 #include "anim/Animator.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 #include "engine/SceneFile.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "physics/Rigidbody.h"

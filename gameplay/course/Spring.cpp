@@ -1,6 +1,7 @@
 #include "gameplay/course/Spring.h"
 
 #include "engine/GameObject.h"
+#include "engine/Registry.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 

@@ -10,7 +10,6 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 #include "physics/Rigidbody.h"
 #include "physics/SpringJoint.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/World.h"
 #include "physics/Collider.h"
 #include "physics/Colliders.h"

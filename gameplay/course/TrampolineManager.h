@@ -16,7 +16,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 #include "engine/SceneFile.h"
 #include "gameplay/course/Spring.h"
 #include "render/Mesh.h"

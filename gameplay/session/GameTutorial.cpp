@@ -1,5 +1,6 @@
 #include "gameplay/session/GameTutorial.h"
 
+#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/SceneObjects.h"

@@ -13,7 +13,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 #include "engine/Routine.h"
 
 namespace TolvarInteractive::Ludora::GameController {

@@ -1,6 +1,7 @@
 #include "gameplay/session/LUD_Demo.h"
 
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/World.h"
 #include "gameplay/session/GameManager.h"
 

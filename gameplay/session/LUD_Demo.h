@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 
 class LUD_Demo : public engine::Component {
   ENGINE_COMPONENT(LUD_Demo)

@@ -2,6 +2,7 @@
 
 #include "core/LUDSettings.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/Time.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/SceneObjects.h"

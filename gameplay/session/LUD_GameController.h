@@ -23,7 +23,7 @@
 
 #include "core/Enums.h"
 #include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 #include "gameplay/session/GameControllerRecords.h"
 
 class LUD_GameController : public engine::Component {

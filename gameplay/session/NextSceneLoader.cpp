@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/World.h"
 #include "gameplay/session/GameManager.h"
 

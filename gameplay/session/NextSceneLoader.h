@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Registry.h"
 
 class NextSceneLoader : public engine::Component {
   ENGINE_COMPONENT(NextSceneLoader)

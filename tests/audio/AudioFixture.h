@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/LUD_SFXController.h"
+#include "engine/Fields.h"
 #include "engine/SceneFile.h"
 #include "engine/WorldFixture.h"
 #include "sound/AudioMixer.h"

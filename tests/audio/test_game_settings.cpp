@@ -7,6 +7,7 @@
 #include "AudioFixture.h"
 #include "audio/LUD_GameSettings.h"
 #include "engine/Files.h"
+#include "engine/Registry.h"
 #include "gameplay/session/GameManager.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/WorldFixture.h"
+#include "core/FoundationEvents.h"
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
 #include "engine/Application.h"
@@ -101,6 +103,35 @@ TEST_F(LUDSettingsTest, ShippedAssetIsComplete) {
   EXPECT_EQ(s.ProjectData_Google->ProjectName, "Trampoline Trooper");
   EXPECT_EQ(s.AdPlacement.size(), 7u);
   for (int p = 0; p <= 6; ++p) EXPECT_TRUE(LUDSettings::GetPlacementByName(static_cast<PlacementNames>(p))) << p;
+}
+
+// The foundation tells the mediation layer through its event, after SharedUtils holds the
+// identity; the mediation settings stay subscribed across process resets.
+TEST_F(LUDSettingsTest, TheMediationSettingsFollowThroughTheFoundationsEvent) {
+  MakeWorld();
+  MakeWorld();
+  engine::Application::SetAssetRoots({root()});
+  WriteResource(engine::Json{{"Platform", "Apple"},
+                             {"ProjectID", 12},
+                             {"EnableLogs", true},
+                             {"ProjectData_Apple", {{"Brand", "Quarrin"}}}});
+  std::vector<MediationSettingsValues> seen;
+  int32_t projectIdSeen = 0;
+  const auto key = engine::HandlerKey::Named(this, "seen");
+  FoundationEvents::MediationSettingsChanged().Add(key, [&](const MediationSettingsValues& v) {
+    seen.push_back(v);
+    projectIdSeen = SharedUtils::ProjectID;
+  });
+  LUDSettings::OverrideSharedData();
+  FoundationEvents::MediationSettingsChanged().Remove(key);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].platform, Platforms::Apple);
+  EXPECT_TRUE(seen[0].enableLogs);
+  EXPECT_EQ(seen[0].brand, Brands::Quarrin);
+  EXPECT_EQ(projectIdSeen, 12);
+  EXPECT_EQ(VTSettings::GetPlatform(), Platforms::Apple);
+  EXPECT_TRUE(VTSettings::GetLogs());
+  EXPECT_EQ(VTSettings::GetBrand(), Brands::Quarrin);
 }
 
 TEST_F(LUDSettingsTest, UdpPlatformSpecialCases) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "anim/Animator.h"
+#include "engine/Fields.h"
 #include "engine/SceneFile.h"
 #include "engine/World.h"
 #include "gameplay/course/PlayerHandle.h"

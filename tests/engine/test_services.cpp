@@ -110,7 +110,26 @@ TEST_F(ServicesTest, DamagedPreferencesFileStartsEmpty) {
 
 // ---- the data folder, resources, identity -------------------------------------------
 
+// Gives the application an identity for one test and puts the old one back.
+class ScopedIdentity {
+ public:
+  explicit ScopedIdentity(ApplicationConfig c) : saved_(Application::config()) { Application::Configure(std::move(c)); }
+  ~ScopedIdentity() { Application::Configure(saved_); }
+
+ private:
+  ApplicationConfig saved_;
+};
+
+ApplicationConfig TestIdentity() {
+  ApplicationConfig c;
+  c.productName = "Sample Product";
+  c.identifier = "org.example.sample";
+  c.dataFolder = "Example/Sample";
+  return c;
+}
+
 TEST_F(ServicesTest, PersistentDataFolderIsTheOverrideOrTheXdgFolder) {
+  ScopedIdentity identity(TestIdentity());
   EXPECT_EQ(Application::persistentDataPath(), data.path());
   testing_support::TempDir xdg;
   const char* old = std::getenv("XDG_DATA_HOME");
@@ -120,7 +139,7 @@ TEST_F(ServicesTest, PersistentDataFolderIsTheOverrideOrTheXdgFolder) {
   cfg.clock = &clock;
   cfg.headless = true;
   world = std::make_unique<World>(cfg);  // no override
-  std::string expected = xdg.path() + "/TolvarInteractive/TrampolineTrooper";
+  std::string expected = xdg.path() + "/Example/Sample";
   EXPECT_EQ(Application::persistentDataPath(), expected);
   EXPECT_TRUE(fs::is_directory(expected));
   if (old)
@@ -144,11 +163,33 @@ TEST_F(ServicesTest, ResourcesByPathAndMissingOnesAreNothing) {
   EXPECT_EQ(Resources::Find("EngTest/Settings", {".png", ".json"}), assets.file("Resources/EngTest/Settings.json"));
 }
 
-TEST_F(ServicesTest, ProductIdentity) {
-  EXPECT_EQ(Application::productName(), "Trampoline Trooper");
+TEST_F(ServicesTest, TheIdentityIsWhatTheExecutableConfigured) {
+  ScopedIdentity identity(TestIdentity());
+  MakeWorld();  // a process reset keeps it
+  EXPECT_EQ(Application::productName(), "Sample Product");
+  EXPECT_EQ(Application::identifier(), "org.example.sample");
+  EXPECT_EQ(Application::windowTitle(), "Sample Product");  // no title of its own
   EXPECT_FALSE(Application::version().empty());
-  EXPECT_FALSE(Application::identifier().empty());
+  ApplicationConfig titled = TestIdentity();
+  titled.windowTitle = "Sample (test build)";
+  Application::Configure(titled);
+  EXPECT_EQ(Application::windowTitle(), "Sample (test build)");
 }
+
+#ifdef NDEBUG
+// Release builds: a data folder that would leave the data home is logged and replaced.
+TEST_F(ServicesTest, ADataFolderOutsideTheDataHomeFallsBackToTheDefault) {
+  ScopedIdentity identity(TestIdentity());
+  for (const char* bad : {"", "/etc", "Maker/../../outside"}) {
+    ApplicationConfig c = TestIdentity();
+    c.dataFolder = bad;
+    Application::Configure(c);
+    EXPECT_EQ(Application::config().dataFolder, ApplicationConfig().dataFolder) << bad;
+    EXPECT_EQ(Application::productName(), "Sample Product");
+  }
+  EXPECT_EQ(Lines(LogLevel::Error).size(), 3u);
+}
+#endif
 
 TEST(CryptoTest, Sha256OfKnownInputs) {
   struct Case {

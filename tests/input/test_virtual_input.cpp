@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/course/CourseButtons.h"
 #include "input/VirtualButton.h"
 #include "input/VirtualInput.h"
 #include "input/VirtualInputSystem.h"
@@ -25,6 +26,8 @@ std::string State(const char* name) {
 
 class VirtualInputTest : public testing_support::UiTest {
  protected:
+  // The game's own keys, bound the way the game binds them.
+  VirtualInputTest() { course::BindCourseKeys(); }
   // Runs a frame and records the button's state as the frame's components saw it.
   std::string Step(const char* name = "Jump") {
     Frame();
@@ -51,6 +54,21 @@ TEST_F(VirtualInputTest, APressLetGoBetweenTwoFramesIsStillSeen) {
   VirtualInput::Release("Jump");
   std::vector<std::string> seen{Step(), Step(), Step()};
   EXPECT_EQ(seen, (std::vector<std::string>{"dh", "u", "-"}));
+}
+
+// The platform binds nothing of its own.
+class UnboundKeysTest : public testing_support::UiTest {};
+
+TEST_F(UnboundKeysTest, AFreshWorldHasNoKeyBound) {
+  VirtualInput::KeyDown("Space");
+  VirtualInput::KeyDown("Left");
+  Frame();
+  EXPECT_EQ(State("Jump"), "-");
+  EXPECT_EQ(State("RotateBack"), "-");
+  VirtualInput::BindKey("Space", "Fire");
+  VirtualInput::KeyDown("Space");
+  Frame();
+  EXPECT_EQ(State("Fire"), "dh");
 }
 
 TEST_F(VirtualInputTest, KeysFeedTheirButtons) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/Fields.h"
 #include "engine/WorldFixture.h"
 #include "engine/SceneFile.h"
 #include "engine/World.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SoundFixture.h"
+#include "engine/Fields.h"
 #include "sound/AudioClip.h"
 
 using namespace std::string_literals;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SoundFixture.h"
+#include "engine/Fields.h"
 #include "sound/AudioMixer.h"
 
 using namespace sound;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/Fields.h"
 #include "engine/SceneFile.h"
 #include "ui/CanvasGroup.h"
 #include "ui/GridLayout.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Fields.h"
+
 namespace anim {
 
 void AnimationTrack::Sample(float t, float* out) const {

@@ -98,6 +98,10 @@ void AnimatorController::Prepare(std::vector<std::string>& errors) {
 
 }  // namespace anim
 
+engine::OrderedJson engine::FieldIO<anim::ConditionValue>::Write(const anim::ConditionValue& v, WriteContext&) {
+  return FloatForJson(v.value);
+}
+
 bool engine::FieldIO<anim::ConditionValue>::Read(const Json& j, anim::ConditionValue& v, ReadContext& c) {
   if (j.is_boolean()) return v.value = j.get<bool>() ? 1.0f : 0.0f, true;
   if (j.is_number()) return v.value = j.get<float>(), true;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/BackgroundWriter.h"
+#include "engine/Check.h"
 #include "engine/Files.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ struct AppState {
   bool dataPathMade = false;
   std::vector<std::string> roots;
   bool quit = false;
+  ApplicationConfig config;
 };
 AppState& S() {
   static AppState s;
@@ -31,9 +33,23 @@ std::string ExecutableDir() {
 }
 }  // namespace
 
-std::string Application::productName() { return "Trampoline Trooper"; }
+void Application::Configure(ApplicationConfig config) {
+  const std::string& folder = config.dataFolder;
+  // Everything the game writes goes under the data folder: it may not climb out of it.
+  if (!ENGINE_CHECK(!folder.empty() && folder.front() != '/' && folder.find("..") == std::string::npos,
+                    "Application data folder must be a relative path inside the data home: '" + folder + "'"))
+    config.dataFolder = ApplicationConfig().dataFolder;
+  S().config = std::move(config);
+}
+const ApplicationConfig& Application::config() { return S().config; }
+
+std::string Application::productName() { return S().config.productName; }
 std::string Application::version() { return "0.1.0"; }
-std::string Application::identifier() { return "com.tolvarinteractive.trampolinetrooper"; }
+std::string Application::identifier() { return S().config.identifier; }
+std::string Application::windowTitle() {
+  const ApplicationConfig& c = S().config;
+  return c.windowTitle.empty() ? c.productName : c.windowTitle;
+}
 
 std::string Application::DefaultPersistentDataPath() {
   // XDG base directories: $XDG_DATA_HOME, else ~/.local/share.
@@ -46,7 +62,7 @@ std::string Application::DefaultPersistentDataPath() {
     base = std::string(home) + "/.local/share";
   else
     base = fs::temp_directory_path().string();
-  return base + "/TolvarInteractive/TrampolineTrooper";
+  return base + "/" + S().config.dataFolder;
 }
 
 std::string Application::persistentDataPath() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Check.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 
@@ -75,7 +76,7 @@ void GameObject::SetSceneRecursive(Scene* s) {
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   for (GameObject* p = newParent; p; p = p->parent_)
-    if (p == this) return;  // would make a cycle
+    if (!ENGINE_CHECK(p != this, "'" + name_ + "' cannot become a child of its own descendant")) return;
   Vec3 wp = position();
   Quat wr = rotation();
   Vec3 ws = lossyScale();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Check.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -12,10 +13,7 @@ Registry& Registry::Get() {
 }
 
 bool Registry::Add(ComponentType t) {
-  if (types_.count(t.name)) {
-    Log::Error("Component type registered twice: " + t.name);
-    return false;
-  }
+  if (!ENGINE_CHECK(!types_.count(t.name), "Component type registered twice: " + t.name)) return false;
   std::string name = t.name;
   types_.emplace(std::move(name), std::move(t));
   return true;
@@ -33,10 +31,8 @@ bool Registry::HasMethod(std::string_view type, std::string_view method) const {
 
 bool Registry::Call(Component& c, std::string_view method, const MethodArg& arg) const {
   const ComponentType* t = Find(c.typeName());
-  if (!t) {
-    Log::Error("Unknown component type " + std::string(c.typeName()));
-    return false;
-  }
+  // A live component whose type was never registered: its .cpp lacks REGISTER_COMPONENT.
+  if (!ENGINE_CHECK(t != nullptr, "Unknown component type " + std::string(c.typeName()))) return false;
   auto it = t->methods.find(method);
   if (it == t->methods.end()) {
     Log::Error(std::string(c.typeName()) + " has no operation " + std::string(method));

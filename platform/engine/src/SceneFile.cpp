@@ -9,6 +9,15 @@
 
 namespace engine {
 
+bool FieldIO<TemplateRef>::Read(const Json& j, TemplateRef& v, ReadContext& c) {
+  if (j.is_null()) return v.path.clear(), true;
+  if (!j.is_string()) return c.Error("expected a template path"), false;
+  v.path = j.get<std::string>();
+  return true;
+}
+
+OrderedJson FieldIO<TemplateRef>::Write(const TemplateRef& v, WriteContext&) { return v.path; }
+
 namespace {
 
 struct PendingFields {

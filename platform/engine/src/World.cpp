@@ -7,6 +7,7 @@
 #include "Scheduler.h"
 #include "engine/Application.h"
 #include "engine/BackgroundWriter.h"
+#include "engine/Check.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Resources.h"
@@ -25,7 +26,10 @@ long long FrameNow() { return World::Get().frameCount(); }
 }  // namespace detail
 
 World* World::Current() { return gCurrent; }
-World& World::Get() { return *gCurrent; }
+World& World::Get() {
+  ENGINE_CHECK(gCurrent != nullptr, "No current world: the engine's services need an engine::World");
+  return *gCurrent;
+}
 
 World::World(WorldConfig config) : config_(std::move(config)) {
   gCurrent = this;

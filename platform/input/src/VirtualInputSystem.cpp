@@ -22,11 +22,6 @@ std::string KeySource(std::string_view lowerKey) { return "key:" + std::string(l
 VirtualInputSystem::VirtualInputSystem() {
   // Pointer events are delivered in the interface system's PreUpdate; it must run first.
   engine::World::Get().GetOrAddSystem<ui::UiSystem>();
-  BindKey("Space", "Jump");
-  BindKey("Left", "RotateBack");
-  BindKey("A", "RotateBack");
-  BindKey("Right", "RotateFront");
-  BindKey("D", "RotateFront");
 }
 
 VirtualInputSystem* VirtualInputSystem::Find() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "render/Window.h"
 
@@ -160,9 +161,10 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
 
   int w = std::max(def.width, 1), h = std::max(def.height, 1);
   if (def.portrait && w > h) std::swap(w, h);
+  const std::string title = def.title.empty() ? engine::Application::windowTitle() : def.title;
   Uint32 flags = SDL_WINDOW_OPENGL | (def.resizable ? SDL_WINDOW_RESIZABLE : 0) | (def.hidden ? SDL_WINDOW_HIDDEN : 0);
   SDL_Window* window =
-      SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
     engine::Log::Warning(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

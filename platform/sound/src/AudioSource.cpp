@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Registry.h"
 #include "sound/AudioSystem.h"
 
 namespace sound {

@@ -1,4 +1,5 @@
 #include "ui/Button.h"
+#include "engine/Registry.h"
 
 namespace ui {
 

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 
 namespace ui {
 
@@ -108,3 +109,11 @@ void Slider::OnDrag(const PointerEventData& e) {
 REGISTER_COMPONENT(Slider);
 
 }  // namespace ui
+
+bool engine::FieldIO<ui::ValueChangedEvent>::Read(const Json& j, ui::ValueChangedEvent& v, ReadContext& c) {
+  return FieldIO<ActionList>::Read(j, v.bindings(), c);
+}
+
+engine::OrderedJson engine::FieldIO<ui::ValueChangedEvent>::Write(const ui::ValueChangedEvent& v, WriteContext& c) {
+  return FieldIO<ActionList>::Write(v.bindings(), c);
+}

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "anim/AnimatableProperties.h"
-#include "engine/Fields.h"
-#include "engine/Registry.h"
+#include "engine/FieldsFwd.h"
+#include "engine/Methods.h"
 
 namespace anim {
 

@@ -25,9 +25,8 @@
 #include "anim/AnimatorController.h"
 #include "engine/Component.h"
 #include "engine/Enum.h"
-#include "engine/Fields.h"
+#include "engine/Methods.h"
 #include "engine/Ref.h"
-#include "engine/Registry.h"
 
 namespace anim {
 

@@ -28,7 +28,7 @@
 
 #include "anim/AnimationClip.h"
 #include "engine/Enum.h"
-#include "engine/Fields.h"
+#include "engine/FieldsFwd.h"
 
 namespace anim {
 
@@ -157,5 +157,5 @@ class AnimatorController {
 template <>
 struct engine::FieldIO<anim::ConditionValue> {
   static bool Read(const Json& j, anim::ConditionValue& v, ReadContext& c);
-  static OrderedJson Write(const anim::ConditionValue& v, WriteContext&) { return FloatForJson(v.value); }
+  static OrderedJson Write(const anim::ConditionValue& v, WriteContext&);
 };

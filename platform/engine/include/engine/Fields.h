@@ -25,13 +25,11 @@
 #include <vector>
 
 #include "engine/Enum.h"
+#include "engine/FieldsFwd.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
 class GameObject;
 class Component;
@@ -60,9 +58,6 @@ struct ReadContext {
 struct WriteContext {
   std::function<std::string(const GameObject*)> pathOf;
 };
-
-template <class T, class Enable = void>
-struct FieldIO;  // static bool Read(const Json&, T&, ReadContext&); static OrderedJson Write(const T&, WriteContext&)
 
 class FieldReader;
 template <class T>

@@ -11,67 +11,24 @@
 //     static void VisitMethods(engine::MethodTable<Door>& m) { m("Open", &Door::Open); m("Move", &Door::Move); }
 //   };
 //   REGISTER_COMPONENT(Door);   // in Door.cpp
+//
+// This header brings the JSON library with it: only the .cpp files that register or read
+// include it. A component's header needs Methods.h for its operations, ActionList.h for
+// its tap actions and FieldsFwd.h to declare how its own value types are read.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 
+#include "engine/ActionList.h"
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Methods.h"
 
 namespace engine {
-
-// The optional argument of a bound operation.
-using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
-
-template <class T>
-class MethodTable {
- public:
-  using Call = std::function<void(T&, const MethodArg&)>;
-  void operator()(const char* name, void (T::*m)()) {
-    calls_[name] = [m](T& t, const MethodArg&) { (t.*m)(); };
-  }
-  void operator()(const char* name, void (T::*m)(int)) {
-    calls_[name] = [m](T& t, const MethodArg& a) { (t.*m)(AsInt(a)); };
-  }
-  void operator()(const char* name, void (T::*m)(float)) {
-    calls_[name] = [m](T& t, const MethodArg& a) { (t.*m)(AsFloat(a)); };
-  }
-  void operator()(const char* name, void (T::*m)(bool)) {
-    calls_[name] = [m](T& t, const MethodArg& a) { (t.*m)(AsBool(a)); };
-  }
-  void operator()(const char* name, void (T::*m)(const std::string&)) {
-    calls_[name] = [m](T& t, const MethodArg& a) { (t.*m)(AsString(a)); };
-  }
-  const std::map<std::string, Call, std::less<>>& calls() const { return calls_; }
-
-  static int AsInt(const MethodArg& a) {
-    if (auto* i = std::get_if<int>(&a)) return *i;
-    if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
-    if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
-    return 0;
-  }
-  static float AsFloat(const MethodArg& a) {
-    if (auto* f = std::get_if<float>(&a)) return *f;
-    if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
-    return 0.0f;
-  }
-  static bool AsBool(const MethodArg& a) {
-    if (auto* b = std::get_if<bool>(&a)) return *b;
-    return AsInt(a) != 0;
-  }
-  static std::string AsString(const MethodArg& a) {
-    if (auto* s = std::get_if<std::string>(&a)) return *s;
-    return {};
-  }
-
- private:
-  std::map<std::string, Call, std::less<>> calls_;
-};
 
 struct ComponentType {
   std::string name;
@@ -123,38 +80,6 @@ class Registry {
  private:
   bool Add(ComponentType t);
   std::map<std::string, ComponentType, std::less<>> types_;
-};
-
-// A list of actions run by a tap or an event: bindings from data (object, component
-// type, operation, optional argument) and listeners added by code.
-struct ActionBinding {
-  Ref<GameObject> target;
-  std::string component;
-  std::string method;
-  MethodArg arg;
-};
-
-class ActionList {
- public:
-  void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-  // Removes the listeners added by code; bindings from data stay.
-  void RemoveAllListeners() { listeners_.clear(); }
-  void AddBinding(ActionBinding b) { bindings_.push_back(std::move(b)); }
-  const std::vector<ActionBinding>& bindings() const { return bindings_; }
-  std::vector<ActionBinding>& bindings() { return bindings_; }
-  size_t listenerCount() const { return listeners_.size(); }
-  // Runs the data bindings, then the listeners, each in order.
-  void Invoke() const;
-
- private:
-  std::vector<ActionBinding> bindings_;
-  std::vector<std::function<void()>> listeners_;
-};
-
-template <>
-struct FieldIO<ActionList> {
-  static bool Read(const Json& j, ActionList& v, ReadContext& c);
-  static OrderedJson Write(const ActionList& v, WriteContext& c);
 };
 
 template <class T>

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "engine/Fields.h"
+#include "engine/FieldsFwd.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
@@ -27,13 +27,8 @@ struct TemplateRef {
 };
 template <>
 struct FieldIO<TemplateRef> {
-  static bool Read(const Json& j, TemplateRef& v, ReadContext& c) {
-    if (j.is_null()) return v.path.clear(), true;
-    if (!j.is_string()) return c.Error("expected a template path"), false;
-    v.path = j.get<std::string>();
-    return true;
-  }
-  static OrderedJson Write(const TemplateRef& v, WriteContext&) { return v.path; }
+  static bool Read(const Json& j, TemplateRef& v, ReadContext& c);
+  static OrderedJson Write(const TemplateRef& v, WriteContext&);
 };
 
 // Builds the objects of a parsed scene file into `scene` and activates them.

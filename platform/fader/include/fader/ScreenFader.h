@@ -14,7 +14,6 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 
 namespace fader {

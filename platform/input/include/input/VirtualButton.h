@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "ui/Pointer.h"
 
 namespace input {

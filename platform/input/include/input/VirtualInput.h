@@ -1,5 +1,5 @@
 // Named virtual buttons, queried once per frame:
-//   if (input::VirtualInput::GetButtonUp("Jump")) Launch();
+//   if (input::VirtualInput::GetButtonUp("Fire")) Launch();
 //
 // A button is held while any of its sources holds it: an on-screen VirtualButton, a key
 // bound to it, or a scripted player (Press / Release). States advance once per frame,
@@ -7,8 +7,8 @@
 // frame. A press and release that both fall between two frames still give one frame
 // of down (and held) followed by one frame of up.
 //
-// Keys go by their SDL names ("Space", "Left", "A"; letter case does not matter).
-// Bound from the start: Space -> "Jump"; Left, A -> "RotateBack"; Right, D -> "RotateFront".
+// Keys go by their SDL names ("Space", "Left", "A"; letter case does not matter). No key
+// is bound until the game binds it: the buttons and their keys are the game's to name.
 //
 // The state belongs to the current world (a fresh world starts with nothing held).
 #pragma once

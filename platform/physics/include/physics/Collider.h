@@ -11,7 +11,6 @@
 
 #include "engine/Component.h"
 #include "engine/Enum.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 
 namespace engine {

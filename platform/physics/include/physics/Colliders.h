@@ -1,6 +1,7 @@
 // The collider shapes: box, sphere, capsule and triangle mesh.
 #pragma once
 
+#include "engine/Fields.h"
 #include "physics/Collider.h"
 
 namespace engine {

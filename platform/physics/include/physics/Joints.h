@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "physics/Rigidbody.h"

@@ -9,7 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Enum.h"
-#include "engine/Fields.h"
+#include "engine/FieldsFwd.h"
 #include "engine/Math.h"
 
 namespace engine {

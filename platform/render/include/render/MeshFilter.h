@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/FieldsFwd.h"
 #include "render/Mesh.h"
 
 namespace engine {

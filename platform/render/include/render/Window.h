@@ -12,7 +12,7 @@
 namespace render {
 
 struct WindowDef {
-  std::string title = "Trampoline Trooper";
+  std::string title;  // empty: the application's window title
   int width = 1280;
   int height = 720;
   bool portrait = false;  // 720x1280 (width and height swapped when wider than tall)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Fields.h"
+#include "engine/FieldsFwd.h"
 
 namespace sound {
 

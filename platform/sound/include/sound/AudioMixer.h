@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Fields.h"
+#include "engine/FieldsFwd.h"
 
 namespace sound {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Registry.h"
+#include "engine/Methods.h"
 #include "sound/AudioClip.h"
 #include "sound/AudioMixer.h"
 

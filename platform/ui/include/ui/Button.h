@@ -1,7 +1,7 @@
 // A button: its tap actions run when a pointer goes up over it after going down on it.
 #pragma once
 
-#include "engine/Registry.h"
+#include "engine/ActionList.h"
 #include "ui/Selectable.h"
 
 namespace ui {

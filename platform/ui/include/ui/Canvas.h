@@ -12,7 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Enum.h"
-#include "engine/Fields.h"
+#include "engine/Math.h"
 
 namespace ui {
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 
 namespace ui {
 

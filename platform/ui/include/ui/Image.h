@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/Enum.h"
-#include "engine/Fields.h"
 #include "render/Image.h"
 #include "ui/Graphic.h"
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/FieldsFwd.h"
 #include "ui/Rect.h"
 
 namespace ui {

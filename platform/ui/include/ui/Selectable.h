@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "engine/Component.h"
-#include "engine/Fields.h"
 #include "engine/Ref.h"
 #include "ui/Graphic.h"
 #include "ui/Pointer.h"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/Enum.h"
-#include "engine/Registry.h"
+#include "engine/ActionList.h"
+#include "engine/FieldsFwd.h"
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
 
@@ -92,10 +93,6 @@ class Slider : public Selectable {
 
 template <>
 struct engine::FieldIO<ui::ValueChangedEvent> {
-  static bool Read(const Json& j, ui::ValueChangedEvent& v, ReadContext& c) {
-    return FieldIO<ActionList>::Read(j, v.bindings(), c);
-  }
-  static OrderedJson Write(const ui::ValueChangedEvent& v, WriteContext& c) {
-    return FieldIO<ActionList>::Write(v.bindings(), c);
-  }
+  static bool Read(const Json& j, ui::ValueChangedEvent& v, ReadContext& c);
+  static OrderedJson Write(const ui::ValueChangedEvent& v, WriteContext& c);
 };

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "engine/Fields.h"
 #include "ui/Graphic.h"
 #include "ui/TextLayout.h"
 

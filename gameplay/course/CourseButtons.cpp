@@ -1,0 +1,16 @@
+#include "gameplay/course/CourseButtons.h"
+
+#include "input/VirtualInput.h"
+
+namespace course {
+
+void BindCourseKeys() {
+  using input::VirtualInput;
+  VirtualInput::BindKey("Space", kJumpButton);
+  VirtualInput::BindKey("Left", kRotateBackButton);
+  VirtualInput::BindKey("A", kRotateBackButton);
+  VirtualInput::BindKey("Right", kRotateFrontButton);
+  VirtualInput::BindKey("D", kRotateFrontButton);
+}
+
+}  // namespace course
