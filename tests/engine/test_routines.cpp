@@ -51,7 +51,7 @@ class Runner : public Component {
     auto positive = [value] { return *value > 0; };
     co_await WaitUntil(positive);
     *stage = 1;
-    co_await WaitForAsync(std::make_shared<Done>(value));
+    co_await WaitForAsync(std::make_shared<Done>(Done{value}));
     *stage = 2;
     co_await NextFrame();
     *stage = 3;
