@@ -51,12 +51,13 @@ class Runner : public Component {
     auto positive = [value] { return *value > 0; };
     co_await WaitUntil(positive);
     *stage = 1;
-    co_await WaitForAsync(std::make_shared<Done>(Done{value}));
+    co_await WaitForAsync(std::make_shared<Done>(value));
     *stage = 2;
     co_await NextFrame();
     *stage = 3;
   }
   struct Done {
+    explicit Done(std::shared_ptr<int> v) : value(std::move(v)) {}
     std::shared_ptr<int> value;
     bool isDone() const { return *value > 1; }
   };
