@@ -35,6 +35,8 @@ class Scratch {
   std::string Write(const std::string& relative, std::string_view bytes) const {
     std::string path = root_ + "/" + relative;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    // A new file each time: truncating one in place makes ext4 flush it to disk on close.
+    std::filesystem::remove(path);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) Fail("cannot write " + path);
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) Fail("short write " + path);

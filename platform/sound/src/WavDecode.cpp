@@ -47,12 +47,40 @@ Header ReadHeader(std::string_view b) {
   return h;
 }
 
+void PutU32(std::string& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+// The file with every size field cut to the bytes present: SDL allocates a chunk's claimed
+// size before reading it, so a few bytes claiming 4 GB would take 4 GB.
+std::string CutClaimsToTheFile(std::string_view b) {
+  std::string out(b);
+  if (U32(out, 4) > out.size() - 8) PutU32(out, 4, static_cast<uint32_t>(out.size() - 8));
+  size_t at = 12;
+  while (at + 8 <= out.size()) {
+    const size_t body = at + 8;
+    uint64_t size = U32(out, at + 4);
+    if (body + size > out.size()) {
+      size = out.size() - body;
+      PutU32(out, at + 4, static_cast<uint32_t>(size));
+    }
+    at = body + size + (size & 1);
+  }
+  return out;
+}
+
 // Plain integer and float samples: their count follows from the data size.
 bool IsPlainSamples(uint16_t tag) { return tag == 1 || tag == 3 || tag == 0xFFFE; }
 
 }  // namespace
 
-std::optional<Pcm> DecodeWav(std::string_view bytes, std::string& error) {
+std::optional<Pcm> DecodeWav(std::string_view original, std::string& error) {
+  if (original.size() < 12 || original.size() > static_cast<size_t>(INT32_MAX)) {
+    error = original.size() < 12 ? "not a WAV file" : "the file is too large";
+    return std::nullopt;
+  }
+  const std::string file = CutClaimsToTheFile(original);
+  const std::string_view bytes = file;
   Header h = ReadHeader(bytes);
   if (h.haveFormat) {
     if (std::string bad = CheckFormat(h.channels, static_cast<int>(std::min<uint32_t>(h.rate, INT32_MAX))); !bad.empty()) {
@@ -68,7 +96,7 @@ std::optional<Pcm> DecodeWav(std::string_view bytes, std::string& error) {
     }
   }
 
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_AudioSpec spec;
   Uint8* buf = nullptr;
   Uint32 len = 0;
