@@ -57,8 +57,11 @@ class Scratch {
 
  private:
   Scratch() {
-    char tmpl[] = "/tmp/trooper-fuzz-XXXXXX";
-    const char* made = mkdtemp(tmpl);
+    // A memory file system where there is one: the save path flushes every write to disk,
+    // which would otherwise bound a run to the disk's pace.
+    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string tmpl = base + "/trooper-fuzz-XXXXXX";
+    const char* made = mkdtemp(tmpl.data());
     if (!made) Fail("cannot make a scratch folder");
     root_ = made;
     std::filesystem::create_directories(data());

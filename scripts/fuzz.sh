@@ -38,11 +38,13 @@ if [[ ! -d $seeds ]]; then
   sounds="$build/assets/Resources/Sounds"
   case "$target" in
     save)
-      # A save file written by the game itself after a scripted session.
-      data="$(mktemp -d)"
-      "$build/bin/trooper" --headless --autoplay --seconds 30 --data-dir "$data" >/dev/null
-      cp "$data/SavedGame.json" "$tmp/SavedGame.json"
-      rm -rf "$data"
+      # Save files written by the game itself: a new game, and one after a scripted level won.
+      for s in 1 40; do
+        data="$(mktemp -d)"
+        "$build/bin/trooper" --headless --autoplay --scene GamePlay --seconds "$s" --data-dir "$data" >/dev/null
+        cp "$data/SavedGame.json" "$tmp/SavedGame-after-${s}s.json"
+        rm -rf "$data"
+      done
       printf '{}' >"$tmp/empty-object.json"
       ;;
     settings)
