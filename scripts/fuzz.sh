@@ -72,5 +72,10 @@ if [[ ! -d $seeds ]]; then
   mv "$tmp" "$seeds"
 fi
 
+# Room for inputs to grow past the seeds (the scene seeds are large enough as they are).
+case "$target" in
+  scene) max_len=() ;;
+  *) max_len=(-max_len=16384) ;;
+esac
 exec "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$findings/" "$@" "$corpus" "$seeds"
+  -artifact_prefix="$findings/" "${max_len[@]}" "$@" "$corpus" "$seeds"
