@@ -29,6 +29,23 @@ std::string Wav(int channels, uint32_t rate, int bits, size_t frames, int64_t cl
          U16(static_cast<uint32_t>(bits)) + "data" + U32(size) + data;
 }
 
+std::string FromHex(std::string_view hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  return out;
+}
+
+// 200 bytes found by fuzzing with an encoded file as the seed: the second page claims far
+// more bytes than follow and the setup header stops inside its first codebook. It crashed
+// a decoder that trusted it.
+const std::string kHostileOgg = FromHex(
+      "4f67675300020000000000000000010000000000000021370aab011e01766f72626973000000000244ac000000000000"
+      "00fa000000000000b8014f67675300000000000000000000010000000100000076260c971044ffffffffffffffffffff"
+      "ffffffffc103766f7262697333000000586970682e4f7267206c6962566f726269732049203230323030373034202852"
+      "65647563696e6720456e7669726f6e6d656e7429000000000105766f7262697321424356010000010018635429469952"
+      "d24a891973943146");
+
 // Recomputes the checksum of the Ogg page starting at `at`, after an edit.
 void FixPageChecksum(std::string& file, size_t at) {
   auto* p = reinterpret_cast<unsigned char*>(file.data() + at);
@@ -130,6 +147,7 @@ TEST_F(DecodeTest, RefusedFilesAreNothingWithAReason) {
       {"Sounds/Endless.ogg", Chain(tenSeconds, 61), "600 s"},
       {"Sounds/Mixed.ogg", mixedRates, "changes its channels or rate"},
       {"Sounds/Headers.ogg", ogg.substr(0, 100), "couldn't be decoded"},
+      {"Sounds/Hostile.ogg", kHostileOgg, "couldn't be decoded"},
       {"Sounds/Garbage.ogg", "OggS" + std::string(3000, '\x5a'), "couldn't be decoded"},
   };
   for (const auto& c : cases) {
