@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "Decode.h"
 #include "sound/AudioClip.h"
@@ -56,11 +55,9 @@ class VorbisFile {
   ~VorbisFile() {
     if (open_) ov_clear(&file_);
   }
-  // Seekable, the library reads every chained stream's headers and length up front;
-  // otherwise it reads the bytes once, front to back, and the length is not known.
-  int Open(Memory& m, bool seekable) {
-    m.pos = 0;
-    ov_callbacks calls{ReadMemory, seekable ? SeekMemory : nullptr, nullptr, seekable ? TellMemory : nullptr};
+  // Seekable: the library reads every chained stream's headers and length up front.
+  int Open(Memory& m) {
+    ov_callbacks calls{ReadMemory, SeekMemory, nullptr, TellMemory};
     int rc = ov_open_callbacks(&m, &file_, nullptr, 0, calls);
     open_ = rc == 0;  // on failure the library has already cleared the struct
     return rc;
@@ -80,17 +77,12 @@ bool SameFormat(const vorbis_info* a, const vorbis_info* b) {
 
 std::optional<Pcm> DecodeOgg(std::string_view bytes, std::string& error) {
   Memory memory{bytes};
-  auto vf = std::make_unique<VorbisFile>();
-  int rc = vf->Open(memory, true);
-  if (rc != 0) {
-    // A cut file fails the seekable open (its end is missing) yet its start may play.
-    vf = std::make_unique<VorbisFile>();
-    if (vf->Open(memory, false) != 0) {
-      error = OpenError(rc);
-      return std::nullopt;
-    }
+  VorbisFile vf;
+  if (int rc = vf.Open(memory); rc != 0) {
+    error = OpenError(rc);
+    return std::nullopt;
   }
-  OggVorbis_File* f = vf->get();
+  OggVorbis_File* f = vf.get();
 
   // Every chained stream must share the first one's format: clips have one.
   const vorbis_info* first = ov_info(f, 0);
@@ -115,13 +107,13 @@ std::optional<Pcm> DecodeOgg(std::string_view bytes, std::string& error) {
   const int64_t maxFrames = MaxFrames(rate);
   const std::string tooLong = "the stream is longer than the " + std::to_string(AudioClip::kMaxSeconds) +
                               " s a clip may last";
-  const ogg_int64_t claimed = ov_pcm_total(f, -1);  // negative: the length is not known
+  const ogg_int64_t claimed = ov_pcm_total(f, -1);
   if (claimed > maxFrames) {
     error = tooLong;
     return std::nullopt;
   }
   // Opening a chained file can leave the reader past the first link: start from the top.
-  if (ov_seekable(f) && ov_pcm_tell(f) != 0 && ov_raw_seek(f, 0) != 0) {
+  if (ov_pcm_tell(f) != 0 && ov_raw_seek(f, 0) != 0) {
     error = "the stream is damaged";
     return std::nullopt;
   }
@@ -129,7 +121,8 @@ std::optional<Pcm> DecodeOgg(std::string_view bytes, std::string& error) {
   Pcm pcm;
   pcm.channels = channels;
   pcm.frequency = rate;
-  // The claim can lie: reserve only what such a file could plausibly hold.
+  // The claim can lie (the limit is checked again while decoding): reserve only what such a
+  // file could plausibly hold.
   if (claimed > 0)
     pcm.samples.reserve(static_cast<size_t>(std::min<int64_t>(claimed, static_cast<int64_t>(bytes.size()) * 64)) *
                         static_cast<size_t>(channels));
@@ -142,9 +135,9 @@ std::optional<Pcm> DecodeOgg(std::string_view bytes, std::string& error) {
     if (got == 0) break;
     if (got == OV_HOLE) continue;  // a gap in the data: the library resynchronises
     if (got < 0) break;            // damage further on: keep what came before it
+    // The headers were checked up front; this holds should a link read differently.
     if (link != lastLink) {
-      // Read front to back, a new link's format is known only when it starts.
-      if (!SameFormat(ov_info(f, link), &format)) {
+      if (!SameFormat(ov_info(f, -1), &format)) {
         error = changes;
         return std::nullopt;
       }
