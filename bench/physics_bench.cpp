@@ -55,7 +55,7 @@ Trampoline MakeTrampoline(Vec3 at) {
     for (int c = 0; c < n; ++c) verts.push_back({float(c - kHalf), 0, float(r - kHalf)});
   for (int c = 1; c < n; ++c)
     for (int r = 1; r < n; ++r) {
-      auto V = [n](int cc, int rr) { return cc + n * rr; };
+      auto V = [&](int cc, int rr) { return cc + n * rr; };
       tris.insert(tris.end(), {V(c - 1, r), V(c, r), V(c, r - 1), V(c, r - 1), V(c - 1, r - 1), V(c - 1, r)});
     }
   root->AddComponent<MeshCollider>()->SetMesh(verts, tris);

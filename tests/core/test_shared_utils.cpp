@@ -22,16 +22,28 @@ const std::vector<std::pair<std::string, std::function<void(std::string_view)>>>
     {"Brisko: ", SharedUtils::ShowWarning_VT},  {"Brisko: ", SharedUtils::ShowError_VT},
 };
 
+// Every identity value changed, then a new world: the process-wide reset brings each back.
 TEST_F(SharedUtilsTest, StartsWithTheIdentityDefaults) {
+  using namespace TolvarInteractive::Shared;
+  SharedUtils::ProjectID = 4711;
+  SharedUtils::Signature = "changed";
+  SharedUtils::EnableLogs = true;
+  SharedUtils::TestAds = true;
+  SharedUtils::Brand = Brands::Quarrin;
+  SharedUtils::Platform = Platforms::UDP;
+  SharedUtils::Category = ProjectCategory::Arcade;
+  SharedUtils::GameOrientation = Orientation::Portrait;
+
+  MakeWorld();
   EXPECT_EQ(SharedUtils::ProjectID, -1);
   EXPECT_EQ(SharedUtils::GetProjectId(), -1);
   EXPECT_EQ(SharedUtils::Signature, "");
   EXPECT_FALSE(SharedUtils::EnableLogs);
   EXPECT_FALSE(SharedUtils::TestAds);
-  EXPECT_EQ(SharedUtils::Brand, TolvarInteractive::Shared::Brands::Strevon);
-  EXPECT_EQ(SharedUtils::Platform, TolvarInteractive::Shared::Platforms::Google);
-  EXPECT_EQ(SharedUtils::Category, TolvarInteractive::Shared::ProjectCategory::Action);
-  EXPECT_EQ(SharedUtils::GameOrientation, TolvarInteractive::Shared::Orientation::Landscape);
+  EXPECT_EQ(SharedUtils::Brand, Brands::Strevon);
+  EXPECT_EQ(SharedUtils::Platform, Platforms::Google);
+  EXPECT_EQ(SharedUtils::Category, ProjectCategory::Action);
+  EXPECT_EQ(SharedUtils::GameOrientation, Orientation::Landscape);
 }
 
 TEST_F(SharedUtilsTest, LogOperationsWriteNothingWhileLogsAreOff) {

@@ -53,6 +53,9 @@ struct LandingCase {
   float t;
   bool counts;
 };
+void PrintTo(const LandingCase& c, std::ostream* os) {
+  *os << "lean " << c.t << (c.counts ? ", counts" : ", a crash");
+}
 class LandingLeanTest : public CollisionDetectTest, public testing::WithParamInterface<LandingCase> {};
 
 TEST_P(LandingLeanTest, OnlyAnUprightLandingCounts) {
@@ -79,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, LandingLeanTest,
                                          LandingCase{25, false}, LandingCase{-25, false}, LandingCase{60, false}),
                          [](const auto& info) {
                            const int t = static_cast<int>(info.param.t);
-                           return (t < 0 ? "minus" + std::to_string(-t) : std::to_string(t));
+                           return "Lean" + (t < 0 ? "Minus" + std::to_string(-t) : std::to_string(t));
                          });
 
 TEST_F(CollisionDetectTest, ACountedLandingOnTheLastCheckpointWinsTheLevelASecondLater) {
@@ -197,6 +200,10 @@ struct FlipCase {
   bool back, front;
   Vec3 impulse;
 };
+void PrintTo(const FlipCase& c, std::ostream* os) {
+  *os << (c.back ? "back flip" : c.front ? "front flip" : "no flip") << ", lean " << c.t << ", impulse ("
+      << c.impulse.x << ", " << c.impulse.y << ", " << c.impulse.z << ")";
+}
 class TrampolineFlipTest : public CollisionDetectTest, public testing::WithParamInterface<FlipCase> {};
 
 TEST_P(TrampolineFlipTest, TheRecordedFlipDecidesTheThrowAndIsUsedUp) {

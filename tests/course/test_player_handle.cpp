@@ -46,6 +46,7 @@ struct LeanCase {
   float a;
   float push;
 };
+void PrintTo(const LeanCase& c, std::ostream* os) { *os << "lean " << c.a << ", push " << c.push; }
 class JumpPushBandTest : public PlayerHandleTest, public testing::WithParamInterface<LeanCase> {};
 
 // The release adds (0, JumpSpeed, push) as a force for one physics step: dv = F x step / m.
@@ -68,7 +69,7 @@ TEST_P(JumpPushBandTest, ReleaseAddsTheForceForOneStep) {
 
 INSTANTIATE_TEST_SUITE_P(Leans, JumpPushBandTest,
                          testing::Values(LeanCase{-10, 0}, LeanCase{-30, -50}, LeanCase{-50, -100}, LeanCase{-70, 0}),
-                         [](const auto& info) { return "a" + std::to_string(static_cast<int>(-info.param.a)); });
+                         [](const auto& info) { return "LeanMinus" + std::to_string(static_cast<int>(-info.param.a)); });
 
 TEST_F(PlayerHandleTest, JumpHidesTheJumpButtonAndSoundsOnlyOnce) {
   Build();

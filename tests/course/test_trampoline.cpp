@@ -54,6 +54,9 @@ struct GridCase {
   int size;
   size_t springs, quads;
 };
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << "size " << c.size << ": " << c.springs << " springs, " << c.quads << " quads";
+}
 class TrampolineGridTest : public TrampolineTest, public testing::WithParamInterface<GridCase> {};
 
 TEST_P(TrampolineGridTest, BuildsTheGridItsVerticesAndTheTriangleList) {

@@ -57,6 +57,7 @@ class Runner : public Component {
     *stage = 3;
   }
   struct Done {
+    explicit Done(std::shared_ptr<int> v) : value(std::move(v)) {}
     std::shared_ptr<int> value;
     bool isDone() const { return *value > 1; }
   };

@@ -126,6 +126,7 @@ struct BadFile {
   const char* name;
   std::function<std::string(engine::OrderedJson)> make;
 };
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
 
 class BadSaveFileTest : public SaveLoadTest, public testing::WithParamInterface<BadFile> {};
 

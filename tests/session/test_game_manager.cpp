@@ -19,7 +19,24 @@ namespace {
 
 class GameManagerTest : public SessionTest {};
 
+// Every session value changed, then a new world: the process-wide reset must bring each
+// one back, not only those a later test happens to read.
 TEST_F(GameManagerTest, StartsWithTheSessionDefaults) {
+  auto& changed = gm();
+  changed.GameInitialized = true;
+  changed.FirstLaunch = false;
+  changed.CurrentLevel = 7;
+  changed.CurrentPlayer = 3;
+  changed.Objectives = 5;
+  changed.NextSceneToLoad = Scenes::MainMenu;
+  changed.CurrentGameState = GameState::GameLoose;
+  changed.ExtraSpawnCount = 2;
+  changed.FirstStartCheck = true;
+  changed.BackGroundValue = 4;
+  changed.SessionStartScene = Scenes::LevelSelection;
+  changed.CurrentGameMode = GameMode::SurvivalMode;
+
+  MakeWorld();
   auto& g = gm();
   EXPECT_FALSE(g.GameInitialized);
   EXPECT_TRUE(g.FirstLaunch);

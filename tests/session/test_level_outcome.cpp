@@ -160,7 +160,12 @@ INSTANTIATE_TEST_SUITE_P(Shares, RewardShareTest,
                                          RewardCase{35, 25},   // 38.9 %
                                          RewardCase{1, 25},    // 1.1 %
                                          RewardCase{0, 25},    // 0 %
-                                         RewardCase{-1, 7}));  // below every tier: the last amount stays
+                                         RewardCase{-1, 7}),   // below every tier: the last amount stays
+                         [](const auto& info) {
+                           const RewardCase& c = info.param;
+                           return "Left" + (c.levelTime < 0 ? "Minus" + std::to_string(-c.levelTime) : std::to_string(c.levelTime)) +
+                                  "s_Pays" + std::to_string(c.expected);
+                         });
 
 TEST_F(LevelOutcomeTest, WithoutALimitTheShareIsFullAndAGapKeepsTheLastAmount) {
   Json scene = BaseScene();
@@ -230,7 +235,12 @@ TEST_P(UnlockTest, SavedLevelRisesOnlyFromTheCurrentLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Progress, UnlockTest,
                          testing::Values(UnlockCase{2, 2, 3}, UnlockCase{1, 2, 2}, UnlockCase{1, 1, 2},
-                                         UnlockCase{2, 5, 5}));
+                                         UnlockCase{2, 5, 5}),
+                         [](const auto& info) {
+                           const UnlockCase& c = info.param;
+                           return "Level" + std::to_string(c.level) + "_Saved" + std::to_string(c.savedBefore) +
+                                  "_Becomes" + std::to_string(c.savedAfter);
+                         });
 
 TEST_F(LevelOutcomeTest, BelowZeroOpenObjectivesNothingFollowsACompletion) {
   auto* gc = Start();

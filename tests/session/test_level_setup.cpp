@@ -28,6 +28,9 @@ struct StartCase {
   int expectedLevel;
   int expectedPlayer;
 };
+void PrintTo(const StartCase& c, std::ostream* os) {
+  *os << "from " << engine::ToName(c.session) << ": level " << c.expectedLevel << ", player " << c.expectedPlayer;
+}
 
 class StartSceneTest : public SessionTest, public testing::WithParamInterface<StartCase> {};
 

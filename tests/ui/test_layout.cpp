@@ -26,6 +26,7 @@ struct LayoutCase {
   Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
   Rect expected;  // inside a 400x200 parent placed at (100, 50)
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
 
 class LayoutTest : public testing_support::UiTest {};
 

@@ -1,4 +1,4 @@
-// Audio clips: decoded sound data loaded by resource path (WAV or OGG), cached per path.
+// Audio clips: decoded sound data loaded by resource path (WAV or Ogg Vorbis), cached per path.
 //
 //   sound::AudioClipPtr jump = sound::AudioClip::Load("Sounds/Jump");  // Resources/Sounds/Jump.wav
 //
@@ -19,6 +19,12 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
  public:
+  // The most a decoded clip may be; larger files are refused before their samples are
+  // allocated (a clip of these limits takes 115 MB).
+  static constexpr int kMaxSeconds = 600;
+  static constexpr int kMaxChannels = 2;
+  static constexpr int kMaxFrequency = 48000;
+
   // The clip at a resource path, tried as ".wav" then ".ogg"; decoded once and kept until
   // the process state is reset. nullptr (and a log line) when missing or undecodable.
   static AudioClipPtr Load(const std::string& path);

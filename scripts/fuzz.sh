@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds (when needed) and runs one fuzz target of the clang preset for a while:
+#   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
+# TARGET is save, settings, scene, image, wav or ogg. The seeds come from the shipped and
+# generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
+# build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if (($# < 2)); then
+  echo "usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]" >&2
+  exit 2
+fi
+target="$1" seconds="$2"
+shift 2
+case "$target" in
+  save | settings | scene | image | wav | ogg) ;;
+  *) echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg)" >&2; exit 2 ;;
+esac
+build="$root/build-clang"
+bin="$build/bin/trooper_fuzz_$target"
+
+cd "$root"
+if [[ ! -f "$build/build.ninja" ]]; then cmake --preset clang >/dev/null; fi
+extra=()
+if [[ $target == save ]]; then extra+=(trooper); fi
+cmake --build --preset clang --target "trooper_fuzz_$target" trooper_fuzz_seeds trooper_generated_assets "${extra[@]}"
+
+seeds="$build/fuzz/seeds/$target"
+corpus="$build/fuzz/corpus/$target"
+findings="$build/fuzz/findings/$target"
+mkdir -p "$corpus" "$findings"
+
+# Seeds are made once per build folder; delete the folder to make them again.
+if [[ ! -d $seeds ]]; then
+  tmp="$seeds.tmp"
+  rm -rf "$tmp"
+  mkdir -p "$tmp"
+  sounds="$build/assets/Resources/Sounds"
+  case "$target" in
+    save)
+      # Save files written by the game itself: a new game, and one after a scripted level won.
+      for s in 1 40; do
+        data="$(mktemp -d)"
+        "$build/bin/trooper" --headless --autoplay --scene GamePlay --seconds "$s" --data-dir "$data" >/dev/null
+        cp "$data/SavedGame.json" "$tmp/SavedGame-after-${s}s.json"
+        rm -rf "$data"
+      done
+      printf '{}' >"$tmp/empty-object.json"
+      ;;
+    settings)
+      find assets/Resources/TolvarInteractive -name '*Settings*.json' -exec cp {} "$tmp/" \;
+      printf '{}' >"$tmp/empty-object.json"
+      ;;
+    scene)
+      for f in assets/scenes/*.json; do cp "$f" "$tmp/scene-$(basename "$f")"; done
+      find assets/Resources -name '*.json' | while read -r f; do
+        cp "$f" "$tmp/resource-$(echo "${f#assets/Resources/}" | tr '/ ' '__')"
+      done
+      ;;
+    image)
+      find assets -name '*.png' -exec cp {} "$tmp/" \;
+      "$build/bin/trooper_fuzz_seeds" jpeg "$tmp" assets/Resources/GamePlay/Icons/*.png
+      ;;
+    wav)
+      # The starts of the generated sounds: big files only slow every run down.
+      for f in "$sounds"/*.wav; do head -c 16384 "$f" >"$tmp/$(basename "$f")"; done
+      ;;
+    ogg)
+      "$build/bin/trooper_fuzz_seeds" ogg "$tmp" "$sounds"/*.wav
+      ;;
+  esac
+  mv "$tmp" "$seeds"
+fi
+
+# Room for inputs to grow past the seeds (the scene seeds are large enough as they are).
+case "$target" in
+  scene) max_len=() ;;
+  *) max_len=(-max_len=16384) ;;
+esac
+exec "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$findings/" "${max_len[@]}" "$@" "$corpus" "$seeds"
