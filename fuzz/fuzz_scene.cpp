@@ -1,6 +1,7 @@
 // Scene and template files: an input is built as a scene into a fresh world, and, written as
 // a template resource, instantiated; then a few frames run so the built components start.
 #include "FuzzSupport.h"
+#include "engine/Fields.h"
 #include "engine/SceneFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

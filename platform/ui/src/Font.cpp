@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 
@@ -46,10 +45,12 @@ Font& Font::Default() {
 }
 
 Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
-  std::ifstream in(path, std::ios::binary);
-  if (in) impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string why;
+  if (auto bytes = engine::Files::ReadAll(path, engine::Files::kMediaFileLimit, &why))
+    impl_->data.assign(bytes->begin(), bytes->end());
   if (impl_->data.empty()) {
-    engine::Log::Error("Font: cannot read '" + path + "'; texts will be empty");
+    engine::Log::Error("Font: cannot read '" + path + "'" + (why.empty() ? "" : " (" + why + ")") +
+                       "; texts will be empty");
   } else {
     int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
