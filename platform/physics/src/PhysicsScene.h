@@ -23,11 +23,24 @@
 namespace engine::physics_detail {
 
 struct BodyRecord;
+struct SpringRecord;
+
+// Below these speeds for two seconds a body may sleep (Bullet's defaults are 0.8 and 1.0,
+// which stop slow slides; these stop only what is really at rest).
+inline constexpr btScalar kLinearSleep = btScalar(0.08);
+inline constexpr btScalar kAngularSleep = btScalar(0.1);
+// A push that changes a sleeping body's speed by less than this leaves it asleep: a
+// thousandth of the speed at which it may fall asleep, far below what anything would show.
+inline constexpr btScalar kNegligibleSpeed = kLinearSleep * btScalar(1e-3);
+
+// How many parents an object has.
+int HierarchyDepth(const GameObject& o);
 
 // What a Bullet object's user index says its user pointer is.
 enum ObjectKind : int { kNone = 0, kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderRecord {
+  size_t slot = 0;  // its place in the scene's list
   Collider* comp = nullptr;
   Ref<Collider> ref;
   uint32_t id = 0;
@@ -53,6 +66,7 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
+  size_t slot = 0;
   Rigidbody* comp = nullptr;
   Ref<Rigidbody> ref;
   uint32_t id = 0;
@@ -61,6 +75,7 @@ struct BodyRecord {
   btEmptyShape empty;
   std::vector<ColliderRecord*> members;  // every collider it owns, by id
   std::vector<ColliderRecord*> solids;   // by child index of the body's shape
+  std::vector<SpringRecord*> springs;    // the springs that pull it
   std::vector<std::shared_ptr<ShapeHolder>> shapesInUse;
   btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object frame
   btTransform principalInv = btTransform::getIdentity();
@@ -88,6 +103,7 @@ struct BodyRecord {
 };
 
 struct JointRecord {
+  size_t slot = 0;
   Joint* comp = nullptr;
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;
@@ -100,8 +116,9 @@ struct JointRecord {
 };
 
 struct SpringRecord {
+  size_t slot = 0;
   SpringJoint* comp = nullptr;
-  BodyRecord* body = nullptr;  // cached owner; re-found when bodies come or go
+  BodyRecord* body = nullptr;  // cached owner; re-found when a body above it comes or goes
   bool resolved = false;
   bool configured = false;
   // Last values seen, so a change can wake a sleeping body.
@@ -157,12 +174,29 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   bool Ignores(const btCollisionObject* a, const btCollisionObject* b) const;
 
   // Rigidbody operations.
-  void WakeBody(BodyRecord& b);
+  // Wakes a sleeping body for a push of dv (linear) and dw (angular) it would feel.
+  void WakeBody(BodyRecord& b, const btVector3& dv, const btVector3& dw);
   void ApplyVelocityChange(BodyRecord& b, const btVector3& dv, const btVector3& dw);
 
  private:
   BodyRecord* FindOwner(const GameObject& o) const;
+  // Bodies in hierarchy order (parents first), when one came or went.
+  void SortBodies();
+  void Attach(ColliderRecord& c, BodyRecord& b);
+  void SetSpringBody(SpringRecord& s, BodyRecord* b);
+
+  // A collider's sync, phase by phase. Each says whether the Bullet object carrying the
+  // collider must be taken out of the world and put back.
   void SyncCollider(ColliderRecord& c);
+  bool SyncColliderSettings(ColliderRecord& c);
+  // Notes a move by code (and a new scale); true when it moved.
+  bool SyncColliderScale(ColliderRecord& c);
+  // Finds the body it belongs to; true when that changed.
+  bool SyncColliderOwner(ColliderRecord& c);
+  bool SyncColliderShape(ColliderRecord& c);
+  void SyncColliderPose(ColliderRecord& c, bool ownerChanged);
+  // Static colliders and triggers are Bullet objects of their own.
+  void SyncColliderObject(ColliderRecord& c, bool replace, bool moved);
   void SyncBody(BodyRecord& b);
   void RebuildBody(BodyRecord& b);
   void ApplyMassAndMode(BodyRecord& b);
@@ -184,6 +218,12 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
 
   void ApplyForces(float dt);
   void ApplySprings(float dt);
+  // The spring's two bodies (b: none when it holds to a world point); false when it
+  // cannot act this step.
+  bool SpringBodies(SpringRecord& rec, BodyRecord*& a, BodyRecord*& b);
+  // False when both ends rest and the spring did not change, so it has nothing to do.
+  bool SpringNeedsStep(SpringRecord& rec, const BodyRecord& a, const BodyRecord* b);
+  void ConfigureConnectedAnchor(SpringRecord& rec, const btVector3& bodyAnchor, const BodyRecord* b);
   void WriteBack();
   void UpdateContacts();
 

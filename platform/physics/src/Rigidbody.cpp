@@ -109,13 +109,12 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!s) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
+    // Continuous pushes wake a sleeping body at the step, if they are felt at all.
     case ForceMode::Force:
       b->force += f;
-      s->WakeBody(*b);
       break;
     case ForceMode::Acceleration:
       b->accel += f;
-      s->WakeBody(*b);
       break;
     case ForceMode::Impulse:
       // The designer's mass, which holds even before the body was first stepped.
@@ -136,11 +135,9 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force:
       b->torque += t;
-      s->WakeBody(*b);
       break;
     case ForceMode::Acceleration:
       b->angularAccel += t;
-      s->WakeBody(*b);
       break;
     case ForceMode::Impulse:
       s->ApplyVelocityChange(*b, btVector3(0, 0, 0), b->body->getInvInertiaTensorWorld() * t);
