@@ -17,6 +17,7 @@ struct Cache {
   std::map<std::string, std::optional<Json>, std::less<>> resources;
   std::map<std::string, std::optional<Json>, std::less<>> scenes;
   std::map<std::string, std::string, std::less<>> sceneErrors;
+  unsigned generation = 0;
 };
 Cache& C() {
   static Cache c;
@@ -96,7 +97,10 @@ const Json* LoadSceneJson(const std::string& name, std::string* error) {
   return it->second ? &*it->second : nullptr;
 }
 
+unsigned CacheGeneration() { return C().generation; }
+
 void ClearCache() {
+  ++C().generation;
   C().resources.clear();
   C().scenes.clear();
   C().sceneErrors.clear();

@@ -30,5 +30,8 @@ std::optional<std::string> FindScene(const std::string& name);
 const Json* LoadSceneJson(const std::string& name, std::string* error);
 // Forgets every parsed file (also done for every new world).
 void ClearCache();
+// Increases with every ClearCache: what was made from a parsed file of an older
+// generation is out of date (its JSON is gone).
+unsigned CacheGeneration();
 
 }  // namespace engine::Resources
