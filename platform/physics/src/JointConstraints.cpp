@@ -35,6 +35,7 @@ void PhysicsScene::DropJointsOf(BodyRecord& b) {
     if (j->a != &b && j->b != &b) continue;
     if (j->b == &b) j->orphaned = true;
     if (j->constraint) world_->removeConstraint(j->constraint.get());
+    Stir();
     j->constraint.reset();
     j->a = j->b = nullptr;
     j->dirty = true;
@@ -49,6 +50,7 @@ void PhysicsScene::SyncJoint(JointRecord& j) {
     bool stale = j.dirty || b != j.b || j.a->generation != j.genA || (b && b->generation != j.genB);
     if (!stale) return;
     world_->removeConstraint(j.constraint.get());
+    Stir();
     j.constraint.reset();
   }
   j.dirty = false;
@@ -104,6 +106,7 @@ void PhysicsScene::BuildJoint(JointRecord& j, BodyRecord* a, BodyRecord* b) {
     c = std::make_unique<btFixedConstraint>(rbA, rbB, frameA, frameB);
   }
   world_->addConstraint(c.get(), !comp.enableCollision);
+  Stir();
   j.constraint = std::move(c);
   j.a = a;
   j.b = b;

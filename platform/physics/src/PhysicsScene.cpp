@@ -203,11 +203,14 @@ void PhysicsScene::Sync() {
   for (auto& c : colliders_) SyncCollider(*c);
   SortBodies();
   for (auto& b : bodies_) SyncBody(*b);
-  // Triggers on bodies ride along with them.
-  for (auto& c : colliders_) {
-    if (!c->owner || !c->objectInWorld || !c->owner->inWorld) continue;
-    c->object->setWorldTransform(c->owner->body->getWorldTransform() * c->inBody);
-    world_->updateSingleAabb(c->object.get());
+  // Triggers on bodies ride along with them (when a body may have moved).
+  if (triggersFollow_ || stirred_) {
+    triggersFollow_ = false;
+    for (auto& c : colliders_) {
+      if (!c->owner || !c->objectInWorld || !c->owner->inWorld) continue;
+      c->object->setWorldTransform(c->owner->body->getWorldTransform() * c->inBody);
+      world_->updateSingleAabb(c->object.get());
+    }
   }
   for (auto& j : joints_) SyncJoint(*j);
   syncedSerial_ = GameObject::transformSerial();
@@ -332,6 +335,7 @@ void PhysicsScene::SyncColliderObject(ColliderRecord& c, bool replace, bool move
     // Triggers on bodies are always awake; static ones sleep like the ground.
     c.object->forceActivationState(c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   } else if (moved && !c.owner) {
+    Stir();
     c.object->setWorldTransform(c.pose);
     world_->updateSingleAabb(c.object.get());
     WakeTouching(c);
@@ -354,6 +358,7 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
   b.useGravity = r.useGravity;
   b.detection = r.collisionDetectionMode;
   b.inertia = r.inertiaTensor;
+  if (b.shapeDirty || modeChanged || propsChanged) Stir();
   if (b.shapeDirty) {
     RebuildBody(b);
   } else if (modeChanged) {
@@ -495,12 +500,13 @@ void PhysicsScene::PushBodyPose(BodyRecord& b) {
   }
   // Moved by code: a teleport; the velocity is kept.
   btTransform t = PoseOf(o) * b.principal;
+  Stir();
   if (b.kinematic) {
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
   } else {
     b.body->setCenterOfMassTransform(t);
-    b.body->activate(true);
+    Activate(b);
   }
   world_->updateSingleAabb(b.body.get());
 }
@@ -509,8 +515,11 @@ void PhysicsScene::PushBodyPose(BodyRecord& b) {
 
 void PhysicsScene::Step(float dt) {
   Sync();
-  ApplyForces(dt);
+  if (!Quiet()) ApplyForces(dt);
+  // Springs are looked at even at rest: a change to one wakes its body.
   ApplySprings(dt);
+  ++steps_;
+  if (Quiet()) return;
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
     if (!b.inWorld || b.kinematic) continue;
@@ -524,8 +533,11 @@ void PhysicsScene::Step(float dt) {
     b.preStepVelocity = body.getLinearVelocity();
     b.preStepAngular = body.getAngularVelocity();
   }
+  stirred_ = false;
+  forcesPending_ = false;
   world_->stepSimulation(dt, 0, dt);
-  ++steps_;
+  ++simulatedSteps_;
+  triggersFollow_ = true;
   WriteBack();
   UpdateContacts();
 }
@@ -563,12 +575,14 @@ void PhysicsScene::ApplyForces(float dt) {
 }
 
 void PhysicsScene::WriteBack() {
+  awake_ = 0;
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
     if (!b.inWorld || b.kinematic) continue;
     btRigidBody& body = *b.body;
     GameObject& o = b.comp->gameObject();
     bool active = body.isActive();
+    awake_ += active;
     // A sleeping body is written once more after it fell asleep, and whenever a parent
     // body's write-back carried its object along.
     if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
@@ -589,7 +603,7 @@ void PhysicsScene::WakeBody(BodyRecord& b, const btVector3& dv, const btVector3&
   if (b.comp->isKinematic || !b.inWorld || b.body->isActive()) return;
   if (dv.length2() < kNegligibleSpeed * kNegligibleSpeed && dw.length2() < kNegligibleSpeed * kNegligibleSpeed)
     return;
-  b.body->activate(true);
+  Activate(b);
 }
 
 void PhysicsScene::ApplyVelocityChange(BodyRecord& b, const btVector3& dv, const btVector3& dw) {
@@ -610,7 +624,7 @@ void PhysicsScene::SetGravity(const Vec3& g) {
   for (auto& b : bodies_) {
     if (b->kinematic) continue;
     b->body->setGravity(b->useGravity ? ToBt(g) : btVector3(0, 0, 0));
-    if (b->inWorld) b->body->activate(true);
+    if (b->inWorld) Activate(*b);
   }
 }
 
@@ -624,6 +638,7 @@ PhysicsWorld::Stats PhysicsScene::stats() const {
   s.colliders = static_cast<int>(colliders_.size());
   s.touchingPairs = static_cast<int>(touching_.size());
   s.steps = steps_;
+  s.simulatedSteps = static_cast<int>(simulatedSteps_);
   return s;
 }
 

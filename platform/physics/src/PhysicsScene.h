@@ -22,6 +22,7 @@
 
 namespace engine::physics_detail {
 
+class PhysicsScene;
 struct BodyRecord;
 struct SpringRecord;
 
@@ -67,6 +68,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
   size_t slot = 0;
+  PhysicsScene* scene = nullptr;
   Rigidbody* comp = nullptr;
   Ref<Rigidbody> ref;
   uint32_t id = 0;
@@ -173,6 +175,16 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   // Every collider pair between the two Bullet objects is ignored.
   bool Ignores(const btCollisionObject* a, const btCollisionObject* b) const;
 
+  // Wakes a body; every wake goes through here, so that a step knows it has work.
+  void Activate(BodyRecord& b);
+  // Something that may move a body or change its contacts happened (a body woke, an
+  // object moved or came or went): the next step must run.
+  void Stir() { stirred_ = true; }
+  // A continuous push waits for the next step.
+  void NoteForce() { forcesPending_ = true; }
+  // The steps that ran. While the count stays the same, nothing moved under physics.
+  unsigned simulatedSteps() const { return simulatedSteps_; }
+
   // Rigidbody operations.
   // Wakes a sleeping body for a push of dv (linear) and dw (angular) it would feel.
   void WakeBody(BodyRecord& b, const btVector3& dv, const btVector3& dw);
@@ -224,6 +236,9 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   // False when both ends rest and the spring did not change, so it has nothing to do.
   bool SpringNeedsStep(SpringRecord& rec, const BodyRecord& a, const BodyRecord* b);
   void ConfigureConnectedAnchor(SpringRecord& rec, const btVector3& bodyAnchor, const BodyRecord* b);
+  // Nothing is awake, nothing was pushed, moved, added or removed since the last step
+  // that ran: stepping would change nothing and report nothing.
+  bool Quiet() const { return !stirred_ && !forcesPending_ && awake_ == 0; }
   void WriteBack();
   void UpdateContacts();
 
@@ -245,8 +260,19 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
 
   std::vector<TouchingPair> touching_;  // by key
   std::unordered_set<uint64_t> ignored_;  // pair keys of collider ids
+  // Skipping steps at rest: see Quiet().
+  bool stirred_ = true;
+  bool forcesPending_ = false;
+  int awake_ = 0;  // dynamic bodies awake after the last step that ran
+  bool triggersFollow_ = true;  // a body moved: the triggers on bodies follow at the next sync
+  unsigned simulatedSteps_ = 0;
   unsigned syncedSerial_ = 0;  // the transform serial the last Sync saw
   bool recordsChanged_ = true;  // a record came or went since the last Sync
 };
+
+inline void PhysicsScene::Activate(BodyRecord& b) {
+  b.body->activate(true);
+  stirred_ = true;
+}
 
 }  // namespace engine::physics_detail

@@ -44,6 +44,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
   if (rb.record_) return;
   recordsChanged_ = true;
   auto rec = std::make_unique<BodyRecord>();
+  rec->scene = this;
   rec->comp = &rb;
   rec->ref = &rb;
   rec->id = nextId_++;
@@ -156,7 +157,7 @@ void PhysicsScene::WakeTouching(const ColliderRecord& c) {
     const ColliderRecord* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
     if (other && other->owner && !other->owner->kinematic && other->owner->inWorld &&
         !other->owner->body->isActive())
-      other->owner->body->activate(true);
+      Activate(*other->owner);
   }
 }
 
@@ -222,6 +223,7 @@ void PhysicsScene::Remove(Joint& j) {
   JointRecord* rec = j.record_;
   if (!rec) return;
   if (rec->constraint) world_->removeConstraint(rec->constraint.get());
+  Stir();
   j.record_ = nullptr;
   j.scene_.reset();
   DropRecord(joints_, rec);
@@ -233,6 +235,7 @@ void PhysicsScene::AddBodyToWorld(BodyRecord& b) {
   if (b.inWorld) return;
   world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.inWorld = true;
+  Stir();
   if (b.kinematic)
     b.body->forceActivationState(DISABLE_DEACTIVATION);
   else {
@@ -246,18 +249,21 @@ void PhysicsScene::RemoveBodyFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
+  Stir();
 }
 
 void PhysicsScene::AddObjectToWorld(ColliderRecord& c) {
   if (c.objectInWorld || !c.object) return;
   world_->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   c.objectInWorld = true;
+  Stir();
 }
 
 void PhysicsScene::RemoveObjectFromWorld(ColliderRecord& c) {
   if (!c.objectInWorld) return;
   world_->removeCollisionObject(c.object.get());
   c.objectInWorld = false;
+  Stir();
 }
 
 }  // namespace engine::physics_detail

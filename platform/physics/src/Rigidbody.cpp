@@ -87,7 +87,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
   BodyRecord* b = Live();
   if (!b || isKinematic) return;
   b->body->setLinearVelocity(ToBt(v) * b->body->getLinearFactor());
-  b->body->activate(true);
+  b->scene->Activate(*b);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -99,7 +99,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
   BodyRecord* b = Live();
   if (!b || isKinematic) return;
   b->body->setAngularVelocity(ToBt(w) * b->body->getAngularFactor());
-  b->body->activate(true);
+  b->scene->Activate(*b);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
@@ -112,9 +112,11 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     // Continuous pushes wake a sleeping body at the step, if they are felt at all.
     case ForceMode::Force:
       b->force += f;
+      s->NoteForce();
       break;
     case ForceMode::Acceleration:
       b->accel += f;
+      s->NoteForce();
       break;
     case ForceMode::Impulse:
       // The designer's mass, which holds even before the body was first stepped.
@@ -135,9 +137,11 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force:
       b->torque += t;
+      s->NoteForce();
       break;
     case ForceMode::Acceleration:
       b->angularAccel += t;
+      s->NoteForce();
       break;
     case ForceMode::Impulse:
       s->ApplyVelocityChange(*b, btVector3(0, 0, 0), b->body->getInvInertiaTensorWorld() * t);
@@ -175,7 +179,12 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
   BodyRecord* b = Live();
   if (!b || isKinematic) return;
-  b->body->activate(true);
+  b->scene->Activate(*b);
+}
+
+unsigned Rigidbody::worldSimulatedSteps() const {
+  BodyRecord* b = Live();
+  return b ? b->scene->simulatedSteps() : 0;
 }
 
 REGISTER_COMPONENT(Rigidbody);

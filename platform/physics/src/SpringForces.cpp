@@ -81,7 +81,7 @@ void PushEnd(BodyRecord* b, const btVector3& impulse, const btVector3& point) {
   if (!b || b->kinematic) return;
   btRigidBody& body = *b->body;
   // Waking only what sleeps: activating resets Bullet's rest timer.
-  if (!body.isActive()) body.activate(true);
+  if (!body.isActive()) b->scene->Activate(*b);
   body.applyImpulse(impulse, point - body.getCenterOfMassPosition());
 }
 

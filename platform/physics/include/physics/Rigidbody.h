@@ -126,6 +126,10 @@ class Rigidbody : public Component {
   bool IsSleeping() const;
   void Sleep();
   void WakeUp();
+  // How many steps of its world simulated anything (a world at rest skips its steps):
+  // while the count stays the same, nothing in that world moved under physics. Zero
+  // while it is not in a world.
+  unsigned worldSimulatedSteps() const;
 
   void OnEnable() override;
   void OnDisable() override;
