@@ -51,8 +51,15 @@ void Spring::Update() {
   if (!doOnce) GatherNeighbors();
   engine::Rigidbody* own = rb.get();
   if (!own) return;
-  // Sleeping bodies do not move, so nothing changed since the differences were found even.
-  if (settled_ && AllAsleep(*own)) return;
+  // Sleeping bodies do not move, so nothing changed since the differences were found even;
+  // and while no step of the world simulated, no body moved at all.
+  const unsigned simulated = own->worldSimulatedSteps();
+  if (settled_ && quietAt_ == simulated) return;
+  if (settled_ && AllAsleep(*own)) {
+    quietAt_ = simulated;
+    return;
+  }
+  quietAt_ = ~0u;
   settled_ = true;
   const float height = own->gameObject().position().y;
   for (size_t i = 0; i < neighbors.size(); ++i) {
