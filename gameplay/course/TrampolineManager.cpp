@@ -94,6 +94,9 @@ void TrampolineManager::PassBedThroughSprings() {
 }
 
 bool TrampolineManager::AnyBodyMoved() const {
+  // The bodies carry physics, whose objects' moves are followed: while none of those
+  // moved anywhere, none of these did.
+  if (engine::GameObject::watchedTransformSerial() == seenWatched_) return false;
   for (size_t i = 0; i < bodies_.size(); ++i)
     if (const engine::GameObject* body = bodies_[i].get(); body && body->transformVersion() != seen_[i]) return true;
   return gameObject().transformVersion() != seenSelf_;
@@ -101,7 +104,11 @@ bool TrampolineManager::AnyBodyMoved() const {
 
 void TrampolineManager::Update() {
   if (!mesh || bodies_.empty()) return;
-  if (settled_ && !AnyBodyMoved()) return;
+  if (settled_ && !AnyBodyMoved()) {
+    seenWatched_ = engine::GameObject::watchedTransformSerial();
+    return;
+  }
+  seenWatched_ = ~0u;
   const engine::Vec3 p = gameObject().position();
   seenSelf_ = gameObject().transformVersion();
   bool moved = false;

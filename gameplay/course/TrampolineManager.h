@@ -73,6 +73,7 @@ class TrampolineManager : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> bodies_;
   std::vector<unsigned> seen_;
   unsigned seenSelf_ = 0;  // the trampoline's own, which moves every vertex's target
+  unsigned seenWatched_ = ~0u;  // the watched transform serial when last found settled
   // The vertices reached their bodies (closer than kStill) and no body moved since.
   bool settled_ = false;
   // A vertex step below this (a hundredth of a millimetre) is not worth a new mesh.

@@ -64,6 +64,22 @@ TEST_F(RestTest, AtRestStepsAreSkippedAndTheTouchingPairStays) {
   EXPECT_EQ(groundLog->Count("exit"), 1);
 }
 
+// The physics layer skips its transform checks while no object of its moved; the poses
+// it writes itself must not hide a body they carry along.
+TEST_F(PhysicsTest, AKinematicBodyCarriedByAFallingOneIsFoundWhereItWasCarried) {
+  GameObject* carrier = Ball("Carrier", {0, 5, 0});
+  GameObject* rider = Object("Rider", {2, 5, 0}, carrier);
+  rider->AddComponent<BoxCollider>();
+  rider->AddComponent<Rigidbody>()->isKinematic = true;
+  Step(30);
+  const float top = rider->position().y + 0.5f;
+  ASSERT_LT(top, 4.5f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject(), rider);
+  EXPECT_NEAR(hit.point.y, top, 0.02f);
+}
+
 class RestStirTest;
 
 // Something done to a world at rest, and what must follow from the steps after it.

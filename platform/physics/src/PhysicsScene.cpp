@@ -195,14 +195,15 @@ ColliderRecord* PhysicsScene::Resolve(const btCollisionObject* o, int childIndex
 // ---- synchronisation ----------------------------------------------------------------
 
 void PhysicsScene::SyncForQuery() {
-  if (!recordsChanged_ && syncedSerial_ == GameObject::transformSerial()) return;
+  if (!recordsChanged_ && syncedSerial_ == GameObject::watchedTransformSerial()) return;
   Sync();
 }
 
 void PhysicsScene::Sync() {
-  for (auto& c : colliders_) SyncCollider(*c);
+  const bool anyMoved = recordsChanged_ || syncedSerial_ != GameObject::watchedTransformSerial();
+  for (auto& c : colliders_) SyncCollider(*c, anyMoved);
   SortBodies();
-  for (auto& b : bodies_) SyncBody(*b);
+  for (auto& b : bodies_) SyncBody(*b, anyMoved);
   // Triggers on bodies ride along with them (when a body may have moved).
   if (triggersFollow_ || stirred_) {
     triggersFollow_ = false;
@@ -213,13 +214,13 @@ void PhysicsScene::Sync() {
     }
   }
   for (auto& j : joints_) SyncJoint(*j);
-  syncedSerial_ = GameObject::transformSerial();
+  syncedSerial_ = GameObject::watchedTransformSerial();
   recordsChanged_ = false;
 }
 
-void PhysicsScene::SyncCollider(ColliderRecord& c) {
+void PhysicsScene::SyncCollider(ColliderRecord& c, bool anyMoved) {
   bool replace = SyncColliderSettings(c);
-  const bool moved = SyncColliderScale(c);
+  const bool moved = anyMoved && SyncColliderScale(c);
   const bool ownerChanged = SyncColliderOwner(c);
   replace = SyncColliderShape(c) || ownerChanged || replace;
   if (moved || ownerChanged) SyncColliderPose(c, ownerChanged);
@@ -342,7 +343,7 @@ void PhysicsScene::SyncColliderObject(ColliderRecord& c, bool replace, bool move
   }
 }
 
-void PhysicsScene::SyncBody(BodyRecord& b) {
+void PhysicsScene::SyncBody(BodyRecord& b, bool anyMoved) {
   Rigidbody& r = *b.comp;
   float mass = r.mass;
   if (!(mass > 0)) {
@@ -369,7 +370,7 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
   } else if (propsChanged) {
     ApplyMassAndMode(b);
   }
-  PushBodyPose(b);
+  if (anyMoved) PushBodyPose(b);
 }
 
 void PhysicsScene::RebuildBody(BodyRecord& b) {
@@ -576,8 +577,13 @@ void PhysicsScene::ApplyForces(float dt) {
 
 void PhysicsScene::WriteBack() {
   awake_ = 0;
+  // The poses written here are the records' own: unless one of them carries along a body
+  // this pass does not write (a kinematic one, or one out of the world, below it), the
+  // records stay up to date with every move so far.
+  bool fresh = syncedSerial_ == GameObject::watchedTransformSerial();
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
+    if (b.underBody && (b.kinematic || !b.inWorld)) fresh = false;
     if (!b.inWorld || b.kinematic) continue;
     btRigidBody& body = *b.body;
     GameObject& o = b.comp->gameObject();
@@ -592,6 +598,7 @@ void PhysicsScene::WriteBack() {
     b.version = o.transformVersion();
     for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
   }
+  if (fresh) syncedSerial_ = GameObject::watchedTransformSerial();
 }
 
 // ---- rigid body operations ----------------------------------------------------------

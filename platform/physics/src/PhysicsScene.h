@@ -199,7 +199,7 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
 
   // A collider's sync, phase by phase. Each says whether the Bullet object carrying the
   // collider must be taken out of the world and put back.
-  void SyncCollider(ColliderRecord& c);
+  void SyncCollider(ColliderRecord& c, bool anyMoved);
   bool SyncColliderSettings(ColliderRecord& c);
   // Notes a move by code (and a new scale); true when it moved.
   bool SyncColliderScale(ColliderRecord& c);
@@ -209,7 +209,7 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   void SyncColliderPose(ColliderRecord& c, bool ownerChanged);
   // Static colliders and triggers are Bullet objects of their own.
   void SyncColliderObject(ColliderRecord& c, bool replace, bool moved);
-  void SyncBody(BodyRecord& b);
+  void SyncBody(BodyRecord& b, bool anyMoved);
   void RebuildBody(BodyRecord& b);
   void ApplyMassAndMode(BodyRecord& b);
   void PushBodyPose(BodyRecord& b);
@@ -266,7 +266,9 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   int awake_ = 0;  // dynamic bodies awake after the last step that ran
   bool triggersFollow_ = true;  // a body moved: the triggers on bodies follow at the next sync
   unsigned simulatedSteps_ = 0;
-  unsigned syncedSerial_ = 0;  // the transform serial the last Sync saw
+  // The watched transform serial the records are up to date with: while it holds, no
+  // object with a record moved and their transform checks are skipped.
+  unsigned syncedSerial_ = 0;
   bool recordsChanged_ = true;  // a record came or went since the last Sync
 };
 

@@ -59,6 +59,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
   rec->depth = HierarchyDepth(rb.gameObject());
   rb.record_ = rec.get();
   rb.scene_ = weak_from_this();
+  rb.gameObject().WatchTransform();
   // Colliders and springs at or below it may belong to it now.
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
     if (c->record_) c->record_->ownerDirty = true;
@@ -134,6 +135,7 @@ void PhysicsScene::Add(Collider& c) {
   rec->id = nextId_++;
   c.record_ = rec.get();
   c.scene_ = weak_from_this();
+  c.gameObject().WatchTransform();
   PushRecord(colliders_, std::move(rec));
 }
 
