@@ -52,11 +52,11 @@ void Spring::Update() {
   engine::Rigidbody* own = rb.get();
   if (!own) return;
   // Sleeping bodies do not move, so nothing changed since the differences were found even;
-  // and while no step of the world simulated, no body moved at all.
-  const unsigned simulated = own->worldSimulatedSteps();
-  if (settled_ && quietAt_ == simulated) return;
+  // and while no body of the world woke, the ones found asleep still sleep.
+  const unsigned wakes = own->worldWakeCount();
+  if (settled_ && quietAt_ == wakes) return;
   if (settled_ && AllAsleep(*own)) {
-    quietAt_ = simulated;
+    quietAt_ = wakes;
     return;
   }
   quietAt_ = ~0u;

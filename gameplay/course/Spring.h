@@ -61,6 +61,6 @@ class Spring : public engine::Component {
   std::vector<engine::Ref<engine::Rigidbody>> neighborBodies_;
   // Every height difference was below kRestTolerance when last looked at.
   bool settled_ = false;
-  // The world's simulated step count when it last found itself and its neighbours asleep.
+  // The world's wake count when it last found itself and its neighbours asleep.
   unsigned quietAt_ = ~0u;
 };

@@ -49,19 +49,30 @@ class RestTest : public PhysicsTest {
 TEST_F(RestTest, AtRestStepsAreSkippedAndTheTouchingPairStays) {
   ASSERT_TRUE(Body(ball)->IsSleeping());
   const int before = Simulated();
-  const unsigned counted = Body(ball)->worldSimulatedSteps();
+  const unsigned wakes = Body(ball)->worldWakeCount();
   Step(50);
   EXPECT_EQ(Simulated(), before);
-  EXPECT_EQ(Body(ball)->worldSimulatedSteps(), counted);
+  EXPECT_EQ(Body(ball)->worldWakeCount(), wakes);
   EXPECT_EQ(physics().stats().steps, 350);
   EXPECT_EQ(physics().stats().touchingPairs, 1);
   EXPECT_EQ(groundLog->Count("enter"), 1);
   EXPECT_EQ(groundLog->Count("exit"), 0);
   // Lifted off after the quiet steps: the pair ends once.
   Body(ball)->SetVelocity({0, 6, 0});
+  EXPECT_GT(Body(ball)->worldWakeCount(), wakes);
   Step(10);
   EXPECT_GT(Simulated(), before);
   EXPECT_EQ(groundLog->Count("exit"), 1);
+}
+
+TEST_F(RestTest, ABodyWokenByATouchCountsAsAWake) {
+  Ball("Drop", {0, 2, 0}, 0.3f);
+  Step();
+  const unsigned wakes = Body(ball)->worldWakeCount();
+  ASSERT_TRUE(Body(ball)->IsSleeping());
+  Step(40);
+  EXPECT_FALSE(Body(ball)->IsSleeping());
+  EXPECT_GT(Body(ball)->worldWakeCount(), wakes);
 }
 
 // The physics layer skips its transform checks while no object of its moved; the poses

@@ -589,6 +589,8 @@ void PhysicsScene::WriteBack() {
     GameObject& o = b.comp->gameObject();
     bool active = body.isActive();
     awake_ += active;
+    // Woken inside the step (by a body that touched it).
+    if (active && !b.wasActive) ++wakes_;
     // A sleeping body is written once more after it fell asleep, and whenever a parent
     // body's write-back carried its object along.
     if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;

@@ -184,6 +184,9 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   void NoteForce() { forcesPending_ = true; }
   // The steps that ran. While the count stays the same, nothing moved under physics.
   unsigned simulatedSteps() const { return simulatedSteps_; }
+  // How often a sleeping body woke (or one came into the world). While the count stays
+  // the same, every body that was asleep still is.
+  unsigned wakes() const { return wakes_; }
 
   // Rigidbody operations.
   // Wakes a sleeping body for a push of dv (linear) and dw (angular) it would feel.
@@ -266,6 +269,7 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   int awake_ = 0;  // dynamic bodies awake after the last step that ran
   bool triggersFollow_ = true;  // a body moved: the triggers on bodies follow at the next sync
   unsigned simulatedSteps_ = 0;
+  unsigned wakes_ = 0;
   // The watched transform serial the records are up to date with: while it holds, no
   // object with a record moved and their transform checks are skipped.
   unsigned syncedSerial_ = 0;
@@ -273,6 +277,7 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
 };
 
 inline void PhysicsScene::Activate(BodyRecord& b) {
+  if (!b.body->isActive()) ++wakes_;
   b.body->activate(true);
   stirred_ = true;
 }

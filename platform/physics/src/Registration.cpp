@@ -238,6 +238,7 @@ void PhysicsScene::AddBodyToWorld(BodyRecord& b) {
   world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.inWorld = true;
   Stir();
+  ++wakes_;
   if (b.kinematic)
     b.body->forceActivationState(DISABLE_DEACTIVATION);
   else {

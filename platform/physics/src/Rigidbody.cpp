@@ -182,9 +182,9 @@ void Rigidbody::WakeUp() {
   b->scene->Activate(*b);
 }
 
-unsigned Rigidbody::worldSimulatedSteps() const {
+unsigned Rigidbody::worldWakeCount() const {
   BodyRecord* b = Live();
-  return b ? b->scene->simulatedSteps() : 0;
+  return b ? b->scene->wakes() : 0;
 }
 
 REGISTER_COMPONENT(Rigidbody);

@@ -126,10 +126,10 @@ class Rigidbody : public Component {
   bool IsSleeping() const;
   void Sleep();
   void WakeUp();
-  // How many steps of its world simulated anything (a world at rest skips its steps):
-  // while the count stays the same, nothing in that world moved under physics. Zero
-  // while it is not in a world.
-  unsigned worldSimulatedSteps() const;
+  // How many times a sleeping body of its world woke (or a body came into it): while the
+  // count stays the same, every body of that world that slept still sleeps. Zero while
+  // it is not in a world.
+  unsigned worldWakeCount() const;
 
   void OnEnable() override;
   void OnDisable() override;
