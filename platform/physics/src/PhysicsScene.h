@@ -159,6 +159,7 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   void Step(float dt);
 
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, bool includeTriggers);
+  std::vector<Collider*> OverlapBounds(const Vec3& min, const Vec3& max, bool includeTriggers);
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
 
   Vec3 gravity() const { return gravity_; }
