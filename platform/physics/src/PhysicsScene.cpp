@@ -230,9 +230,8 @@ void PhysicsScene::SyncCollider(ColliderRecord& c, bool anyMoved) {
 bool PhysicsScene::SyncColliderSettings(ColliderRecord& c) {
   Collider& comp = *c.comp;
   bool replace = false;
-  ShapeDesc d = comp.Describe();
-  if (!(d == c.desc)) {
-    c.desc = std::move(d);
+  if (!comp.Describes(c.desc)) {
+    c.desc = comp.Describe();
     c.shapeDirty = true;
   }
   if (comp.isTrigger != c.trigger) {
