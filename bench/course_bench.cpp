@@ -1,12 +1,15 @@
 // Course costs on the shipped gameplay scene, level 3 (four trampolines of 10 x 10 springs,
-// a booster, a wall, a resting platform). Targets:
-//  - a frame of the level (physics steps, springs, surfaces, game logic; headless): median
-//    at most 1 ms. At rest: the character waits on its deck. In play: the scripted player
+// a booster, a wall, a resting platform). Targets, against the bare prototype of four such
+// trampolines (springs as forces, no game; scripts/bench.sh runs both in the same run):
+//  - a frame of the level (physics steps, springs, surfaces, game logic; headless): in
+//    play at most the prototype's frame, at rest at most 0.3 of it. At rest: the
+//    character waits on its deck and the trampolines sleep. In play: the scripted player
 //    hops the course, so the trampolines are pressed, thrown from and shaking (its own
 //    look-ahead is part of the frame).
 //  - a checkpoint restart (the frame that unloads the scene and loads it again, all four
-//    trampolines rebuilt and started): at most 8 ms, so that a hop never drops a frame.
-// Medians and the worst frame are reported as counters (microseconds).
+//    trampolines rebuilt and started): at most 4 ms, so that a hop never drops a frame.
+// Medians and the worst frame are reported as counters (microseconds); the mean is the
+// benchmark's time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

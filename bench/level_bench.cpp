@@ -1,7 +1,8 @@
 // Level costs on the shipped gameplay scene. Targets: a frame of a running level with
 // its interface laid out and drawn (headless) takes at most 2 ms, an eighth of a 60 Hz
 // frame, so the course's physics keeps the rest; winning a level (rewards, unlock, the
-// save written, the sequence started) takes at most 20 ms, the save file's own budget.
+// save written, the sequence started) takes at most 20 ms, the save file's own budget,
+// and the whole frame in which it happens at most 2 ms.
 #include <benchmark/benchmark.h>
 
 #include "HeadlessWorld.h"
@@ -54,5 +55,24 @@ void BM_LevelWin(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelWin)->Unit(benchmark::kMillisecond);
+
+// The whole frame in which the last objective is completed (target: at most 2 ms).
+void BM_LevelWinFrame(benchmark::State& state) {
+  LevelWorld w;
+  LUD_GameController* gc = w.Open();
+  if (!gc) return state.SkipWithError("no gameplay controller");
+  GameManager& gm = GameManager::Instance();
+  for (auto _ : state) {
+    gm.Objectives = 1;
+    gm.ObjectiveComplete();
+    w.Frame();
+    state.PauseTiming();
+    gc->StopAllCoroutines();
+    gc->CompletedObjectives = 0;
+    gc->ObjectiveMarkerCount = 0;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LevelWinFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "gameplay/course/Spring.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "physics/Collider.h"
@@ -39,16 +41,38 @@ void Spring::GatherNeighbors() {
   }
 }
 
+bool Spring::AllAsleep(const engine::Rigidbody& own) const {
+  if (!own.IsSleeping()) return false;
+  for (const auto& n : neighborBodies_)
+    if (const engine::Rigidbody* body = n.get(); body && !body->IsSleeping()) return false;
+  return true;
+}
+
 void Spring::Update() {
   if (!doOnce) GatherNeighbors();
   engine::Rigidbody* own = rb.get();
   if (!own) return;
+  // Sleeping bodies do not move, so nothing changed since the differences were found even;
+  // and while no body of the world woke, the ones found asleep still sleep.
+  const unsigned wakes = own->worldWakeCount();
+  if (settled_ && quietAt_ == wakes) return;
+  if (settled_ && AllAsleep(*own)) {
+    quietAt_ = wakes;
+    return;
+  }
+  quietAt_ = ~0u;
+  settled_ = true;
   const float height = own->gameObject().position().y;
   for (size_t i = 0; i < neighbors.size(); ++i) {
     engine::GameObject* n = neighbors[i].get();
     engine::Rigidbody* body = neighborBodies_[i].get();
     if (!n || !body) continue;
     const float d = height - n->position().y;
+    if (std::abs(d) < kRestTolerance) {
+      if (body->IsSleeping()) continue;
+    } else {
+      settled_ = false;
+    }
     body->AddForce({0, NeighborPull(d, neighborForce), 0}, engine::ForceMode::VelocityChange);
   }
 }

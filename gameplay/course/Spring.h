@@ -2,6 +2,11 @@
 // position, whose neighbours' heights are drawn towards its own each frame (six times
 // more strongly downwards than upwards).
 //
+// A grid at rest sleeps: a sleeping neighbour is not pushed for a height difference too
+// small to see, and a spring whose body and neighbours all sleep, with nothing left to
+// even out, does nothing at all. A body that moves (the soldier lands, a neighbour
+// springs) wakes its neighbours through its pushes.
+//
 // The template holds the body (a rigid body, a collider and the spring joint) among the
 // spring's children.
 #pragma once
@@ -29,6 +34,9 @@ class Spring : public engine::Component {
 
   // The velocity change of a neighbour, with d this body's height minus the neighbour's.
   static float NeighborPull(float d, float neighborForce) { return d * neighborForce * (d < 0 ? 0.03f : 0.005f); }
+  // Height differences below this (a millimetre: no one sees it on the surface) do not
+  // wake a sleeping neighbour.
+  static constexpr float kRestTolerance = 1e-3f;
 
   void Start() override;
   void Update() override;
@@ -46,7 +54,12 @@ class Spring : public engine::Component {
 
  private:
   void GatherNeighbors();
+  bool AllAsleep(const engine::Rigidbody& own) const;
   engine::SpringJoint* Joint() const;
   // The neighbours' bodies, found once with the neighbours.
   std::vector<engine::Ref<engine::Rigidbody>> neighborBodies_;
+  // Every height difference was below kRestTolerance when last looked at.
+  bool settled_ = false;
+  // The world's wake count when it last found itself and its neighbours asleep.
+  unsigned quietAt_ = ~0u;
 };

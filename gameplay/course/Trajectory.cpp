@@ -46,22 +46,70 @@ Touchdown Predict(engine::Vec3 from, engine::Vec3 velocity, const engine::GameOb
   engine::Vec3 v = velocity;
   const engine::GameObject* pad = nullptr;  // the pad flown through, once
   float kickAt = -1;
-  for (float t = 0; t < horizon; t += kStep) {
-    if (kickAt >= 0 && t >= kickAt) {
-      v.y += padKick;
-      kickAt = -1;
+  // One segment of the path: the pad's kick when due, then the next point.
+  struct Segment {
+    engine::Vec3 next, vNext, u, origin;
+    float len;
+  };
+  // Each cast starts a little back along the path: a ray that starts within a shape's
+  // margin of its surface (as the last segment's end may) passes through it unseen.
+  constexpr float kBack = 0.08f;
+  auto advance = [&](float t, engine::Vec3& at, engine::Vec3& vel, float& kick) {
+    if (kick >= 0 && t >= kick) {
+      vel.y += padKick;
+      kick = -1;
     }
-    const engine::Vec3 next = p + v * kStep + g * (0.5f * kStep * kStep);
-    const engine::Vec3 vNext = v + g * kStep;
+    Segment sg;
+    sg.next = at + vel * kStep + g * (0.5f * kStep * kStep);
+    sg.vNext = vel + g * kStep;
+    const engine::Vec3 dir = sg.next - at;
+    sg.len = std::max(glm::length(dir), 1e-6f);
+    sg.u = dir / sg.len;
+    sg.origin = at - sg.u * kBack;
+    return sg;
+  };
+  // Runs of segments are first looked at as one box: where nothing but the character's
+  // own colliders is near, their casts could hit nothing else and are not made.
+  constexpr int kRun = 8;
+  int castLeft = 0;
+  for (float t = 0; t < horizon; t += kStep) {
+    if (castLeft == 0) {
+      engine::Vec3 q = p, w = v, lo = p, hi = p;
+      float kick = kickAt, tt = t, last = t;
+      for (int n = 0; n < kRun && tt < horizon; ++n, tt += kStep) {
+        last = tt;
+        const Segment sg = advance(tt, q, w, kick);
+        lo = glm::min(lo, glm::min(sg.origin, sg.next));
+        hi = glm::max(hi, glm::max(sg.origin, sg.next));
+        q = sg.next;
+        w = sg.vNext;
+      }
+      const engine::Vec3 pad3(0.01f);
+      bool clear = true;
+      for (engine::Collider* c : engine::Physics::OverlapBounds(lo - pad3, hi + pad3, true))
+        if (!IsPartOf(c->gameObject(), self)) {
+          clear = false;
+          break;
+        }
+      if (clear) {
+        // Those steps are taken: the loop goes on after the last of them.
+        p = q;
+        v = w;
+        kickAt = kick;
+        t = last;
+        continue;
+      }
+      castLeft = kRun;
+    }
+    --castLeft;
+    const Segment sg = advance(t, p, v, kickAt);
+    const engine::Vec3& next = sg.next;
+    const engine::Vec3& vNext = sg.vNext;
     // Going up, only a jump pad's volume counts (one is entered from any side).
     const bool descending = vNext.y < 0;
-    const engine::Vec3 dir = next - p;
-    const float len = std::max(glm::length(dir), 1e-6f);
-    const engine::Vec3 u = dir / len;
-    // Each cast starts a little back along the path: a ray that starts within a shape's
-    // margin of its surface (as the last segment's end may) passes through it unseen.
-    constexpr float kBack = 0.08f;
-    const engine::Vec3 origin = p - u * kBack;
+    const float len = sg.len;
+    const engine::Vec3 u = sg.u;
+    const engine::Vec3 origin = sg.origin;
     float used = 0;  // along the cast, from its origin
     for (int tries = 0; tries < 12; ++tries) {
       engine::RaycastHit hit;

@@ -45,6 +45,7 @@ void TrampolineManager::Start() {
   vertices.assign(static_cast<size_t>(n * n), engine::Vec3(0, 0, 0));
   triangles.assign(static_cast<size_t>(6 * n * n), 0);
   bodies_.assign(static_cast<size_t>(n * n), nullptr);
+  seen_.assign(static_cast<size_t>(n * n), 0);
   BuildGrid();
   triangles = GridTriangles(size);
 
@@ -93,16 +94,37 @@ void TrampolineManager::PassBedThroughSprings() {
   }
 }
 
+bool TrampolineManager::AnyBodyMoved() const {
+  // The bodies carry physics, whose objects' moves are followed: while none of those
+  // moved anywhere, none of these did.
+  if (engine::GameObject::watchedTransformSerial() == seenWatched_) return false;
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (const engine::GameObject* body = bodies_[i].get(); body && body->transformVersion() != seen_[i]) return true;
+  return gameObject().transformVersion() != seenSelf_;
+}
+
 void TrampolineManager::Update() {
   if (!mesh || bodies_.empty()) return;
+  if (settled_ && !AnyBodyMoved()) {
+    seenWatched_ = engine::GameObject::watchedTransformSerial();
+    return;
+  }
+  seenWatched_ = ~0u;
   const engine::Vec3 p = gameObject().position();
+  seenSelf_ = gameObject().transformVersion();
+  bool moved = false;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     engine::GameObject* body = bodies_[i].get();
     if (!body) continue;
+    seen_[i] = body->transformVersion();
     const engine::Vec3 b = body->position();
     const engine::Vec3 target{b.x - p.x, b.y - p.y + boxHeight * 0.5f, b.z - p.z};
-    vertices[i] += (target - vertices[i]) * 0.15f;
+    const engine::Vec3 step = (target - vertices[i]) * 0.15f;
+    vertices[i] += step;
+    moved = moved || glm::dot(step, step) > kStill * kStill;
   }
+  settled_ = !moved;
+  if (!moved) return;
   mesh->SetVertices(vertices);
   mesh->RecalculateNormals();
 }

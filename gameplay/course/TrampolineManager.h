@@ -7,6 +7,9 @@
 // The grid point (x, z), x and z from -size to size - 1, is springs[x + size][z + size];
 // its vertex is c + 2 size r, with column c = x + size and row r = z + size.
 //
+// The surface is sent to the mesh (and its normals recomputed) only in frames in which a
+// vertex moved visibly; a trampoline whose springs sleep costs a glance at their bodies.
+//
 // The flat collider is the bed the character is thrown from: the springs' own bodies pass
 // through it, so that a landing first presses them down and then meets the bed.
 #pragma once
@@ -63,6 +66,15 @@ class TrampolineManager : public engine::Component {
  private:
   void BuildGrid();
   void PassBedThroughSprings();
-  // The springs' bodies, in vertex order.
+  // Whether a body moved since the vertices last caught up with the bodies.
+  bool AnyBodyMoved() const;
+  // The springs' bodies, in vertex order, and their transform versions when last read.
   std::vector<engine::Ref<engine::GameObject>> bodies_;
+  std::vector<unsigned> seen_;
+  unsigned seenSelf_ = 0;  // the trampoline's own, which moves every vertex's target
+  unsigned seenWatched_ = ~0u;  // the watched transform serial when last found settled
+  // The vertices reached their bodies (closer than kStill) and no body moved since.
+  bool settled_ = false;
+  // A vertex step below this (a hundredth of a millimetre) is not worth a new mesh.
+  static constexpr float kStill = 1e-5f;
 };

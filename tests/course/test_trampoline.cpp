@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "engine/SceneFile.h"
@@ -186,6 +188,98 @@ TEST_F(TrampolineTest, TheSpringsPassThroughTheirOwnBed) {
   EXPECT_TRUE(engine::Physics::GetIgnoreCollision(*bed, *s->rb->gameObject().GetComponent<engine::Collider>()));
   // Not pushed out of the bed: still at rest where their joints hold them.
   EXPECT_NEAR(s->rb->gameObject().position().y, 1.0f, 1e-3f);
+}
+
+// ---- rest and waking --------------------------------------------------------------
+
+class TrampolineRestTest : public TrampolineTest {
+ protected:
+  std::vector<engine::Rigidbody*> Bodies(TrampolineManager* t) {
+    std::vector<engine::Rigidbody*> out;
+    for (auto& column : t->springs)
+      for (auto& s : column) out.push_back(s->rb.get());
+    return out;
+  }
+  int Awake(TrampolineManager* t) {
+    int n = 0;
+    for (engine::Rigidbody* b : Bodies(t)) n += !b->IsSleeping();
+    return n;
+  }
+  // Frames until every spring body sleeps; the seconds it took, or -1 within `limit`.
+  float SecondsToSleep(TrampolineManager* t, float limit) {
+    for (int f = 0; f < static_cast<int>(limit * 60); ++f) {
+      if (Awake(t) == 0) return static_cast<float>(f) / 60;
+      Frame();
+    }
+    return -1;
+  }
+};
+
+TEST_F(TrampolineRestTest, AtRestItsBodiesSleepAndItsMeshIsNotRebuilt) {
+  TrampolineManager* t = Trampoline(5);
+  const float slept = SecondsToSleep(t, 4);
+  EXPECT_GE(slept, 0) << Awake(t) << " of 100 bodies still awake after 4 s";
+  // The surface caught up with its bodies and stays as it is.
+  Frames(60);
+  const unsigned version = t->mesh->version();
+  const std::vector<Vec3> before = t->mesh->vertices();
+  Frames(120);
+  EXPECT_EQ(Awake(t), 0);
+  EXPECT_EQ(t->mesh->version(), version);
+  EXPECT_EQ(t->mesh->vertices(), before);
+  for (const Vec3& v : t->vertices) EXPECT_NEAR(v.y, 3.5f, 1e-3f);
+}
+
+TEST_F(TrampolineRestTest, AfterAShakeEveryBodyFallsAsleepAgain) {
+  // Springs shaken out of step settle a hair apart; those hairs must not keep waking
+  // each other. The shipped trampoline: soft springs, light coupling.
+  engine::GameObject* o = Object("Trampoline", {0, 10, 0});
+  auto* t = o->AddComponent<TrampolineManager>();
+  t->springTemplate.path = "GamePlay/Course/Spring";
+  t->distance = 0.3f;
+  t->minForce = 40;
+  t->boxHeight = 0.6f;
+  Frame();
+  ASSERT_EQ(Bodies(t).size(), 100u);
+  ASSERT_GE(SecondsToSleep(t, 4), 0);
+  int i = 0;
+  for (engine::Rigidbody* b : Bodies(t))
+    if (i++ % 7 == 0) b->gameObject().SetPosition(b->gameObject().position() - Vec3(0, 0.1f, 0));
+  Frame();
+  EXPECT_GT(Awake(t), 50);  // the pushes spread the shake
+  ASSERT_GE(SecondsToSleep(t, 10), 0) << Awake(t) << " bodies still awake";
+  int woken = 0;
+  for (int f = 0; f < 240; ++f) {
+    Frame();
+    woken = std::max(woken, Awake(t));
+  }
+  EXPECT_EQ(woken, 0) << "bodies at rest woke each other again";
+}
+
+TEST_F(TrampolineRestTest, ALandingWakesTheSleepingSurfaceAndItSpringsBack) {
+  TrampolineManager* t = Trampoline(5);
+  ASSERT_GE(SecondsToSleep(t, 4), 0);
+  const unsigned version = t->mesh->version();
+  // A heavy ball dropped on the centre spring.
+  Spring* centre = At(t, 0, 0);
+  const Vec3 top = centre->rb->gameObject().position();
+  engine::GameObject* ball = Ball("Lander", top + Vec3(0, 3, 0), 0.3f, 5);
+  float lowest = top.y;
+  bool neighbourDipped = false;
+  Spring* next = At(t, 1, 0);
+  const float nextRest = next->rb->gameObject().position().y;
+  for (int f = 0; f < 60; ++f) {
+    Frame();
+    lowest = std::min(lowest, centre->rb->gameObject().position().y);
+    neighbourDipped = neighbourDipped || next->rb->gameObject().position().y < nextRest - 0.02f;
+  }
+  EXPECT_LT(lowest, top.y - 0.1f) << "the centre spring was not pressed down";
+  EXPECT_TRUE(neighbourDipped) << "the coupling did not draw the neighbour down";
+  EXPECT_NE(t->mesh->version(), version);
+  // Once the ball is taken away the surface comes back to its rest height.
+  engine::Destroy(ball);
+  ASSERT_GE(SecondsToSleep(t, 10), 0);
+  EXPECT_NEAR(centre->rb->gameObject().position().y, top.y, 2e-3f);
 }
 
 TEST_F(TrampolineTest, WithoutASpringTemplateNothingIsBuiltAndTheErrorIsLogged) {

@@ -38,6 +38,30 @@ TEST_F(QueryTest, OverlapSphereFindsEveryColliderMeetingIt) {
   EXPECT_TRUE(Physics::OverlapSphere({0, 50, 0}, 1.0f).empty());
 }
 
+TEST_F(QueryTest, OverlapBoundsFindsWhatABoxsRaysCouldHit) {
+  Ball("Round", {0, 0, 0}, 0.5f);
+  StaticBox("Far", {5, 0, 0}, {1, 1, 1});
+  GameObject* zone = StaticBox("Zone", {0, 3, 0}, {1, 1, 1});
+  zone->GetComponent<Collider>()->isTrigger = true;
+  GameObject* multi = Object("Multi", {0, 0, -3});
+  multi->AddComponent<Rigidbody>()->useGravity = false;
+  Object("PartA", {0, 0, -3}, multi)->AddComponent<SphereCollider>()->radius = 0.2f;
+  Object("PartB", {0, 0, -5}, multi)->AddComponent<SphereCollider>()->radius = 0.2f;
+
+  // The sphere's corner region: outside the shape, inside its bounds. Coarse, as said.
+  EXPECT_EQ(Names(Physics::OverlapBounds({0.4f, 0.4f, -0.1f}, {0.6f, 0.6f, 0.1f})), (NameList{"Round"}));
+  EXPECT_EQ(Names(Physics::OverlapBounds({-1, -1, -1}, {1, 4, 1})), (NameList{"Round", "Zone"}));
+  EXPECT_EQ(Names(Physics::OverlapBounds({-1, -1, -1}, {1, 4, 1}, false)), (NameList{"Round"}));
+  // A body's bounds hold all its solids; corners may come in either order.
+  EXPECT_EQ(Names(Physics::OverlapBounds({0.1f, 0.1f, -3.1f}, {-0.1f, -0.1f, -2.9f})), (NameList{"PartA", "PartB"}));
+  EXPECT_TRUE(Physics::OverlapBounds({10, 10, 10}, {11, 11, 11}).empty());
+  // Whatever a ray inside the box hits is among them.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-2, 0.2f, 0}, {1, 0, 0}, hit, 4));
+  const auto near = Physics::OverlapBounds({-2, 0.2f, 0}, {2, 0.2f, 0});
+  EXPECT_NE(std::find(near.begin(), near.end(), hit.collider), near.end());
+}
+
 TEST_F(QueryTest, QueriesSeeObjectsMovedByCodeSinceTheLastStep) {
   GameObject* ball = Ball("Ball", {0, 0, 0});
   Body(ball)->useGravity = false;

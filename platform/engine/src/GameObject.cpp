@@ -98,6 +98,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   else
     targetScene->roots_.push_back(std::move(self));
   SetSceneRecursive(targetScene);
+  // The new parents move what is marked below.
+  if (watchedBelow_ && newParent) {
+    watchedBelow_ = false;
+    WatchTransform();
+  }
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -121,11 +126,21 @@ namespace {
 // so the largest along a chain changes whenever this object or a parent moves (a sum
 // could come back to a value seen before after a change of parent).
 unsigned gTransformSerial = 0;
+unsigned gWatchedSerial = 0;
 }  // namespace
 
-void GameObject::MarkTransformChanged() { version_ = ++gTransformSerial; }
+void GameObject::MarkTransformChanged() {
+  version_ = ++gTransformSerial;
+  if (watchedBelow_) gWatchedSerial = gTransformSerial;
+}
 
 unsigned GameObject::transformSerial() { return gTransformSerial; }
+
+void GameObject::WatchTransform() {
+  for (GameObject* o = this; o && !o->watchedBelow_; o = o->parent_) o->watchedBelow_ = true;
+}
+
+unsigned GameObject::watchedTransformSerial() { return gWatchedSerial; }
 
 unsigned GameObject::transformVersion() const {
   unsigned v = 0;

@@ -19,6 +19,7 @@ struct Cache {
   std::map<std::string, std::optional<Json>, std::less<>> resources;
   std::map<std::string, std::optional<Json>, std::less<>> scenes;
   std::map<std::string, std::string, std::less<>> sceneErrors;
+  unsigned generation = 0;
 };
 Cache& C() {
   static Cache c;
@@ -119,7 +120,10 @@ std::vector<std::string> SceneNames() {
   return names;
 }
 
+unsigned CacheGeneration() { return C().generation; }
+
 void ClearCache() {
+  ++C().generation;
   C().resources.clear();
   C().scenes.clear();
   C().sceneErrors.clear();

@@ -1,5 +1,6 @@
 #include "engine/SceneFile.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -198,21 +199,184 @@ GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildSc
   return o;
 }
 
-const Json* TemplateRoot(const std::string& path, std::string& error) {
+// ---- parsed templates ---------------------------------------------------------------
+//
+// A template is read into this form once per resource path: members looked up, component
+// types found in the registry, transforms decoded and the file's own errors written out.
+// Each copy then only creates objects and reads the components' fields; a trampoline of
+// a hundred springs no longer walks a hundred JSON trees.
+
+struct ParsedComponent {
+  const ComponentType* type = nullptr;
+  const Json* entry = nullptr;  // its fields
+  std::optional<bool> enabled;
+  size_t index = 0;  // its place in the object's list
+};
+
+struct ParsedObject {
+  std::string where;
+  std::vector<std::string> errors;  // "where: what", reported with each copy
+  bool buildable = true;            // false: the entry makes no object
+  std::string name;
+  std::string templatePath;  // a nested template, copied first
+  std::optional<Vec3> position, scale;
+  std::optional<Quat> rotation;
+  std::optional<std::string> tag;
+  std::optional<bool> active;
+  std::vector<ParsedComponent> components;
+  std::vector<ParsedObject> children;
+};
+
+struct ParsedTemplate {
+  unsigned generation = 0;
+  std::string error;  // the file cannot be copied at all
+  std::optional<ParsedObject> root;
+};
+
+ParsedObject ParseObject(const Json& e, const std::string& where) {
+  ParsedObject po;
+  po.where = where;
+  auto error = [&](const std::string& what) { po.errors.push_back(where + ": " + what); };
+  if (!e.is_object()) {
+    error("expected an object");
+    po.buildable = false;
+    return po;
+  }
+  static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children",
+                                "template"};
+  for (auto it = e.begin(); it != e.end(); ++it) {
+    bool known = false;
+    for (auto* k : kKeys) known = known || it.key() == k;
+    if (!known) error("unknown member '" + it.key() + "'");
+  }
+  if (auto n = e.find("name"); n != e.end()) {
+    if (n->is_string())
+      po.name = n->get<std::string>();
+    else
+      error("name: expected a text");
+  }
+  if (auto t = e.find("template"); t != e.end()) {
+    if (!t->is_string()) {
+      error("template: expected a path");
+      po.buildable = false;
+      return po;
+    }
+    po.templatePath = t->get<std::string>();
+  }
+  ReadContext ctx;
+  auto read = [&](const char* key, auto& out) {
+    auto it = e.find(key);
+    if (it == e.end()) return;
+    typename std::decay_t<decltype(out)>::value_type v;
+    ctx.path = key;
+    if (FieldIO<decltype(v)>::Read(*it, v, ctx)) out = v;
+  };
+  read("position", po.position);
+  read("rotation", po.rotation);
+  read("scale", po.scale);
+  ctx.path.clear();
+  if (auto it = e.find("tag"); it != e.end()) {
+    if (it->is_string())
+      po.tag = it->get<std::string>();
+    else
+      ctx.Error("tag: expected a text");
+  }
+  if (auto it = e.find("active"); it != e.end()) {
+    if (it->is_boolean())
+      po.active = it->get<bool>();
+    else
+      ctx.Error("active: expected true or false");
+  }
+  for (auto& err : ctx.errors) error(err);
+  if (auto c = e.find("components"); c != e.end()) {
+    if (!c->is_array()) error("components: expected a list");
+    for (size_t i = 0; c->is_array() && i < c->size(); ++i) {
+      const Json& ce = (*c)[i];
+      const std::string cw = "components[" + std::to_string(i) + "]";
+      auto typeIt = ce.is_object() ? ce.find("type") : ce.end();
+      if (!ce.is_object() || typeIt == ce.end() || !typeIt->is_string()) {
+        po.errors.push_back(where + "." + cw + ": expected {\"type\": ...}");
+        continue;
+      }
+      const std::string& type = typeIt->get_ref<const std::string&>();
+      const ComponentType* t = Registry::Get().Find(type);
+      if (!t || !t->create) {
+        po.errors.push_back(where + "." + cw + ": unknown component type '" + type + "'");
+        continue;
+      }
+      ParsedComponent pc{t, &ce, std::nullopt, i};
+      if (auto en = ce.find("enabled"); en != ce.end()) {
+        if (en->is_boolean())
+          pc.enabled = en->get<bool>();
+        else
+          po.errors.push_back(where + "." + cw + ": enabled: expected true or false");
+      }
+      po.components.push_back(pc);
+    }
+  }
+  if (auto ch = e.find("children"); ch != e.end()) {
+    if (!ch->is_array()) {
+      error("children: expected a list");
+    } else {
+      for (size_t i = 0; i < ch->size(); ++i) po.children.push_back(ParseObject((*ch)[i], where + "/" + std::to_string(i)));
+    }
+  }
+  return po;
+}
+
+const ParsedTemplate& ParsedTemplateOf(const std::string& path) {
+  static std::unordered_map<std::string, ParsedTemplate> cache;
+  const unsigned generation = Resources::CacheGeneration();
+  auto it = cache.find(path);
+  if (it != cache.end() && it->second.generation == generation) return it->second;
+  ParsedTemplate t;
+  t.generation = generation;
   const Json* j = Resources::LoadJson(path);
   if (!j) {
-    error = "template '" + path + "' not found";
-    return nullptr;
-  }
-  if (j->contains("objects")) {
+    t.error = "template '" + path + "' not found";
+  } else if (j->contains("objects")) {
     const Json& objs = (*j)["objects"];
-    if (!objs.is_array() || objs.size() != 1) {
-      error = "template '" + path + "' must have exactly one root object";
-      return nullptr;
-    }
-    return &objs[0];
+    if (!objs.is_array() || objs.size() != 1)
+      t.error = "template '" + path + "' must have exactly one root object";
+    else
+      t.root = ParseObject(objs[0], "objects[0]");
+  } else {
+    t.root = ParseObject(*j, "objects[0]");
   }
-  return j;
+  return cache.insert_or_assign(path, std::move(t)).first->second;
+}
+
+GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene, BuildScope& scope,
+                        const std::string& parentPath) {
+  scope.errors.insert(scope.errors.end(), po.errors.begin(), po.errors.end());
+  if (!po.buildable) return nullptr;
+  GameObject* o = nullptr;
+  const bool nested = !po.templatePath.empty();
+  if (nested) {
+    o = BuildFromTemplate(po.templatePath, parent, scene, scope, po.where);
+    if (!o) return nullptr;
+    if (!po.name.empty()) o->SetName(po.name);
+  } else {
+    o = World::Get().CreateObjectForBuild(po.name.empty() ? "GameObject" : po.name, parent, scene);
+  }
+  std::string path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
+  if (nested)
+    RegisterSubtree(scope, o, path);
+  else
+    scope.Register(path, o);
+  if (po.position) o->SetLocalPosition(*po.position);
+  if (po.rotation) o->SetLocalRotation(*po.rotation);
+  if (po.scale) o->SetLocalScale(*po.scale);
+  if (po.tag) o->SetTag(*po.tag);
+  if (po.active) o->SetActive(*po.active);
+  for (const ParsedComponent& pc : po.components) {
+    Component* c = nested ? o->GetComponentByTypeName(pc.type->name) : nullptr;
+    if (!c) c = o->AddComponent(pc.type->create());
+    if (pc.enabled) c->SetEnabled(*pc.enabled);
+    scope.pending.push_back({c, pc.entry, po.where, pc.index});
+  }
+  for (const ParsedObject& child : po.children) BuildParsed(child, o, scene, scope, path);
+  return o;
 }
 
 GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene* scene, BuildScope& outer,
@@ -221,16 +385,15 @@ GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene
     outer.Error(where, "templates nested too deeply at '" + path + "'");
     return nullptr;
   }
-  std::string error;
-  const Json* root = TemplateRoot(path, error);
-  if (!root) {
-    outer.Error(where, error);
+  const ParsedTemplate& t = ParsedTemplateOf(path);
+  if (!t.root) {
+    outer.Error(where, t.error);
     return nullptr;
   }
   BuildScope inner;
   inner.label = "Resources/" + path + ".json";
   inner.depth = outer.depth + 1;
-  GameObject* o = BuildObject(*root, parent, scene, inner, "", "objects[0]");
+  GameObject* o = BuildParsed(*t.root, parent, scene, inner, "");
   ReadPendingFields(inner);
   for (auto& err : inner.errors) outer.errors.push_back("template " + inner.label + ": " + err);
   return o;
@@ -279,14 +442,29 @@ GameObject* InstantiateFromJson(const Json& rootEntry, GameObject* parent, const
 }
 }  // namespace
 
+namespace {
+GameObject* InstantiateTemplate(const TemplateRef& tmpl, GameObject* parent, const Vec3* pos, const Quat* rot) {
+  World& w = World::Get();
+  BuildScope scope;
+  scope.label = "Resources/" + tmpl.path + ".json";
+  Scene* scene = parent ? parent->scene() : &w.activeScene();
+  GameObject* o = BuildFromTemplate(tmpl.path, parent, scene, scope, "objects[0]");
+  if (o) {
+    if (pos) o->SetPosition(*pos);
+    if (rot) o->SetRotation(*rot);
+    w.Activate(o);
+  }
+  Report(scope);
+  return o;
+}
+}  // namespace
+
 GameObject* Instantiate(const TemplateRef& tmpl, GameObject* parent) {
-  Json entry = {{"template", tmpl.path}};
-  return InstantiateFromJson(entry, parent, "Resources/" + tmpl.path + ".json", nullptr, nullptr);
+  return InstantiateTemplate(tmpl, parent, nullptr, nullptr);
 }
 
 GameObject* Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation, GameObject* parent) {
-  Json entry = {{"template", tmpl.path}};
-  return InstantiateFromJson(entry, parent, "Resources/" + tmpl.path + ".json", &position, &rotation);
+  return InstantiateTemplate(tmpl, parent, &position, &rotation);
 }
 
 std::string PathOf(const GameObject* obj) {

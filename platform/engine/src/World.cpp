@@ -127,6 +127,10 @@ void World::Activate(GameObject* root) {
 
 void World::OnComponentAttached(Component* c) {
   components_.push_back(c);
+  const unsigned hooks = c->frameHooks();
+  if (hooks & kUpdateHook) updating_.push_back(c);
+  if (hooks & kFixedUpdateHook) fixedUpdating_.push_back(c);
+  if (hooks & kLateUpdateHook) lateUpdating_.push_back(c);
   GameObject* o = c->object_;
   if (o->building_ || !o->activeInHierarchy_ || !o->alive()) return;
   c->awoken_ = true;
@@ -297,8 +301,8 @@ void World::FlushDestroyed() {
       if (o->alive()) DestroyNow(o);
   }
   if (componentsDirty_) {
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->alive(); }),
-                      components_.end());
+    for (auto* list : {&components_, &updating_, &fixedUpdating_, &lateUpdating_})
+      list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->alive(); }), list->end());
     pendingStart_.erase(
         std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return !c->alive(); }),
         pendingStart_.end());
@@ -464,13 +468,13 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::RunPerFrame(void (Component::*hook)(), const char* name) {
+void World::RunPerFrame(const std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
   // Components are only appended during a frame (removal waits for its end), so an index
   // walk up to the count at the start is a snapshot without the copy. Components added
   // meanwhile are not started yet and would be skipped anyway.
-  const size_t n = components_.size();
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c->started_ && c->isActiveAndEnabled()) detail::GuardHook(*c, name, [c, hook] { (c->*hook)(); });
   }
 }
@@ -501,7 +505,7 @@ void World::Tick() {
     fixedAccumulator_ -= kFixedDeltaTime;
     ++steps;
     inFixedStep_ = true;
-    RunPerFrame(&Component::FixedUpdate, "FixedUpdate");
+    RunPerFrame(fixedUpdating_, &Component::FixedUpdate, "FixedUpdate");
     for (size_t i = 0; i < systems_.size(); ++i)
       detail::GuardCall("A system's FixedStep", [&] { systems_[i]->FixedStep(kFixedDeltaTime); });
     inFixedStep_ = false;
@@ -509,10 +513,10 @@ void World::Tick() {
   if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > kFixedDeltaTime) fixedAccumulator_ = 0;
 
   RunPendingStarts();
-  RunPerFrame(&Component::Update, "Update");
+  RunPerFrame(updating_, &Component::Update, "Update");
   scheduler_->RunTimers(time_);
   scheduler_->ResumeRoutines(time_, unscaledTime_, frameCount_);
-  RunPerFrame(&Component::LateUpdate, "LateUpdate");
+  RunPerFrame(lateUpdating_, &Component::LateUpdate, "LateUpdate");
   // "At once, then every N seconds" started late in the frame still runs in it.
   scheduler_->RunTimers(time_, true);
   for (size_t i = 0; i < systems_.size(); ++i) detail::GuardCall("A system's LateUpdate", [&] { systems_[i]->LateUpdate(); });

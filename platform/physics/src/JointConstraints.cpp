@@ -30,32 +30,12 @@ btMatrix3x3 Columns(const btVector3& c0, const btVector3& c1, const btVector3& c
 
 }  // namespace
 
-void PhysicsScene::Add(Joint& j) {
-  recordsChanged_ = true;
-  if (j.record_) return;
-  auto rec = std::make_unique<JointRecord>();
-  rec->comp = &j;
-  j.record_ = rec.get();
-  j.scene_ = weak_from_this();
-  joints_.push_back(std::move(rec));
-}
-
-void PhysicsScene::Remove(Joint& j) {
-  recordsChanged_ = true;
-  JointRecord* rec = j.record_;
-  if (!rec) return;
-  if (rec->constraint) world_->removeConstraint(rec->constraint.get());
-  j.record_ = nullptr;
-  j.scene_.reset();
-  auto it = std::find_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p.get() == rec; });
-  if (it != joints_.end()) joints_.erase(it);
-}
-
 void PhysicsScene::DropJointsOf(BodyRecord& b) {
   for (auto& j : joints_) {
     if (j->a != &b && j->b != &b) continue;
     if (j->b == &b) j->orphaned = true;
     if (j->constraint) world_->removeConstraint(j->constraint.get());
+    Stir();
     j->constraint.reset();
     j->a = j->b = nullptr;
     j->dirty = true;
@@ -70,6 +50,7 @@ void PhysicsScene::SyncJoint(JointRecord& j) {
     bool stale = j.dirty || b != j.b || j.a->generation != j.genA || (b && b->generation != j.genB);
     if (!stale) return;
     world_->removeConstraint(j.constraint.get());
+    Stir();
     j.constraint.reset();
   }
   j.dirty = false;
@@ -125,6 +106,7 @@ void PhysicsScene::BuildJoint(JointRecord& j, BodyRecord* a, BodyRecord* b) {
     c = std::make_unique<btFixedConstraint>(rbA, rbB, frameA, frameB);
   }
   world_->addConstraint(c.get(), !comp.enableCollision);
+  Stir();
   j.constraint = std::move(c);
   j.a = a;
   j.b = b;

@@ -12,10 +12,6 @@ namespace engine::physics_detail {
 
 namespace {
 
-// Below these speeds for two seconds a body may sleep (Bullet's defaults are 0.8 and 1.0,
-// which stop slow slides; these stop only what is really at rest).
-constexpr btScalar kLinearSleep = btScalar(0.08);
-constexpr btScalar kAngularSleep = btScalar(0.1);
 constexpr btScalar kPoseTolerance = btScalar(1e-4);
 
 FrictionCombine CombineOf(const btCollisionObject* o) {
@@ -91,12 +87,6 @@ class PairFilter final : public btOverlapFilterCallback {
   const PhysicsScene& scene_;
 };
 
-int Depth(const GameObject& o) {
-  int d = 0;
-  for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
-  return d;
-}
-
 // Sets an object's world pose with one walk up its parents (SetPosition and SetRotation
 // make one each, and a full matrix inverse).
 void SetWorldPose(GameObject& o, const Vec3& p, const Quat& q) {
@@ -116,12 +106,6 @@ void SetWorldPose(GameObject& o, const Vec3& p, const Quat& q) {
 btTransform ColliderPose(const GameObject& o, const ShapeDesc& d) {
   Vec3 p = d.kind == ShapeDesc::Kind::Mesh ? o.position() : o.TransformPoint(d.center);
   return MakeTransform(p, o.rotation());
-}
-
-template <class T>
-void EraseRecord(std::vector<std::unique_ptr<T>>& v, const T* rec) {
-  auto it = std::find_if(v.begin(), v.end(), [&](const std::unique_ptr<T>& p) { return p.get() == rec; });
-  if (it != v.end()) v.erase(it);
 }
 
 struct Side {
@@ -184,147 +168,6 @@ PhysicsScene::~PhysicsScene() {
   bodies_.clear();
 }
 
-// ---- registration -------------------------------------------------------------------
-
-void PhysicsScene::Add(Rigidbody& rb) {
-  if (rb.record_) return;
-  recordsChanged_ = true;
-  auto rec = std::make_unique<BodyRecord>();
-  rec->comp = &rb;
-  rec->ref = &rb;
-  rec->id = nextId_++;
-  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &rec->empty, rec->unitInertia);
-  rec->body = std::make_unique<btRigidBody>(info);
-  rec->body->setUserIndex(kBodyObject);
-  rec->body->setUserPointer(rec.get());
-  // Gravity is set per body; no gyroscopic term, so spins stay about the axis they were given.
-  rec->body->setFlags(BT_DISABLE_WORLD_GRAVITY);
-  rec->body->setSleepingThresholds(kLinearSleep, kAngularSleep);
-  rec->body->setDamping(0, 0);
-  rec->depth = Depth(rb.gameObject());
-  rb.record_ = rec.get();
-  rb.scene_ = weak_from_this();
-  // Colliders at or below it may belong to it now.
-  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
-    if (c->record_) c->record_->ownerDirty = true;
-  for (auto& s : springs_) s->resolved = false;
-  bodies_.push_back(std::move(rec));
-  bodyOrderDirty_ = true;
-}
-
-void PhysicsScene::Remove(Rigidbody& rb) {
-  BodyRecord* b = rb.record_;
-  if (!b) return;
-  recordsChanged_ = true;
-  for (ColliderRecord* m : b->members) WakeTouching(*m);
-  DropJointsOf(*b);
-  // Its colliders find their new place at the next sync: their poses were relative to
-  // this body, and a trigger's object was set up to ride on it.
-  for (ColliderRecord* m : b->members) {
-    m->owner = nullptr;
-    m->ownerDirty = true;
-    m->version = ~0u;
-    if (m->desc.kind == ShapeDesc::Kind::Mesh) m->shapeDirty = true;
-    RemoveObjectFromWorld(*m);
-    m->object.reset();
-  }
-  b->members.clear();
-  b->solids.clear();
-  RemoveBodyFromWorld(*b);
-  for (auto& s : springs_) s->resolved = false;
-  rb.record_ = nullptr;
-  rb.scene_.reset();
-  EraseRecord(bodies_, b);
-  bodyOrderDirty_ = true;
-}
-
-void PhysicsScene::Add(Collider& c) {
-  if (c.record_) return;
-  recordsChanged_ = true;
-  auto rec = std::make_unique<ColliderRecord>();
-  rec->comp = &c;
-  rec->ref = &c;
-  rec->id = nextId_++;
-  c.record_ = rec.get();
-  c.scene_ = weak_from_this();
-  colliders_.push_back(std::move(rec));
-}
-
-void PhysicsScene::WakeTouching(const ColliderRecord& c) {
-  for (const TouchingPair& p : touching_) {
-    const ColliderRecord* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
-    if (other && other->owner && !other->owner->kinematic && other->owner->inWorld &&
-        !other->owner->body->isActive())
-      other->owner->body->activate(true);
-  }
-}
-
-void PhysicsScene::Remove(Collider& c) {
-  ColliderRecord* rec = c.record_;
-  if (!rec) return;
-  recordsChanged_ = true;
-  // What rested on it must not hang in the air asleep.
-  WakeTouching(*rec);
-  ForgetIgnored(*rec);
-  Detach(*rec);
-  RemoveObjectFromWorld(*rec);
-  std::erase_if(touching_, [&](const TouchingPair& p) { return p.a == rec || p.b == rec; });
-  c.record_ = nullptr;
-  c.scene_.reset();
-  EraseRecord(colliders_, rec);
-}
-
-void PhysicsScene::Detach(ColliderRecord& c) {
-  BodyRecord* b = c.owner;
-  if (!b) return;
-  std::erase(b->members, &c);
-  // Keep child indices stable until the body's shape is rebuilt.
-  std::replace(b->solids.begin(), b->solids.end(), &c, static_cast<ColliderRecord*>(nullptr));
-  b->shapeDirty = true;
-  c.owner = nullptr;
-}
-
-BodyRecord* PhysicsScene::FindOwner(const GameObject& o) const {
-  for (const GameObject* p = &o; p; p = p->parent())
-    for (const auto& comp : p->components())
-      if (comp->alive())
-        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb->record_;
-  return nullptr;
-}
-
-// ---- world membership ---------------------------------------------------------------
-
-void PhysicsScene::AddBodyToWorld(BodyRecord& b) {
-  if (b.inWorld) return;
-  world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  b.inWorld = true;
-  if (b.kinematic)
-    b.body->forceActivationState(DISABLE_DEACTIVATION);
-  else {
-    b.body->forceActivationState(ACTIVE_TAG);
-    b.body->activate(true);
-  }
-  b.wasActive = true;
-}
-
-void PhysicsScene::RemoveBodyFromWorld(BodyRecord& b) {
-  if (!b.inWorld) return;
-  world_->removeRigidBody(b.body.get());
-  b.inWorld = false;
-}
-
-void PhysicsScene::AddObjectToWorld(ColliderRecord& c) {
-  if (c.objectInWorld || !c.object) return;
-  world_->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  c.objectInWorld = true;
-}
-
-void PhysicsScene::RemoveObjectFromWorld(ColliderRecord& c) {
-  if (!c.objectInWorld) return;
-  world_->removeCollisionObject(c.object.get());
-  c.objectInWorld = false;
-}
-
 bool PhysicsScene::MayTouch(const btCollisionObject* a, const btCollisionObject* b) {
   Side sa = SideOf(a), sb = SideOf(b);
   if (!sa.hasShape || !sb.hasShape) return false;
@@ -352,43 +195,43 @@ ColliderRecord* PhysicsScene::Resolve(const btCollisionObject* o, int childIndex
 // ---- synchronisation ----------------------------------------------------------------
 
 void PhysicsScene::SyncForQuery() {
-  if (!recordsChanged_ && syncedSerial_ == GameObject::transformSerial()) return;
+  if (!recordsChanged_ && syncedSerial_ == GameObject::watchedTransformSerial()) return;
   Sync();
 }
 
 void PhysicsScene::Sync() {
-  for (auto& c : colliders_) SyncCollider(*c);
-  if (bodyOrderDirty_) {
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const std::unique_ptr<BodyRecord>& x, const std::unique_ptr<BodyRecord>& y) {
-                       return x->depth < y->depth;
-                     });
-    for (auto& b : bodies_) {
-      const GameObject* parent = b->comp->gameObject().parent();
-      b->underBody = parent && FindOwner(*parent);
+  const bool anyMoved = recordsChanged_ || syncedSerial_ != GameObject::watchedTransformSerial();
+  for (auto& c : colliders_) SyncCollider(*c, anyMoved);
+  SortBodies();
+  for (auto& b : bodies_) SyncBody(*b, anyMoved);
+  // Triggers on bodies ride along with them (when a body may have moved).
+  if (triggersFollow_ || stirred_) {
+    triggersFollow_ = false;
+    for (auto& c : colliders_) {
+      if (!c->owner || !c->objectInWorld || !c->owner->inWorld) continue;
+      c->object->setWorldTransform(c->owner->body->getWorldTransform() * c->inBody);
+      world_->updateSingleAabb(c->object.get());
     }
-    bodyOrderDirty_ = false;
-  }
-  for (auto& b : bodies_) SyncBody(*b);
-  // Triggers on bodies ride along with them.
-  for (auto& c : colliders_) {
-    if (!c->owner || !c->objectInWorld || !c->owner->inWorld) continue;
-    c->object->setWorldTransform(c->owner->body->getWorldTransform() * c->inBody);
-    world_->updateSingleAabb(c->object.get());
   }
   for (auto& j : joints_) SyncJoint(*j);
-  syncedSerial_ = GameObject::transformSerial();
+  syncedSerial_ = GameObject::watchedTransformSerial();
   recordsChanged_ = false;
 }
 
-void PhysicsScene::SyncCollider(ColliderRecord& c) {
-  Collider& comp = *c.comp;
-  const GameObject& o = comp.gameObject();
-  bool replace = false;  // the Bullet object must be taken out and put back
+void PhysicsScene::SyncCollider(ColliderRecord& c, bool anyMoved) {
+  bool replace = SyncColliderSettings(c);
+  const bool moved = anyMoved && SyncColliderScale(c);
+  const bool ownerChanged = SyncColliderOwner(c);
+  replace = SyncColliderShape(c) || ownerChanged || replace;
+  if (moved || ownerChanged) SyncColliderPose(c, ownerChanged);
+  SyncColliderObject(c, replace, moved);
+}
 
-  ShapeDesc d = comp.Describe();
-  if (!(d == c.desc)) {
-    c.desc = std::move(d);
+bool PhysicsScene::SyncColliderSettings(ColliderRecord& c) {
+  Collider& comp = *c.comp;
+  bool replace = false;
+  if (!comp.Describes(c.desc)) {
+    c.desc = comp.Describe();
     c.shapeDirty = true;
   }
   if (comp.isTrigger != c.trigger) {
@@ -408,63 +251,63 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
       c.object->setRestitution(c.bounciness);
     }
   }
-  unsigned v = o.transformVersion();
-  bool moved = v != c.version;
-  if (moved) {
-    c.version = v;
-    Vec3 s = o.lossyScale();
-    if (s != c.scale) {
-      c.scale = s;
-      c.shapeDirty = true;
-    }
-    // Moved by code: it may have changed parents too.
-    c.ownerDirty = true;
+  return replace;
+}
+
+bool PhysicsScene::SyncColliderScale(ColliderRecord& c) {
+  const GameObject& o = c.comp->gameObject();
+  const unsigned v = o.transformVersion();
+  if (v == c.version) return false;
+  c.version = v;
+  Vec3 s = o.lossyScale();
+  if (s != c.scale) {
+    c.scale = s;
+    c.shapeDirty = true;
   }
-  bool ownerChanged = false;
-  if (c.ownerDirty) {
-    c.ownerDirty = false;
-    BodyRecord* nb = FindOwner(o);
-    if (nb != c.owner) {
-      Detach(c);
-      c.owner = nb;
-      if (nb) {
-        auto at = std::lower_bound(nb->members.begin(), nb->members.end(), &c,
-                                   [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
-        nb->members.insert(at, &c);
-        nb->shapeDirty = true;
-      }
-      ownerChanged = true;
-      replace = true;
-    }
-  }
-  bool onBody = c.owner != nullptr;
+  // Moved by code: it may have changed parents too.
+  c.ownerDirty = true;
+  return true;
+}
+
+bool PhysicsScene::SyncColliderOwner(ColliderRecord& c) {
+  if (!c.ownerDirty) return false;
+  c.ownerDirty = false;
+  BodyRecord* nb = FindOwner(c.comp->gameObject());
+  if (nb == c.owner) return false;
+  Detach(c);
+  if (nb) Attach(c, *nb);
+  return true;
+}
+
+bool PhysicsScene::SyncColliderShape(ColliderRecord& c) {
+  const bool onBody = c.owner != nullptr;
+  // A mesh is built differently for a body (convex) and for the world.
   if (c.desc.kind == ShapeDesc::Kind::Mesh && c.shape && c.builtOnBody != onBody) c.shapeDirty = true;
-  if (c.shapeDirty) {
-    c.shapeDirty = false;
-    c.shape = BuildShape(c.desc, c.scale, onBody, o.name());
-    c.builtOnBody = onBody;
-    if (c.owner) c.owner->shapeDirty = true;
-    replace = true;
-  }
+  if (!c.shapeDirty) return false;
+  c.shapeDirty = false;
+  c.shape = BuildShape(c.desc, c.scale, onBody, c.comp->gameObject().name());
+  c.builtOnBody = onBody;
+  if (c.owner) c.owner->shapeDirty = true;
+  return true;
+}
 
-  if (moved || ownerChanged) {
-    btTransform world = ColliderPose(o, c.desc);
-    if (c.owner) {
-      btTransform rel = PoseOf(c.owner->comp->gameObject()).inverse() * world;
-      if (ownerChanged || !SameTransform(rel, c.pose, kPoseTolerance)) {
-        c.pose = rel;
-        if (c.trigger)
-          c.inBody = c.owner->principalInv * rel;
-        else
-          c.owner->shapeDirty = true;
-      }
-    } else {
-      c.pose = world;
-    }
+void PhysicsScene::SyncColliderPose(ColliderRecord& c, bool ownerChanged) {
+  const btTransform world = ColliderPose(c.comp->gameObject(), c.desc);
+  if (!c.owner) {
+    c.pose = world;
+    return;
   }
+  const btTransform rel = PoseOf(c.owner->comp->gameObject()).inverse() * world;
+  if (!ownerChanged && SameTransform(rel, c.pose, kPoseTolerance)) return;
+  c.pose = rel;
+  if (c.trigger)
+    c.inBody = c.owner->principalInv * rel;
+  else
+    c.owner->shapeDirty = true;
+}
 
-  // Static colliders and triggers are Bullet objects of their own.
-  bool needObject = c.shape && (!c.owner || c.trigger);
+void PhysicsScene::SyncColliderObject(ColliderRecord& c, bool replace, bool moved) {
+  const bool needObject = c.shape && (!c.owner || c.trigger);
   if (!needObject) {
     if (c.object) {
       RemoveObjectFromWorld(c);
@@ -492,13 +335,14 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
     // Triggers on bodies are always awake; static ones sleep like the ground.
     c.object->forceActivationState(c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   } else if (moved && !c.owner) {
+    Stir();
     c.object->setWorldTransform(c.pose);
     world_->updateSingleAabb(c.object.get());
     WakeTouching(c);
   }
 }
 
-void PhysicsScene::SyncBody(BodyRecord& b) {
+void PhysicsScene::SyncBody(BodyRecord& b, bool anyMoved) {
   Rigidbody& r = *b.comp;
   float mass = r.mass;
   if (!(mass > 0)) {
@@ -514,6 +358,7 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
   b.useGravity = r.useGravity;
   b.detection = r.collisionDetectionMode;
   b.inertia = r.inertiaTensor;
+  if (b.shapeDirty || modeChanged || propsChanged) Stir();
   if (b.shapeDirty) {
     RebuildBody(b);
   } else if (modeChanged) {
@@ -524,7 +369,7 @@ void PhysicsScene::SyncBody(BodyRecord& b) {
   } else if (propsChanged) {
     ApplyMassAndMode(b);
   }
-  PushBodyPose(b);
+  if (anyMoved) PushBodyPose(b);
 }
 
 void PhysicsScene::RebuildBody(BodyRecord& b) {
@@ -648,19 +493,20 @@ void PhysicsScene::PushBodyPose(BodyRecord& b) {
   unsigned v = o.transformVersion();
   if (v == b.version) return;
   b.version = v;
-  int d = Depth(o);
+  int d = HierarchyDepth(o);
   if (d != b.depth) {
     b.depth = d;
     bodyOrderDirty_ = true;
   }
   // Moved by code: a teleport; the velocity is kept.
   btTransform t = PoseOf(o) * b.principal;
+  Stir();
   if (b.kinematic) {
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
   } else {
     b.body->setCenterOfMassTransform(t);
-    b.body->activate(true);
+    Activate(b);
   }
   world_->updateSingleAabb(b.body.get());
 }
@@ -669,8 +515,11 @@ void PhysicsScene::PushBodyPose(BodyRecord& b) {
 
 void PhysicsScene::Step(float dt) {
   Sync();
-  ApplyForces(dt);
+  if (!Quiet()) ApplyForces(dt);
+  // Springs are looked at even at rest: a change to one wakes its body.
   ApplySprings(dt);
+  ++steps_;
+  if (Quiet()) return;
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
     if (!b.inWorld || b.kinematic) continue;
@@ -684,8 +533,11 @@ void PhysicsScene::Step(float dt) {
     b.preStepVelocity = body.getLinearVelocity();
     b.preStepAngular = body.getAngularVelocity();
   }
+  stirred_ = false;
+  forcesPending_ = false;
   world_->stepSimulation(dt, 0, dt);
-  ++steps_;
+  ++simulatedSteps_;
+  triggersFollow_ = true;
   WriteBack();
   UpdateContacts();
 }
@@ -700,7 +552,12 @@ void PhysicsScene::ApplyForces(float dt) {
       continue;
     }
     btRigidBody& body = *b.body;
-    if (pending && !body.isActive()) body.activate(true);
+    if (pending && !body.isActive()) {
+      WakeBody(b, (b.force * body.getInvMass() + b.accel) * dt * body.getLinearFactor(),
+               (body.getInvInertiaTensorWorld() * b.torque + b.angularAccel) * dt * body.getAngularFactor());
+      // Too little to wake it: the push is dropped, as it would be on a resting body.
+      if (!body.isActive()) b.force = b.torque = b.accel = b.angularAccel = zero;
+    }
     if (!body.isActive()) continue;
     const Rigidbody& r = *b.comp;
     btVector3 v = body.getLinearVelocity();
@@ -718,12 +575,21 @@ void PhysicsScene::ApplyForces(float dt) {
 }
 
 void PhysicsScene::WriteBack() {
+  awake_ = 0;
+  // The poses written here are the records' own: unless one of them carries along a body
+  // this pass does not write (a kinematic one, or one out of the world, below it), the
+  // records stay up to date with every move so far.
+  bool fresh = syncedSerial_ == GameObject::watchedTransformSerial();
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
+    if (b.underBody && (b.kinematic || !b.inWorld)) fresh = false;
     if (!b.inWorld || b.kinematic) continue;
     btRigidBody& body = *b.body;
     GameObject& o = b.comp->gameObject();
     bool active = body.isActive();
+    awake_ += active;
+    // Woken inside the step (by a body that touched it).
+    if (active && !b.wasActive) ++wakes_;
     // A sleeping body is written once more after it fell asleep, and whenever a parent
     // body's write-back carried its object along.
     if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
@@ -733,21 +599,31 @@ void PhysicsScene::WriteBack() {
     b.version = o.transformVersion();
     for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
   }
+  if (fresh) syncedSerial_ = GameObject::watchedTransformSerial();
 }
 
 // ---- rigid body operations ----------------------------------------------------------
 
-void PhysicsScene::WakeBody(BodyRecord& b) {
-  if (b.comp->isKinematic) return;
-  b.body->activate(true);
+// Waking an awake body would restart its rest timer: a body pushed a little every frame
+// could then never fall asleep. Only a sleeping body is woken, and only for a push it
+// would feel.
+void PhysicsScene::WakeBody(BodyRecord& b, const btVector3& dv, const btVector3& dw) {
+  if (b.comp->isKinematic || !b.inWorld || b.body->isActive()) return;
+  if (dv.length2() < kNegligibleSpeed * kNegligibleSpeed && dw.length2() < kNegligibleSpeed * kNegligibleSpeed)
+    return;
+  Activate(b);
 }
 
 void PhysicsScene::ApplyVelocityChange(BodyRecord& b, const btVector3& dv, const btVector3& dw) {
   if (b.comp->isKinematic) return;
   btRigidBody& body = *b.body;
-  body.setLinearVelocity(body.getLinearVelocity() + dv * body.getLinearFactor());
-  body.setAngularVelocity(body.getAngularVelocity() + dw * body.getAngularFactor());
-  body.activate(true);
+  const btVector3 lin = dv * body.getLinearFactor(), ang = dw * body.getAngularFactor();
+  WakeBody(b, lin, ang);
+  // A body left asleep keeps still: a speed stored on it would show as a jump when
+  // something else wakes it.
+  if (b.inWorld && !body.isActive()) return;
+  body.setLinearVelocity(body.getLinearVelocity() + lin);
+  body.setAngularVelocity(body.getAngularVelocity() + ang);
 }
 
 void PhysicsScene::SetGravity(const Vec3& g) {
@@ -756,7 +632,7 @@ void PhysicsScene::SetGravity(const Vec3& g) {
   for (auto& b : bodies_) {
     if (b->kinematic) continue;
     b->body->setGravity(b->useGravity ? ToBt(g) : btVector3(0, 0, 0));
-    if (b->inWorld) b->body->activate(true);
+    if (b->inWorld) Activate(*b);
   }
 }
 
@@ -770,6 +646,7 @@ PhysicsWorld::Stats PhysicsScene::stats() const {
   s.colliders = static_cast<int>(colliders_.size());
   s.touchingPairs = static_cast<int>(touching_.size());
   s.steps = steps_;
+  s.simulatedSteps = static_cast<int>(simulatedSteps_);
   return s;
 }
 

@@ -22,12 +22,26 @@
 
 namespace engine::physics_detail {
 
+class PhysicsScene;
 struct BodyRecord;
+struct SpringRecord;
+
+// Below these speeds for two seconds a body may sleep (Bullet's defaults are 0.8 and 1.0,
+// which stop slow slides; these stop only what is really at rest).
+inline constexpr btScalar kLinearSleep = btScalar(0.08);
+inline constexpr btScalar kAngularSleep = btScalar(0.1);
+// A push that changes a sleeping body's speed by less than this leaves it asleep: a
+// thousandth of the speed at which it may fall asleep, far below what anything would show.
+inline constexpr btScalar kNegligibleSpeed = kLinearSleep * btScalar(1e-3);
+
+// How many parents an object has.
+int HierarchyDepth(const GameObject& o);
 
 // What a Bullet object's user index says its user pointer is.
 enum ObjectKind : int { kNone = 0, kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderRecord {
+  size_t slot = 0;  // its place in the scene's list
   Collider* comp = nullptr;
   Ref<Collider> ref;
   uint32_t id = 0;
@@ -53,6 +67,8 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
+  size_t slot = 0;
+  PhysicsScene* scene = nullptr;
   Rigidbody* comp = nullptr;
   Ref<Rigidbody> ref;
   uint32_t id = 0;
@@ -61,6 +77,7 @@ struct BodyRecord {
   btEmptyShape empty;
   std::vector<ColliderRecord*> members;  // every collider it owns, by id
   std::vector<ColliderRecord*> solids;   // by child index of the body's shape
+  std::vector<SpringRecord*> springs;    // the springs that pull it
   std::vector<std::shared_ptr<ShapeHolder>> shapesInUse;
   btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object frame
   btTransform principalInv = btTransform::getIdentity();
@@ -88,6 +105,7 @@ struct BodyRecord {
 };
 
 struct JointRecord {
+  size_t slot = 0;
   Joint* comp = nullptr;
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;
@@ -100,8 +118,9 @@ struct JointRecord {
 };
 
 struct SpringRecord {
+  size_t slot = 0;
   SpringJoint* comp = nullptr;
-  BodyRecord* body = nullptr;  // cached owner; re-found when bodies come or go
+  BodyRecord* body = nullptr;  // cached owner; re-found when a body above it comes or goes
   bool resolved = false;
   bool configured = false;
   // Last values seen, so a change can wake a sleeping body.
@@ -140,6 +159,7 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   void Step(float dt);
 
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, bool includeTriggers);
+  std::vector<Collider*> OverlapBounds(const Vec3& min, const Vec3& max, bool includeTriggers);
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
 
   Vec3 gravity() const { return gravity_; }
@@ -156,14 +176,44 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   // Every collider pair between the two Bullet objects is ignored.
   bool Ignores(const btCollisionObject* a, const btCollisionObject* b) const;
 
+  // Wakes a body; every wake goes through here, so that a step knows it has work.
+  void Activate(BodyRecord& b);
+  // Something that may move a body or change its contacts happened (a body woke, an
+  // object moved or came or went): the next step must run.
+  void Stir() { stirred_ = true; }
+  // A continuous push waits for the next step.
+  void NoteForce() { forcesPending_ = true; }
+  // The steps that ran. While the count stays the same, nothing moved under physics.
+  unsigned simulatedSteps() const { return simulatedSteps_; }
+  // How often a sleeping body woke (or one came into the world). While the count stays
+  // the same, every body that was asleep still is.
+  unsigned wakes() const { return wakes_; }
+
   // Rigidbody operations.
-  void WakeBody(BodyRecord& b);
+  // Wakes a sleeping body for a push of dv (linear) and dw (angular) it would feel.
+  void WakeBody(BodyRecord& b, const btVector3& dv, const btVector3& dw);
   void ApplyVelocityChange(BodyRecord& b, const btVector3& dv, const btVector3& dw);
 
  private:
   BodyRecord* FindOwner(const GameObject& o) const;
-  void SyncCollider(ColliderRecord& c);
-  void SyncBody(BodyRecord& b);
+  // Bodies in hierarchy order (parents first), when one came or went.
+  void SortBodies();
+  void Attach(ColliderRecord& c, BodyRecord& b);
+  void SetSpringBody(SpringRecord& s, BodyRecord* b);
+
+  // A collider's sync, phase by phase. Each says whether the Bullet object carrying the
+  // collider must be taken out of the world and put back.
+  void SyncCollider(ColliderRecord& c, bool anyMoved);
+  bool SyncColliderSettings(ColliderRecord& c);
+  // Notes a move by code (and a new scale); true when it moved.
+  bool SyncColliderScale(ColliderRecord& c);
+  // Finds the body it belongs to; true when that changed.
+  bool SyncColliderOwner(ColliderRecord& c);
+  bool SyncColliderShape(ColliderRecord& c);
+  void SyncColliderPose(ColliderRecord& c, bool ownerChanged);
+  // Static colliders and triggers are Bullet objects of their own.
+  void SyncColliderObject(ColliderRecord& c, bool replace, bool moved);
+  void SyncBody(BodyRecord& b, bool anyMoved);
   void RebuildBody(BodyRecord& b);
   void ApplyMassAndMode(BodyRecord& b);
   void PushBodyPose(BodyRecord& b);
@@ -184,6 +234,15 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
 
   void ApplyForces(float dt);
   void ApplySprings(float dt);
+  // The spring's two bodies (b: none when it holds to a world point); false when it
+  // cannot act this step.
+  bool SpringBodies(SpringRecord& rec, BodyRecord*& a, BodyRecord*& b);
+  // False when both ends rest and the spring did not change, so it has nothing to do.
+  bool SpringNeedsStep(SpringRecord& rec, const BodyRecord& a, const BodyRecord* b);
+  void ConfigureConnectedAnchor(SpringRecord& rec, const btVector3& bodyAnchor, const BodyRecord* b);
+  // Nothing is awake, nothing was pushed, moved, added or removed since the last step
+  // that ran: stepping would change nothing and report nothing.
+  bool Quiet() const { return !stirred_ && !forcesPending_ && awake_ == 0; }
   void WriteBack();
   void UpdateContacts();
 
@@ -205,8 +264,23 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
 
   std::vector<TouchingPair> touching_;  // by key
   std::unordered_set<uint64_t> ignored_;  // pair keys of collider ids
-  unsigned syncedSerial_ = 0;  // the transform serial the last Sync saw
+  // Skipping steps at rest: see Quiet().
+  bool stirred_ = true;
+  bool forcesPending_ = false;
+  int awake_ = 0;  // dynamic bodies awake after the last step that ran
+  bool triggersFollow_ = true;  // a body moved: the triggers on bodies follow at the next sync
+  unsigned simulatedSteps_ = 0;
+  unsigned wakes_ = 0;
+  // The watched transform serial the records are up to date with: while it holds, no
+  // object with a record moved and their transform checks are skipped.
+  unsigned syncedSerial_ = 0;
   bool recordsChanged_ = true;  // a record came or went since the last Sync
 };
+
+inline void PhysicsScene::Activate(BodyRecord& b) {
+  if (!b.body->isActive()) ++wakes_;
+  b.body->activate(true);
+  stirred_ = true;
+}
 
 }  // namespace engine::physics_detail

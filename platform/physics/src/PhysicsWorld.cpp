@@ -20,6 +20,10 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
   return PhysicsWorld::Get().scene().OverlapSphere(center, radius, includeTriggers);
 }
 
+std::vector<Collider*> Physics::OverlapBounds(const Vec3& min, const Vec3& max, bool includeTriggers) {
+  return PhysicsWorld::Get().scene().OverlapBounds(min, max, includeTriggers);
+}
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       bool includeTriggers) {
   return PhysicsWorld::Get().scene().Raycast(origin, direction, maxDistance, includeTriggers, hit);

@@ -151,6 +151,28 @@ std::vector<Collider*> PhysicsScene::OverlapSphere(const Vec3& center, float rad
   return out;
 }
 
+std::vector<Collider*> PhysicsScene::OverlapBounds(const Vec3& min, const Vec3& max, bool includeTriggers) {
+  SyncForQuery();
+  AabbCandidates near;
+  world_->getBroadphase()->aabbTest(ToBt(glm::min(min, max)), ToBt(glm::max(min, max)), near);
+  std::vector<ColliderRecord*> found;
+  for (const btCollisionObject* o : near.found) {
+    if (!Queryable(o, includeTriggers)) continue;
+    if (o->getUserIndex() == kColliderObject) {
+      found.push_back(static_cast<ColliderRecord*>(o->getUserPointer()));
+      continue;
+    }
+    for (ColliderRecord* s : static_cast<const BodyRecord*>(o->getUserPointer())->solids)
+      if (s && s->shape) found.push_back(s);
+  }
+  std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::vector<Collider*> out;
+  out.reserve(found.size());
+  for (ColliderRecord* c : found) out.push_back(c->comp);
+  return out;
+}
+
 bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool includeTriggers,
                            RaycastHit& hit) {
   float len = glm::length(direction);

@@ -87,7 +87,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
   BodyRecord* b = Live();
   if (!b || isKinematic) return;
   b->body->setLinearVelocity(ToBt(v) * b->body->getLinearFactor());
-  b->body->activate(true);
+  b->scene->Activate(*b);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -99,7 +99,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
   BodyRecord* b = Live();
   if (!b || isKinematic) return;
   b->body->setAngularVelocity(ToBt(w) * b->body->getAngularFactor());
-  b->body->activate(true);
+  b->scene->Activate(*b);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
@@ -109,13 +109,14 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!s) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
+    // Continuous pushes wake a sleeping body at the step, if they are felt at all.
     case ForceMode::Force:
       b->force += f;
-      s->WakeBody(*b);
+      s->NoteForce();
       break;
     case ForceMode::Acceleration:
       b->accel += f;
-      s->WakeBody(*b);
+      s->NoteForce();
       break;
     case ForceMode::Impulse:
       // The designer's mass, which holds even before the body was first stepped.
@@ -136,11 +137,11 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force:
       b->torque += t;
-      s->WakeBody(*b);
+      s->NoteForce();
       break;
     case ForceMode::Acceleration:
       b->angularAccel += t;
-      s->WakeBody(*b);
+      s->NoteForce();
       break;
     case ForceMode::Impulse:
       s->ApplyVelocityChange(*b, btVector3(0, 0, 0), b->body->getInvInertiaTensorWorld() * t);
@@ -178,7 +179,12 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
   BodyRecord* b = Live();
   if (!b || isKinematic) return;
-  b->body->activate(true);
+  b->scene->Activate(*b);
+}
+
+unsigned Rigidbody::worldWakeCount() const {
+  BodyRecord* b = Live();
+  return b ? b->scene->wakes() : 0;
 }
 
 REGISTER_COMPONENT(Rigidbody);

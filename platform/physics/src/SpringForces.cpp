@@ -13,26 +13,6 @@
 
 namespace engine::physics_detail {
 
-void PhysicsScene::Add(SpringJoint& s) {
-  recordsChanged_ = true;
-  if (s.record_) return;
-  auto rec = std::make_unique<SpringRecord>();
-  rec->comp = &s;
-  s.record_ = rec.get();
-  s.scene_ = weak_from_this();
-  springs_.push_back(std::move(rec));
-}
-
-void PhysicsScene::Remove(SpringJoint& s) {
-  recordsChanged_ = true;
-  SpringRecord* rec = s.record_;
-  if (!rec) return;
-  s.record_ = nullptr;
-  s.scene_.reset();
-  auto it = std::find_if(springs_.begin(), springs_.end(), [&](const auto& p) { return p.get() == rec; });
-  if (it != springs_.end()) springs_.erase(it);
-}
-
 namespace {
 
 struct End {
@@ -64,88 +44,109 @@ End BodyEnd(BodyRecord& b, const Vec3& localAnchor) {
 
 }  // namespace
 
+namespace {
+
+// The impulse on the body end (the other end gets its opposite) that moves the ends'
+// relative velocity to the spring's next one.
+btVector3 SpringImpulse(const SpringJoint& joint, const End& ea, const End& eb, float dt) {
+  const btScalar w = ea.invMass + eb.invMass;
+  const btScalar k = std::max(joint.spring, 0.0f);
+  const btScalar c = std::max(joint.damper, 0.0f);
+  if (w <= 0 || (k <= 0 && c <= 0)) return btVector3(0, 0, 0);
+  const btVector3 x = ea.point - eb.point;
+  const btVector3 vFree = ea.velocity - eb.velocity + (ea.gravity - eb.gravity) * dt;
+  // Symplectic Euler for the spring keeps its energy (a trampoline stays lively). Past
+  // omega dt = 1.4, where that heads for instability, the extra term in the divisor
+  // holds the step's effective stiffness there: stable at any stiffness, at the price
+  // of some energy each step. Damping is always implicit.
+  const btScalar kdt2 = dt * dt * k * w;
+  const btScalar denom = 1 + dt * c * w + std::max(btScalar(0), kdt2 - 2);
+  if (joint.maxDistance <= 0 && joint.minDistance <= 0) {
+    // A zero-length spring pulls along every axis.
+    const btVector3 vNext = (vFree - x * (dt * k * w)) / denom;
+    return (vNext - vFree) / w;
+  }
+  const btScalar len = x.length();
+  const btScalar lo = std::max(0.0f, std::min(joint.minDistance, joint.maxDistance));
+  const btScalar hi = std::max(joint.minDistance, joint.maxDistance);
+  const btScalar stretch = len - std::clamp(len, lo, hi);
+  if (stretch == 0 || len <= 0) return btVector3(0, 0, 0);
+  const btVector3 n = x / len;
+  const btScalar vn = vFree.dot(n);
+  const btScalar vNext = (vn - dt * k * w * stretch) / denom;
+  return n * ((vNext - vn) / w);
+}
+
+void PushEnd(BodyRecord* b, const btVector3& impulse, const btVector3& point) {
+  if (!b || b->kinematic) return;
+  btRigidBody& body = *b->body;
+  // Waking only what sleeps: activating resets Bullet's rest timer.
+  if (!body.isActive()) b->scene->Activate(*b);
+  body.applyImpulse(impulse, point - body.getCenterOfMassPosition());
+}
+
+}  // namespace
+
+bool PhysicsScene::SpringBodies(SpringRecord& rec, BodyRecord*& a, BodyRecord*& b) {
+  SpringJoint& joint = *rec.comp;
+  if (!rec.resolved) {
+    SetSpringBody(rec, FindOwner(joint.gameObject()));
+    rec.resolved = true;
+  }
+  a = rec.body;
+  b = nullptr;
+  if (!a || !a->inWorld) return false;
+  if (Rigidbody* cb = joint.connectedBody.get()) {
+    b = cb->record_;
+    if (!b || !b->inWorld || b == a) return false;
+  }
+  return true;
+}
+
+bool PhysicsScene::SpringNeedsStep(SpringRecord& rec, const BodyRecord& a, const BodyRecord* b) {
+  const SpringJoint& joint = *rec.comp;
+  // A change to the spring wakes a body that had come to rest on it.
+  const bool changed = joint.connectedAnchor != rec.lastAnchor || joint.spring != rec.lastSpring || !rec.configured;
+  rec.lastAnchor = joint.connectedAnchor;
+  rec.lastSpring = joint.spring;
+  const bool awake = (!a.kinematic && a.body->isActive()) || (b && !b->kinematic && b->body->isActive());
+  return awake || changed;
+}
+
+void PhysicsScene::ConfigureConnectedAnchor(SpringRecord& rec, const btVector3& bodyAnchor, const BodyRecord* b) {
+  rec.configured = true;
+  SpringJoint& joint = *rec.comp;
+  if (!joint.autoConfigureConnectedAnchor) return;
+  if (b) {
+    const btTransform bPose = b->body->getWorldTransform() * b->principalInv;
+    const Vec3 s = b->comp->gameObject().lossyScale();
+    const Vec3 local = ToVec3(bPose.invXform(bodyAnchor));
+    joint.connectedAnchor = Vec3(s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y,
+                                 s.z != 0 ? local.z / s.z : local.z);
+  } else {
+    joint.connectedAnchor = ToVec3(bodyAnchor);
+  }
+  rec.lastAnchor = joint.connectedAnchor;
+}
+
 void PhysicsScene::ApplySprings(float dt) {
   for (auto& sp : springs_) {
     SpringRecord& rec = *sp;
-    SpringJoint& joint = *rec.comp;
-    if (!rec.resolved) {
-      rec.body = FindOwner(joint.gameObject());
-      rec.resolved = true;
-    }
-    if (!rec.body || !rec.body->inWorld) continue;
-    BodyRecord& a = *rec.body;
-    BodyRecord* bRec = nullptr;
-    if (Rigidbody* cb = joint.connectedBody.get()) {
-      bRec = cb->record_;
-      if (!bRec || !bRec->inWorld || bRec == &a) continue;
-    }
-    // A change to the spring wakes a body that had come to rest on it.
-    bool changed = joint.connectedAnchor != rec.lastAnchor || joint.spring != rec.lastSpring || !rec.configured;
-    rec.lastAnchor = joint.connectedAnchor;
-    rec.lastSpring = joint.spring;
-    bool awake = (!a.kinematic && a.body->isActive()) || (bRec && !bRec->kinematic && bRec->body->isActive());
-    if (!awake && !changed) continue;
-
-    End ea = BodyEnd(a, joint.anchor);
-    if (!rec.configured) {
-      rec.configured = true;
-      if (joint.autoConfigureConnectedAnchor) {
-        if (bRec) {
-          btTransform bPose = bRec->body->getWorldTransform() * bRec->principalInv;
-          Vec3 s = bRec->comp->gameObject().lossyScale();
-          Vec3 local = ToVec3(bPose.invXform(ea.point));
-          joint.connectedAnchor = Vec3(s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y,
-                                       s.z != 0 ? local.z / s.z : local.z);
-        } else {
-          joint.connectedAnchor = ToVec3(ea.point);
-        }
-        rec.lastAnchor = joint.connectedAnchor;
-      }
-    }
+    BodyRecord* a = nullptr;
+    BodyRecord* b = nullptr;
+    if (!SpringBodies(rec, a, b) || !SpringNeedsStep(rec, *a, b)) continue;
+    const SpringJoint& joint = *rec.comp;
+    const End ea = BodyEnd(*a, joint.anchor);
+    if (!rec.configured) ConfigureConnectedAnchor(rec, ea.point, b);
     End eb;
-    if (bRec)
-      eb = BodyEnd(*bRec, joint.connectedAnchor);
+    if (b)
+      eb = BodyEnd(*b, joint.connectedAnchor);
     else
       eb.point = ToBt(joint.connectedAnchor);
-
-    const btScalar w = ea.invMass + eb.invMass;
-    const btScalar k = std::max(joint.spring, 0.0f);
-    const btScalar c = std::max(joint.damper, 0.0f);
-    if (w <= 0 || (k <= 0 && c <= 0)) continue;
-    btVector3 x = ea.point - eb.point;
-    btVector3 vFree = ea.velocity - eb.velocity + (ea.gravity - eb.gravity) * dt;
-    // Symplectic Euler for the spring keeps its energy (a trampoline stays lively). Past
-    // omega dt = 1.4, where that heads for instability, the extra term in the divisor
-    // holds the step's effective stiffness there: stable at any stiffness, at the price
-    // of some energy each step. Damping is always implicit.
-    const btScalar kdt2 = dt * dt * k * w;
-    const btScalar denom = 1 + dt * c * w + std::max(btScalar(0), kdt2 - 2);
-    btVector3 impulse(0, 0, 0);
-    if (joint.maxDistance <= 0 && joint.minDistance <= 0) {
-      // A zero-length spring pulls along every axis.
-      btVector3 vNext = (vFree - x * (dt * k * w)) / denom;
-      impulse = (vNext - vFree) / w;
-    } else {
-      btScalar len = x.length();
-      btScalar lo = std::max(0.0f, std::min(joint.minDistance, joint.maxDistance));
-      btScalar hi = std::max(joint.minDistance, joint.maxDistance);
-      btScalar stretch = len - std::clamp(len, lo, hi);
-      if (stretch == 0 || len <= 0) continue;
-      btVector3 n = x / len;
-      btScalar vn = vFree.dot(n);
-      btScalar vNext = (vn - dt * k * w * stretch) / denom;
-      impulse = n * ((vNext - vn) / w);
-    }
+    const btVector3 impulse = SpringImpulse(joint, ea, eb, dt);
     if (impulse.isZero()) continue;
-    // Waking only what sleeps: activating resets Bullet's rest timer.
-    if (!a.kinematic) {
-      if (!a.body->isActive()) a.body->activate(true);
-      a.body->applyImpulse(impulse, ea.point - a.body->getCenterOfMassPosition());
-    }
-    if (bRec && !bRec->kinematic) {
-      if (!bRec->body->isActive()) bRec->body->activate(true);
-      bRec->body->applyImpulse(-impulse, eb.point - bRec->body->getCenterOfMassPosition());
-    }
+    PushEnd(a, impulse, ea.point);
+    PushEnd(b, -impulse, eb.point);
   }
 }
 

@@ -115,6 +115,39 @@ void UiSystem::Layout() {
   }
 }
 
+namespace {
+enum Role : unsigned {
+  kRectRole = 1,
+  kGraphicRole = 2,
+  kGroupRole = 4,
+  kGridRole = 8,
+  kHandlerRole = 16,
+  kSelectableRole = 32,
+  kSliderRole = 64,
+};
+}  // namespace
+
+unsigned UiSystem::RoleOf(engine::Component& c) {
+  const std::type_info* type = &typeid(c);
+  // A few dozen types at most.
+  for (const auto& [t, role] : roles_)
+    if (t == type) return role;
+  unsigned role = 0;
+  if (dynamic_cast<RectTransform*>(&c))
+    role = kRectRole;
+  else if (dynamic_cast<Graphic*>(&c))
+    role = kGraphicRole;
+  else if (dynamic_cast<CanvasGroup*>(&c))
+    role = kGroupRole;
+  else if (dynamic_cast<GridLayout*>(&c))
+    role = kGridRole;
+  else if (dynamic_cast<PointerHandler*>(&c))
+    role = kHandlerRole | (dynamic_cast<Selectable*>(&c) ? kSelectableRole : 0u) |
+           (dynamic_cast<Slider*>(&c) ? kSliderRole : 0u);
+  roles_.emplace_back(type, role);
+  return role;
+}
+
 void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& parentSpace, int parent, float alpha,
                      bool raycast, bool interactable, bool isRoot) {
   if (!obj.activeSelf()) return;
@@ -125,23 +158,29 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
   GridLayout* grid = nullptr;
   bool hasHandlers = false;
   Selectable* selectables[4];
+  bool sliders[4];
   int selectableCount = 0;
   for (const auto& comp : obj.components()) {
     engine::Component* c = comp.get();
     if (!c->alive() || !c->enabled()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(c)) {
-      if (!rt) rt = r;
-    } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-      items_.push_back({g, index});
-    } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+    const unsigned role = RoleOf(*c);
+    if (role & kRectRole) {
+      if (!rt) rt = static_cast<RectTransform*>(c);
+    } else if (role & kGraphicRole) {
+      items_.push_back({static_cast<Graphic*>(c), index});
+    } else if (role & kGroupRole) {
+      auto* group = static_cast<CanvasGroup*>(c);
       alpha *= engine::Clamp01(group->alpha);
       raycast = raycast && group->blocksRaycasts;
       interactable = interactable && group->interactable;
-    } else if (auto* gl = dynamic_cast<GridLayout*>(c)) {
-      if (!grid) grid = gl;
-    } else if (dynamic_cast<PointerHandler*>(c)) {
+    } else if (role & kGridRole) {
+      if (!grid) grid = static_cast<GridLayout*>(c);
+    } else if (role & kHandlerRole) {
       hasHandlers = true;
-      if (auto* s = dynamic_cast<Selectable*>(c); s && selectableCount < 4) selectables[selectableCount++] = s;
+      if ((role & kSelectableRole) && selectableCount < 4) {
+        sliders[selectableCount] = (role & kSliderRole) != 0;
+        selectables[selectableCount++] = static_cast<Selectable*>(c);
+      }
     }
   }
 
@@ -168,7 +207,7 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
   // Before the children: a grid places them, a slider its fill and handle.
   if (grid) grid->Arrange(rect.size());
   for (int i = 0; i < selectableCount; ++i) {
-    if (auto* slider = dynamic_cast<Slider*>(selectables[i])) slider->UpdateVisuals();
+    if (sliders[i]) static_cast<Slider*>(selectables[i])->UpdateVisuals();
     selectables[i]->RefreshTint(interactable);
   }
 

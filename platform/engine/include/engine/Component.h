@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -70,6 +71,11 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // Which per-frame hooks (FrameHook bits) its type overrides: the world calls a hook only
+  // on the components that have it, so that hundreds of bodies and colliders cost nothing
+  // per frame. ENGINE_COMPONENT fills it in; by default, all of them.
+  virtual unsigned frameHooks() const { return ~0u; }
+
   // Contacts, delivered after the physics step.
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
@@ -89,12 +95,27 @@ class Component {
   bool destroying_ = false;  // its destruction hooks are running
 };
 
+enum FrameHook : unsigned { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4 };
+
+namespace detail {
+// A hook is overridden when taking its address no longer names Component's.
+template <class T>
+constexpr unsigned FrameHooksOf() {
+  unsigned hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kLateUpdateHook;
+  return hooks;
+}
+}  // namespace detail
+
 }  // namespace engine
 
 // Declares the registered type name of a component class.
-#define ENGINE_COMPONENT(T)                                             \
- public:                                                                \
-  static constexpr std::string_view TypeName = #T;                      \
-  std::string_view typeName() const override { return TypeName; }      \
-                                                                        \
+#define ENGINE_COMPONENT(T)                                                                  \
+ public:                                                                                     \
+  static constexpr std::string_view TypeName = #T;                                           \
+  std::string_view typeName() const override { return TypeName; }                           \
+  unsigned frameHooks() const override { return ::engine::detail::FrameHooksOf<T>(); }       \
+                                                                                             \
  private:

@@ -72,6 +72,12 @@ class GameObject {
   unsigned transformVersion() const;
   // Increases on every change of any object's transform: a cheap "did anything move".
   static unsigned transformSerial();
+  // Marks this object as one whose moves someone follows (the physics layer, for the
+  // objects that carry its components). For good: the mark does not come off.
+  void WatchTransform();
+  // The transform serial at the last change that moved a marked object (or one of its
+  // parents): while it stays the same, no marked object moved.
+  static unsigned watchedTransformSerial();
 
   // Components.
   template <class T, class... Args>
@@ -166,6 +172,7 @@ class GameObject {
   Quat localRotation_ = kIdentityQuat;
   Vec3 localScale_{1, 1, 1};
   unsigned version_ = 0;
+  bool watchedBelow_ = false;  // this object or one below it is marked
   const Mat4& CachedLocalToWorld() const;
   mutable Mat4 worldCache_{1.0f};
   mutable unsigned worldCacheVersion_ = 0;

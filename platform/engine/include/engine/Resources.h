@@ -32,5 +32,8 @@ const Json* LoadSceneJson(const std::string& name, std::string* error);
 std::vector<std::string> SceneNames();
 // Forgets every parsed file (also done for every new world).
 void ClearCache();
+// Increases with every ClearCache: what was made from a parsed file of an older
+// generation is out of date (its JSON is gone).
+unsigned CacheGeneration();
 
 }  // namespace engine::Resources

@@ -180,7 +180,7 @@ class World {
   void ApplyPendingLoad();
   void ReplaceActiveScene(const std::string& name);
   void RunPendingStarts();
-  void RunPerFrame(void (Component::*hook)(), const char* name);
+  void RunPerFrame(const std::vector<Component*>& list, void (Component::*hook)(), const char* name);
   void ForEachLiveComponent(const std::function<void(Component&)>& fn);
   void DestroyNow(GameObject* obj);
   void DestroyTree(GameObject* obj);  // hooks and expiry; the caller detaches it
@@ -200,6 +200,8 @@ class World {
   SceneBuilder sceneBuilder_;
 
   std::vector<Component*> components_;  // every live component, in creation order
+  // Those whose type has Update, FixedUpdate, LateUpdate, in the same order.
+  std::vector<Component*> updating_, fixedUpdating_, lateUpdating_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> pendingDestroyObjects_;
   std::vector<Component*> pendingDestroyComponents_;

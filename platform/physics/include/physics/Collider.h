@@ -74,6 +74,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // The shape as it should be now; the physics layer rebuilds when this changes.
   virtual ShapeDesc Describe() const = 0;
+  // Whether Describe() would give `d`, without building it (asked of every collider each
+  // step). The shapes compare only their own fields.
+  virtual bool Describes(const ShapeDesc& d) const { return Describe() == d; }
 
   void OnEnable() override;
   void OnDisable() override;

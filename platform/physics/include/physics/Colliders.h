@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
   Vec3 size{1, 1, 1};
   Vec3 center{0, 0, 0};
   ShapeDesc Describe() const override;
+  bool Describes(const ShapeDesc& d) const override;
   template <class V>
   void VisitFields(V& v) {
     VisitColliderFields(v);
@@ -26,6 +27,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
   Vec3 center{0, 0, 0};
   ShapeDesc Describe() const override;
+  bool Describes(const ShapeDesc& d) const override;
   template <class V>
   void VisitFields(V& v) {
     VisitColliderFields(v);
@@ -43,6 +45,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
   Vec3 center{0, 0, 0};
   ShapeDesc Describe() const override;
+  bool Describes(const ShapeDesc& d) const override;
   template <class V>
   void VisitFields(V& v) {
     VisitColliderFields(v);
@@ -81,6 +84,7 @@ class MeshCollider : public Collider {
   bool convex = false;
   void SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
   ShapeDesc Describe() const override;
+  bool Describes(const ShapeDesc& d) const override;
   template <class V>
   void VisitFields(V& v) {
     VisitColliderFields(v);

@@ -29,6 +29,10 @@ class Physics {
  public:
   // Every collider whose shape meets the sphere, each once, in creation order.
   static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, bool includeTriggers = true);
+  // Every collider whose bounds, as the broadphase keeps them (a little larger than the
+  // shape), meet the axis-aligned box from `min` to `max`, each once, in creation order.
+  // Coarse and cheap: a ray within the box can only hit one of these.
+  static std::vector<Collider*> OverlapBounds(const Vec3& min, const Vec3& max, bool includeTriggers = true);
   // The nearest collider along the ray within maxDistance; false when there is none.
   static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(), bool includeTriggers = true);

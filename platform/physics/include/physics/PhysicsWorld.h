@@ -39,6 +39,7 @@ class PhysicsWorld final : public System {
     int colliders = 0;
     int touchingPairs = 0;
     int steps = 0;
+    int simulatedSteps = 0;  // of those, the ones that ran (a world at rest skips them)
   };
   Stats stats() const;
 

@@ -126,6 +126,10 @@ class Rigidbody : public Component {
   bool IsSleeping() const;
   void Sleep();
   void WakeUp();
+  // How many times a sleeping body of its world woke (or a body came into it): while the
+  // count stays the same, every body of that world that slept still sleeps. Zero while
+  // it is not in a world.
+  unsigned worldWakeCount() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <functional>
+#include <typeinfo>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +135,10 @@ class UiSystem : public engine::System {
   bool canvasesDirty_ = true;
   std::vector<Node> nodes_;
   std::vector<DrawItem> items_;
+  // What each component type is to the layout, found once per type: the casts were the
+  // larger part of a pass over every widget each frame.
+  unsigned RoleOf(engine::Component& c);
+  std::vector<std::pair<const std::type_info*, unsigned>> roles_;
   std::vector<QueuedEvent> queue_;
   std::unordered_map<int, PointerState> pointers_;
   TextureLoader loader_;
