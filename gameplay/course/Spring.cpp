@@ -38,6 +38,8 @@ void Spring::GatherNeighbors() {
     if (!body) continue;
     neighbors.emplace_back(&body->gameObject());
     neighborBodies_.emplace_back(body);
+    Spring* spring = body->gameObject().GetComponentInParent<Spring>();
+    neighborSprings_.emplace_back(spring && spring->rb.get() == body ? spring : nullptr);
   }
 }
 
@@ -46,6 +48,17 @@ bool Spring::AllAsleep(const engine::Rigidbody& own) const {
   for (const auto& n : neighborBodies_)
     if (const engine::Rigidbody* body = n.get(); body && !body->IsSleeping()) return false;
   return true;
+}
+
+float Spring::Height() const {
+  // No transform anywhere changed since the last read: the height is the same.
+  const unsigned serial = engine::GameObject::transformSerial();
+  if (serial != heightSerial_) {
+    const engine::Rigidbody* own = rb.get();
+    height_ = own ? own->gameObject().position().y : 0;
+    heightSerial_ = serial;
+  }
+  return height_;
 }
 
 void Spring::Update() {
@@ -62,12 +75,13 @@ void Spring::Update() {
   }
   quietAt_ = ~0u;
   settled_ = true;
-  const float height = own->gameObject().position().y;
+  const float height = Height();
   for (size_t i = 0; i < neighbors.size(); ++i) {
     engine::GameObject* n = neighbors[i].get();
     engine::Rigidbody* body = neighborBodies_[i].get();
     if (!n || !body) continue;
-    const float d = height - n->position().y;
+    const Spring* spring = neighborSprings_[i].get();
+    const float d = height - (spring ? spring->Height() : n->position().y);
     if (std::abs(d) < kRestTolerance) {
       if (body->IsSleeping()) continue;
     } else {

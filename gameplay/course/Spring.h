@@ -41,6 +41,10 @@ class Spring : public engine::Component {
   void Start() override;
   void Update() override;
 
+  // The body's world height; read once for all the neighbours that look at it while
+  // nothing moves.
+  float Height() const;
+
   template <class V>
   void VisitFields(V& v) {
     v("springMax", springMax);
@@ -58,6 +62,11 @@ class Spring : public engine::Component {
   engine::SpringJoint* Joint() const;
   // The neighbours' bodies, found once with the neighbours.
   std::vector<engine::Ref<engine::Rigidbody>> neighborBodies_;
+  // The neighbour's spring where the body is a spring's own, else empty.
+  std::vector<engine::Ref<Spring>> neighborSprings_;
+  // The height last read and the transform serial it was read at.
+  mutable float height_ = 0;
+  mutable unsigned heightSerial_ = ~0u;
   // Every height difference was below kRestTolerance when last looked at.
   bool settled_ = false;
   // The world's wake count when it last found itself and its neighbours asleep.
