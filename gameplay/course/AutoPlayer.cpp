@@ -37,6 +37,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kPadThrow = 18;
 // How near a piece's middle a jump's touchdown must come (a landing pad is 1.6 long).
 constexpr float kNearEnough = 0.45f;
+// Touchdowns closer than this (metres, metres a second) get the same throw.
+constexpr float kSameTouchdown = 0.05f;
 
 float Wrap(float angle) {
   while (angle > kPi) angle -= 2 * kPi;
@@ -177,6 +179,7 @@ void AutoPlayer::Plan(engine::GameObject& character) {
   from_ = StandingOn(character);
   target_ = NextPiece(character, from_, &targetZ_);
   crouchTime_ = 0;
+  chosen_ = {};  // a new jump: nothing chosen for it yet
   Hold(course::kJumpButton, true);
   phase_ = Phase::Crouching;
 }
@@ -240,17 +243,25 @@ void AutoPlayer::Fly(engine::GameObject& character, LUD_GameController& gc, engi
   float target = 0;
   int flip = 0;
   if (d.kind == PieceKind::Trampoline) {
-    // Each throw in thought; the trampoline keeps the speed along the course.
-    float best = -1e9f;
-    for (const ThrowChoice& c : kThrows) {
-      const Vec3 v = Vec3(0, c.impulse.y / mass, c.keep * d.velocity.z + c.impulse.z / mass) + c.extra;
-      const float s = Score(course::Predict(d.point + Vec3(0, 0.05f, 0), v, &character, 4.0f, kPadThrow / mass), d.piece);
-      if (s > best + 1) {
-        best = s;
-        target = c.pitch;
-        flip = c.flip;
+    const bool same = chosen_.piece == d.piece && glm::distance(chosen_.point, d.point) < kSameTouchdown &&
+                      std::abs(chosen_.speed - d.velocity.z) < kSameTouchdown;
+    if (!same) {
+      // Each throw in thought; the trampoline keeps the speed along the course.
+      float best = -1e9f;
+      for (const ThrowChoice& c : kThrows) {
+        const Vec3 v = Vec3(0, c.impulse.y / mass, c.keep * d.velocity.z + c.impulse.z / mass) + c.extra;
+        const float s =
+            Score(course::Predict(d.point + Vec3(0, 0.05f, 0), v, &character, 4.0f, kPadThrow / mass), d.piece);
+        if (s > best + 1) {
+          best = s;
+          target = c.pitch;
+          flip = c.flip;
+        }
       }
+      chosen_ = {d.piece, d.point, d.velocity.z, target, flip};
     }
+    target = chosen_.pitch;
+    flip = chosen_.flip;
     // The throw reads the flip of the last rotate button held: from here on, a single
     // frame on the right button sets it without turning the body much.
     if (d.time < 0.08f) {

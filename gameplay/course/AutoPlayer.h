@@ -67,6 +67,15 @@ class AutoPlayer : public engine::Component {
   float targetZ_ = 0;                         // that piece's middle along the course
   bool finalApproach_ = false;  // about to meet a trampoline: steering is over
   int flip_ = 0;                // the flip that trampoline should read
+  // The throw last chosen and the touchdown it was chosen for: a flight's touchdown barely
+  // moves from frame to frame, and the choice with it.
+  struct ChosenThrow {
+    const engine::GameObject* piece = nullptr;
+    engine::Vec3 point{0, 0, 0};
+    float speed = 0;  // along the course at touchdown
+    float pitch = 0;
+    int flip = 0;
+  } chosen_;
   double panelSince_ = -1;
   bool holdJump_ = false, holdBack_ = false, holdFront_ = false;
   engine::Ref<engine::GameObject> character_;
