@@ -18,7 +18,7 @@
 #include "physics/Rigidbody.h"
 #include "physics/SpringJoint.h"
 
-class Spring : public engine::Component {
+class Spring final : public engine::Component {
   ENGINE_COMPONENT(Spring)
  public:
   float springMax = 5;
