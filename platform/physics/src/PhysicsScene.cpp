@@ -221,10 +221,14 @@ void PhysicsScene::Sync() {
 void PhysicsScene::SyncCollider(ColliderRecord& c, bool anyMoved) {
   bool replace = SyncColliderSettings(c);
   const bool moved = anyMoved && SyncColliderScale(c);
-  const bool ownerChanged = SyncColliderOwner(c);
-  replace = SyncColliderShape(c) || ownerChanged || replace;
+  const bool ownerChanged = c.ownerDirty && SyncColliderOwner(c);
+  // Most records have nothing to do each step: the passes below are entered only when
+  // their own flags or the state they settle say so.
+  const bool meshSide = c.desc.kind == ShapeDesc::Kind::Mesh && c.shape && c.builtOnBody != (c.owner != nullptr);
+  replace = ((c.shapeDirty || meshSide) && SyncColliderShape(c)) || ownerChanged || replace;
   if (moved || ownerChanged) SyncColliderPose(c, ownerChanged);
-  SyncColliderObject(c, replace, moved);
+  const bool needObject = c.shape && (!c.owner || c.trigger);
+  if (replace || moved || needObject != (c.object != nullptr)) SyncColliderObject(c, replace, moved);
 }
 
 bool PhysicsScene::SyncColliderSettings(ColliderRecord& c) {
@@ -594,7 +598,7 @@ void PhysicsScene::WriteBack() {
     // body's write-back carried its object along.
     if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
     b.wasActive = active;
-    btTransform t = body.getWorldTransform() * b.principalInv;
+    const btTransform t = b.principalIsIdentity ? body.getWorldTransform() : body.getWorldTransform() * b.principalInv;
     SetWorldPose(o, ToVec3(t.getOrigin()), CanonicalQuat(ToQuat(t.getRotation())));
     b.version = o.transformVersion();
     for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
