@@ -88,19 +88,28 @@ class PairFilter final : public btOverlapFilterCallback {
 };
 
 // Sets an object's world pose with one walk up its parents (SetPosition and SetRotation
-// make one each, and a full matrix inverse).
-void SetWorldPose(GameObject& o, const Vec3& p, const Quat& q) {
+// make one each, and a full matrix inverse). The parent's inverse frame is kept while the
+// parent stays where it was and nothing but this write moved the object (a new parent
+// moves it).
+void SetWorldPose(GameObject& o, const Vec3& p, const Quat& q, ParentFrame& f, bool untouched) {
   const GameObject* parent = o.parent();
   if (!parent) {
     o.SetLocalPosition(p);
     o.SetLocalRotation(q);
     return;
   }
-  const Mat4 m = parent->localToWorld();
-  const glm::mat3 basis(m);
-  o.SetLocalPosition(glm::inverse(basis) * (p - Vec3(m[3])));
+  const unsigned v = parent->transformVersion();
+  if (!untouched || f.parent != parent || f.version != v) {
+    const Mat4 m = parent->localToWorld();
+    f.invBasis = glm::inverse(glm::mat3(m));
+    f.origin = Vec3(m[3]);
+    f.invRotation = glm::inverse(parent->rotation());
+    f.parent = parent;
+    f.version = v;
+  }
+  o.SetLocalPosition(f.invBasis * (p - f.origin));
   // Canonical locally too, so a child of an unrotated parent reads w >= 0 both ways.
-  o.SetLocalRotation(CanonicalQuat(glm::inverse(parent->rotation()) * q));
+  o.SetLocalRotation(CanonicalQuat(f.invRotation * q));
 }
 
 btTransform ColliderPose(const GameObject& o, const ShapeDesc& d) {
@@ -599,7 +608,8 @@ void PhysicsScene::WriteBack() {
     if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
     b.wasActive = active;
     const btTransform t = b.principalIsIdentity ? body.getWorldTransform() : body.getWorldTransform() * b.principalInv;
-    SetWorldPose(o, ToVec3(t.getOrigin()), CanonicalQuat(ToQuat(t.getRotation())));
+    SetWorldPose(o, ToVec3(t.getOrigin()), CanonicalQuat(ToQuat(t.getRotation())), b.parentFrame,
+                 o.transformVersion() == b.version);
     b.version = o.transformVersion();
     for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
   }

@@ -66,6 +66,15 @@ struct ColliderRecord {
   std::vector<ColliderRecord*> ignoredWith;  // the colliders it must not touch
 };
 
+// A parent's frame as write-back last used it, for the parent's transform version.
+struct ParentFrame {
+  const GameObject* parent = nullptr;
+  unsigned version = ~0u;
+  glm::mat3 invBasis{1.0f};
+  Vec3 origin{0, 0, 0};
+  Quat invRotation{1, 0, 0, 0};
+};
+
 struct BodyRecord {
   size_t slot = 0;
   PhysicsScene* scene = nullptr;
@@ -91,6 +100,7 @@ struct BodyRecord {
   bool underBody = false;  // another body sits above it in the hierarchy
   unsigned generation = 0;  // bumps when the centre-of-mass frame changes (joints rebuild)
   unsigned version = ~0u;
+  ParentFrame parentFrame;
   int depth = 0;
   // Values in effect.
   float mass = 1;
