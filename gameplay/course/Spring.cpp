@@ -50,14 +50,11 @@ bool Spring::AllAsleep(const engine::Rigidbody& own) const {
   return true;
 }
 
-float Spring::Height() const {
-  // No transform anywhere changed since the last read: the height is the same.
-  const unsigned serial = engine::GameObject::transformSerial();
-  if (serial != heightSerial_) {
-    const engine::Rigidbody* own = rb.get();
-    height_ = own ? own->gameObject().position().y : 0;
-    heightSerial_ = serial;
-  }
+float Spring::ReadHeight(unsigned serial) const {
+  // Read again only once some transform changed since the last read.
+  const engine::Rigidbody* own = rb.get();
+  height_ = own ? own->gameObject().position().y : 0;
+  heightSerial_ = serial;
   return height_;
 }
 
@@ -75,13 +72,14 @@ void Spring::Update() {
   }
   quietAt_ = ~0u;
   settled_ = true;
-  const float height = Height();
+  const unsigned serial = engine::GameObject::transformSerial();
+  const float height = HeightAt(serial);
   for (size_t i = 0; i < neighbors.size(); ++i) {
     engine::GameObject* n = neighbors[i].get();
     engine::Rigidbody* body = neighborBodies_[i].get();
     if (!n || !body) continue;
     const Spring* spring = neighborSprings_[i].get();
-    const float d = height - (spring ? spring->Height() : n->position().y);
+    const float d = height - (spring ? spring->HeightAt(serial) : n->position().y);
     if (std::abs(d) < kRestTolerance) {
       if (body->IsSleeping()) continue;
     } else {

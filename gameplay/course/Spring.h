@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "physics/Rigidbody.h"
 #include "physics/SpringJoint.h"
@@ -43,7 +44,9 @@ class Spring final : public engine::Component {
 
   // The body's world height; read once for all the neighbours that look at it while
   // nothing moves.
-  float Height() const;
+  float Height() const { return HeightAt(engine::GameObject::transformSerial()); }
+  // The same, given the transform serial now.
+  float HeightAt(unsigned serial) const { return serial == heightSerial_ ? height_ : ReadHeight(serial); }
 
   template <class V>
   void VisitFields(V& v) {
@@ -58,6 +61,7 @@ class Spring final : public engine::Component {
 
  private:
   void GatherNeighbors();
+  float ReadHeight(unsigned serial) const;
   bool AllAsleep(const engine::Rigidbody& own) const;
   engine::SpringJoint* Joint() const;
   // The neighbours' bodies, found once with the neighbours.

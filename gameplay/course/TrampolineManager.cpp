@@ -45,7 +45,8 @@ void TrampolineManager::Start() {
   vertices.assign(static_cast<size_t>(n * n), engine::Vec3(0, 0, 0));
   triangles.assign(static_cast<size_t>(6 * n * n), 0);
   bodies_.assign(static_cast<size_t>(n * n), nullptr);
-  seen_.assign(static_cast<size_t>(n * n), 0);
+  seen_.assign(static_cast<size_t>(n * n), ~0u);
+  at_.assign(static_cast<size_t>(n * n), engine::Vec3(0, 0, 0));
   BuildGrid();
   triangles = GridTriangles(size);
 
@@ -116,8 +117,12 @@ void TrampolineManager::Update() {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     engine::GameObject* body = bodies_[i].get();
     if (!body) continue;
-    seen_[i] = body->transformVersion();
-    const engine::Vec3 b = body->position();
+    // A body's world position is read again only after it (or a parent) moved.
+    if (const unsigned v = body->transformVersion(); v != seen_[i]) {
+      seen_[i] = v;
+      at_[i] = body->position();
+    }
+    const engine::Vec3 b = at_[i];
     const engine::Vec3 target{b.x - p.x, b.y - p.y + boxHeight * 0.5f, b.z - p.z};
     const engine::Vec3 step = (target - vertices[i]) * 0.15f;
     vertices[i] += step;

@@ -71,6 +71,7 @@ class TrampolineManager : public engine::Component {
   // The springs' bodies, in vertex order, and their transform versions when last read.
   std::vector<engine::Ref<engine::GameObject>> bodies_;
   std::vector<unsigned> seen_;
+  std::vector<engine::Vec3> at_;  // their world positions at those versions
   unsigned seenSelf_ = 0;  // the trampoline's own, which moves every vertex's target
   unsigned seenWatched_ = ~0u;  // the watched transform serial when last found settled
   // The vertices reached their bodies (closer than kStill) and no body moved since.
