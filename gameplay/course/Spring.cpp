@@ -32,6 +32,10 @@ void Spring::GatherNeighbors() {
   engine::Rigidbody* own = rb.get();
   if (!own) return;
   const engine::GameObject* self = &own->gameObject();
+  // The three lists run in step; a list given in the scene file would put them out of step.
+  neighbors.clear();
+  neighborBodies_.clear();
+  neighborSprings_.clear();
   for (engine::Collider* c : engine::Physics::OverlapSphere(self->position(), dist)) {
     if (&c->gameObject() == self) continue;
     engine::Rigidbody* body = c->attachedRigidbody();
@@ -74,7 +78,7 @@ void Spring::Update() {
   settled_ = true;
   const unsigned serial = engine::GameObject::transformSerial();
   const float height = HeightAt(serial);
-  for (size_t i = 0; i < neighbors.size(); ++i) {
+  for (size_t i = 0; i < neighborBodies_.size(); ++i) {
     engine::GameObject* n = neighbors[i].get();
     engine::Rigidbody* body = neighborBodies_[i].get();
     if (!n || !body) continue;

@@ -171,6 +171,18 @@ TEST_F(TrampolineTest, NeighboursAreDrawnToEachOthersHeightSixTimesHarderDownwar
   EXPECT_NEAR(low->rb->velocity().y - lowBefore, 0.1f * high->neighborForce * 0.005f, 1e-3f);
 }
 
+TEST_F(TrampolineTest, NeighboursListedInTheSceneAreReplacedByTheGatheredOnes) {
+  TrampolineManager* t = Trampoline(1, {0, 10, 0}, 5, false);
+  Spring* low = At(t, 0, 0);
+  // As a scene file may give them: a list, and the gathering still to come. A list longer
+  // than what is gathered must not leave the spring's lists out of step.
+  low->doOnce = false;
+  for (int i = 0; i < 6; ++i) low->neighbors.emplace_back(&low->gameObject());
+  Frames(3);
+  ASSERT_EQ(low->neighbors.size(), 3u);
+  for (auto& n : low->neighbors) EXPECT_NE(n.get(), &low->gameObject());
+}
+
 TEST_F(TrampolineTest, SetForceSetsTheJointAndTheCoupling) {
   TrampolineManager* t = Trampoline(1);
   Spring* s = At(t, 0, -1);
