@@ -30,6 +30,14 @@ struct LevelWorld : bench_support::HeadlessWorld {
     if (gc) gc->HideLevelBrief();
     return gc;
   }
+  // Back to the level in play, untimed, so the next iteration wins it again.
+  static void Unwin(benchmark::State& state, LUD_GameController& gc) {
+    state.PauseTiming();
+    gc.StopAllCoroutines();
+    gc.CompletedObjectives = 0;
+    gc.ObjectiveMarkerCount = 0;
+    state.ResumeTiming();
+  }
 };
 
 void BM_RunningLevelFrame(benchmark::State& state) {
@@ -47,11 +55,7 @@ void BM_LevelWin(benchmark::State& state) {
   for (auto _ : state) {
     gm.Objectives = 1;
     gm.ObjectiveComplete();  // the last objective: rewards, unlock, save, panels' sequence
-    state.PauseTiming();
-    gc->StopAllCoroutines();
-    gc->CompletedObjectives = 0;
-    gc->ObjectiveMarkerCount = 0;
-    state.ResumeTiming();
+    LevelWorld::Unwin(state, *gc);
   }
 }
 BENCHMARK(BM_LevelWin)->Unit(benchmark::kMillisecond);
@@ -66,11 +70,7 @@ void BM_LevelWinFrame(benchmark::State& state) {
     gm.Objectives = 1;
     gm.ObjectiveComplete();
     w.Frame();
-    state.PauseTiming();
-    gc->StopAllCoroutines();
-    gc->CompletedObjectives = 0;
-    gc->ObjectiveMarkerCount = 0;
-    state.ResumeTiming();
+    LevelWorld::Unwin(state, *gc);
   }
 }
 BENCHMARK(BM_LevelWinFrame)->Unit(benchmark::kMillisecond);

@@ -424,6 +424,14 @@ bool BuildScene(const Json& file, Scene& scene, const std::string& fileLabel) {
 }
 
 namespace {
+// The asked-for pose is set before the copy is activated.
+void PlaceAndActivate(World& w, GameObject* o, const Vec3* pos, const Quat* rot) {
+  if (!o) return;
+  if (pos) o->SetPosition(*pos);
+  if (rot) o->SetRotation(*rot);
+  w.Activate(o);
+}
+
 GameObject* InstantiateFromJson(const Json& rootEntry, GameObject* parent, const std::string& label,
                                 const Vec3* pos, const Quat* rot) {
   World& w = World::Get();
@@ -432,28 +440,18 @@ GameObject* InstantiateFromJson(const Json& rootEntry, GameObject* parent, const
   Scene* scene = parent ? parent->scene() : &w.activeScene();
   GameObject* o = BuildObject(rootEntry, parent, scene, scope, "", "objects[0]");
   ReadPendingFields(scope);
-  if (o) {
-    if (pos) o->SetPosition(*pos);
-    if (rot) o->SetRotation(*rot);
-    w.Activate(o);
-  }
+  PlaceAndActivate(w, o, pos, rot);
   Report(scope);
   return o;
 }
-}  // namespace
 
-namespace {
 GameObject* InstantiateTemplate(const TemplateRef& tmpl, GameObject* parent, const Vec3* pos, const Quat* rot) {
   World& w = World::Get();
   BuildScope scope;
   scope.label = "Resources/" + tmpl.path + ".json";
   Scene* scene = parent ? parent->scene() : &w.activeScene();
   GameObject* o = BuildFromTemplate(tmpl.path, parent, scene, scope, "objects[0]");
-  if (o) {
-    if (pos) o->SetPosition(*pos);
-    if (rot) o->SetRotation(*rot);
-    w.Activate(o);
-  }
+  PlaceAndActivate(w, o, pos, rot);
   Report(scope);
   return o;
 }
