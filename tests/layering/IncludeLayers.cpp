@@ -43,9 +43,9 @@ bool IncludesAnything(const std::string& unit) {
 }
 
 // Outside libraries behind the platform's interfaces: windows and input, physics, OpenGL, HTTP.
-bool PlatformOnlyLibrary(const std::string& spec) {
+bool PlatformOnlyLibrary(const std::string& included) {
   static const std::regex re(R"(^(SDL|GL/|GLES|epoxy/|curl/|bt[A-Z]|Bullet|LinearMath/|bullet/))");
-  return std::regex_search(spec, re);
+  return std::regex_search(included, re);
 }
 
 // Where the backends may be looked at directly: the platform itself and its tests.
@@ -76,14 +76,14 @@ struct Tree {
 
   // The file an include names, the way the build's include folders find it; empty when
   // it is none of the tree's (a system or outside library header).
-  std::string Resolve(const std::string& from, const std::string& spec, bool quoted) const {
+  std::string Resolve(const std::string& from, const std::string& included, bool quoted) const {
     std::vector<fs::path> candidates;
-    if (quoted) candidates.push_back(root / fs::path(from).parent_path() / spec);
+    if (quoted) candidates.push_back(root / fs::path(from).parent_path() / included);
     const std::string unit = UnitOf(from);
-    if (unit.starts_with("platform/")) candidates.push_back(root / unit / "src" / spec);
-    for (const auto& m : modules) candidates.push_back(root / "platform" / m / "include" / spec);
-    candidates.push_back(root / spec);
-    if (unit == "tests") candidates.push_back(root / "tests" / spec);
+    if (unit.starts_with("platform/")) candidates.push_back(root / unit / "src" / included);
+    for (const auto& m : modules) candidates.push_back(root / "platform" / m / "include" / included);
+    candidates.push_back(root / included);
+    if (unit == "tests") candidates.push_back(root / "tests" / included);
     std::error_code ec;
     for (const auto& c : candidates)
       if (fs::is_regular_file(c, ec)) return Rel(c, root);
@@ -129,16 +129,16 @@ void CheckFile(const Tree& tree, const std::string& rel, std::vector<Offence>& o
     ++line;
     std::smatch m;
     if (!std::regex_search(text, m, includeLine)) continue;
-    const std::string spec = m[2];
-    const std::string target = tree.Resolve(rel, spec, m[1] == "\"");
+    const std::string included = m[2];
+    const std::string target = tree.Resolve(rel, included, m[1] == "\"");
     std::string why;
     if (target.empty()) {
-      if (PlatformOnlyLibrary(spec) && !MaySeePlatformLibraries(unit))
-        why = "only platform/ may include the library header <" + spec + ">";
+      if (PlatformOnlyLibrary(included) && !MaySeePlatformLibraries(unit))
+        why = "only platform/ may include the library header <" + included + ">";
     } else {
       why = tree.Judge(rel, target);
     }
-    if (!why.empty()) out.push_back({rel, line, "includes \"" + spec + "\": " + why});
+    if (!why.empty()) out.push_back({rel, line, "includes \"" + included + "\": " + why});
   }
 }
 

@@ -97,18 +97,18 @@ std::optional<Pcm> DecodeWav(std::string_view original, std::string& error) {
   }
 
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec decoded;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &decoded, &buf, &len)) {
     error = SDL_GetError();
     return std::nullopt;
   }
   // The same checks on what SDL actually decoded (compressed formats, odd headers).
-  std::string bad = CheckFormat(spec.channels, spec.freq);
-  const uint64_t frameBytes = uint64_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * (spec.channels ? spec.channels : 1);
+  std::string bad = CheckFormat(decoded.channels, decoded.freq);
+  const uint64_t frameBytes = uint64_t(SDL_AUDIO_BITSIZE(decoded.format) / 8) * (decoded.channels ? decoded.channels : 1);
   const uint64_t frames = len / frameBytes;
-  if (bad.empty() && frames > static_cast<uint64_t>(MaxFrames(spec.freq))) bad = "more than the " + std::to_string(AudioClip::kMaxSeconds) + " s a clip may last";
+  if (bad.empty() && frames > static_cast<uint64_t>(MaxFrames(decoded.freq))) bad = "more than the " + std::to_string(AudioClip::kMaxSeconds) + " s a clip may last";
   if (bad.empty() && (frames == 0 || !buf)) bad = "no samples";
   if (!bad.empty()) {
     SDL_FreeWAV(buf);
@@ -117,13 +117,13 @@ std::optional<Pcm> DecodeWav(std::string_view original, std::string& error) {
   }
 
   Pcm pcm;
-  pcm.channels = spec.channels;
-  pcm.frequency = spec.freq;
-  if (spec.format == AUDIO_S16SYS) {
+  pcm.channels = decoded.channels;
+  pcm.frequency = decoded.freq;
+  if (decoded.format == AUDIO_S16SYS) {
     pcm.samples.resize(len / 2);
     std::memcpy(pcm.samples.data(), buf, pcm.samples.size() * 2);
   } else {
-    auto out = ConvertBytes(buf, len, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+    auto out = ConvertBytes(buf, len, decoded.format, decoded.channels, decoded.freq, AUDIO_S16SYS, decoded.channels, decoded.freq);
     pcm.samples.resize(out.size() / 2);
     if (!out.empty()) std::memcpy(pcm.samples.data(), out.data(), pcm.samples.size() * 2);
   }
