@@ -61,75 +61,6 @@ void RegisterSubtree(BuildScope& scope, GameObject* o, const std::string& path) 
   for (auto& c : o->children()) RegisterSubtree(scope, c.get(), path + "/" + c->name());
 }
 
-bool ApplyTransform(const Json& e, GameObject* o, BuildScope& scope, const std::string& where) {
-  ReadContext ctx;
-  bool ok = true;
-  if (auto it = e.find("position"); it != e.end()) {
-    Vec3 p;
-    ctx.path = "position";
-    if (FieldIO<Vec3>::Read(*it, p, ctx)) o->SetLocalPosition(p);
-  }
-  if (auto it = e.find("rotation"); it != e.end()) {
-    Quat q;
-    ctx.path = "rotation";
-    if (FieldIO<Quat>::Read(*it, q, ctx)) o->SetLocalRotation(q);
-  }
-  if (auto it = e.find("scale"); it != e.end()) {
-    Vec3 s;
-    ctx.path = "scale";
-    if (FieldIO<Vec3>::Read(*it, s, ctx)) o->SetLocalScale(s);
-  }
-  ctx.path.clear();
-  if (auto it = e.find("tag"); it != e.end()) {
-    if (it->is_string())
-      o->SetTag(it->get<std::string>());
-    else
-      ctx.Error("tag: expected a text");
-  }
-  if (auto it = e.find("active"); it != e.end()) {
-    if (it->is_boolean())
-      o->SetActive(it->get<bool>());
-    else
-      ctx.Error("active: expected true or false");
-  }
-  for (auto& err : ctx.errors) {
-    scope.Error(where, err);
-    ok = false;
-  }
-  return ok;
-}
-
-void AddComponents(const Json& list, GameObject* o, BuildScope& scope, const std::string& where, bool mergeByType) {
-  if (!list.is_array()) {
-    scope.Error(where, "components: expected a list");
-    return;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Json& ce = list[i];
-    auto cw = [&] { return where + ".components[" + std::to_string(i) + "]"; };
-    auto typeIt = ce.is_object() ? ce.find("type") : ce.end();
-    if (!ce.is_object() || typeIt == ce.end() || !typeIt->is_string()) {
-      scope.Error(cw(), "expected {\"type\": ...}");
-      continue;
-    }
-    const std::string& type = typeIt->get_ref<const std::string&>();
-    const ComponentType* t = Registry::Get().Find(type);
-    if (!t || !t->create) {
-      scope.Error(cw(), "unknown component type '" + type + "'");
-      continue;
-    }
-    Component* c = mergeByType ? o->GetComponentByTypeName(type) : nullptr;
-    if (!c) c = o->AddComponent(t->create());
-    if (auto en = ce.find("enabled"); en != ce.end()) {
-      if (en->is_boolean())
-        c->SetEnabled(en->get<bool>());
-      else
-        scope.Error(cw(), "enabled: expected true or false");
-    }
-    scope.pending.push_back({c, &ce, where, i});
-  }
-}
-
 GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene* scene, BuildScope& outer,
                               const std::string& where);
 
@@ -149,62 +80,12 @@ void ReadPendingFields(BuildScope& scope) {
   scope.pending.clear();
 }
 
-GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildScope& scope,
-                        const std::string& parentPath, const std::string& where) {
-  if (!e.is_object()) {
-    scope.Error(where, "expected an object");
-    return nullptr;
-  }
-  static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children",
-                                "template"};
-  for (auto it = e.begin(); it != e.end(); ++it) {
-    bool known = false;
-    for (auto* k : kKeys) known = known || it.key() == k;
-    if (!known) scope.Error(where, "unknown member '" + it.key() + "'");
-  }
-  GameObject* o = nullptr;
-  std::string name;
-  if (auto n = e.find("name"); n != e.end()) {
-    if (n->is_string())
-      name = n->get<std::string>();
-    else
-      scope.Error(where, "name: expected a text");
-  }
-  if (auto t = e.find("template"); t != e.end()) {
-    if (!t->is_string()) {
-      scope.Error(where, "template: expected a path");
-      return nullptr;
-    }
-    o = BuildFromTemplate(t->get<std::string>(), parent, scene, scope, where);
-    if (!o) return nullptr;
-    if (!name.empty()) o->SetName(name);
-  } else {
-    o = World::Get().CreateObjectForBuild(name.empty() ? "GameObject" : name, parent, scene);
-  }
-  std::string path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
-  if (e.contains("template"))
-    RegisterSubtree(scope, o, path);
-  else
-    scope.Register(path, o);
-  ApplyTransform(e, o, scope, where);
-  if (auto c = e.find("components"); c != e.end()) AddComponents(*c, o, scope, where, e.contains("template"));
-  if (auto ch = e.find("children"); ch != e.end()) {
-    if (!ch->is_array()) {
-      scope.Error(where, "children: expected a list");
-    } else {
-      for (size_t i = 0; i < ch->size(); ++i)
-        BuildObject((*ch)[i], o, scene, scope, path, where + "/" + std::to_string(i));
-    }
-  }
-  return o;
-}
-
 // ---- parsed templates ---------------------------------------------------------------
 //
-// A template is read into this form once per resource path: members looked up, component
-// types found in the registry, transforms decoded and the file's own errors written out.
-// Each copy then only creates objects and reads the components' fields; a trampoline of
-// a hundred springs no longer walks a hundred JSON trees.
+// An object entry is read into this form: members looked up, component types found in the
+// registry, transforms decoded and the file's own errors written out. A template keeps its
+// form once per resource path, so each copy only creates objects and reads the components'
+// fields; a trampoline of a hundred springs no longer walks a hundred JSON trees.
 
 struct ParsedComponent {
   const ComponentType* type = nullptr;
@@ -397,6 +278,12 @@ GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene
   ReadPendingFields(inner);
   for (auto& err : inner.errors) outer.errors.push_back("template " + inner.label + ": " + err);
   return o;
+}
+
+// Scene files and copies made from JSON take the same road as templates, parsed then built.
+GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildScope& scope,
+                        const std::string& parentPath, const std::string& where) {
+  return BuildParsed(ParseObject(e, where), parent, scene, scope, parentPath);
 }
 
 void Report(const BuildScope& scope) {
