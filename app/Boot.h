@@ -10,6 +10,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool autoplay = false;
+  bool portrait = false;  // overrides the project's orientation
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::string scene = "SplashScreen";

@@ -29,6 +29,7 @@ std::string UsageText() {
          "  --scene NAME        first scene to load (default SplashScreen)\n"
          "  --data-dir DIR      the persistent data folder\n"
          "  --autoplay          a scripted player presses the buttons\n"
+         "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
          "  --help              this text\n";
 }
@@ -49,6 +50,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--portrait") {
+      o.portrait = true;
     } else if (a == "--frames") {
       const char* v = value("--frames");
       long long n = 0;

@@ -4,7 +4,9 @@
 
 #include "app/AppConfig.h"
 #include "app/Boot.h"
+#include "core/LUDSettings.h"
 #include "core/Saturating.h"
+#include "core/SharedUtils.h"
 #include "engine/Application.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
@@ -59,7 +61,15 @@ int Run(const Options& opts) {
   engine::World world(cfg);
   engine::Log::Info(engine::Application::productName() + " " + engine::Application::version() +
                     (opts.headless ? " (headless)" : ""));
-  render::RenderSystem::Get();  // the window, or the null renderer when headless
+  // The orientation is the project's unless the command line asks for portrait; the
+  // window (or the null renderer's surface) follows it.
+  using TolvarInteractive::Ludora::Settings::LUDSettings;
+  using TolvarInteractive::Shared::Orientation;
+  if (opts.portrait) LUDSettings::Instance().ProjectOrientation = Orientation::Portrait;
+  TolvarInteractive::Shared::SharedUtils::GameOrientation = LUDSettings::Instance().ProjectOrientation;
+  render::RenderConfig renderConfig;
+  renderConfig.window.portrait = LUDSettings::Instance().ProjectOrientation == Orientation::Portrait;
+  render::RenderSystem::Install(renderConfig);  // the window, or the null renderer when headless
   course::BindCourseKeys();
   if (opts.autoplay) AutoPlayer::Install();  // presses the buttons instead of a person
 

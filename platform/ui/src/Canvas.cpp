@@ -1,6 +1,7 @@
 #include "ui/Canvas.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/Registry.h"
 #include "ui/UiSystem.h"
@@ -19,7 +20,11 @@ float Canvas::ScaleWithScreen(engine::Vec2 screen, engine::Vec2 reference, float
 
 float Canvas::ScaleFor(engine::Vec2 screenSize) const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-  return ScaleWithScreen(screenSize, referenceResolution, matchWidthOrHeight);
+  // A layout made for one orientation keeps its units on a screen of the other: the
+  // reference turns with the screen (1280x720 becomes 720x1280 in portrait).
+  engine::Vec2 reference = referenceResolution;
+  if ((screenSize.y > screenSize.x) != (reference.y > reference.x)) std::swap(reference.x, reference.y);
+  return ScaleWithScreen(screenSize, reference, matchWidthOrHeight);
 }
 
 void Canvas::OnEnable() { UiSystem::Get().AddCanvas(this); }
