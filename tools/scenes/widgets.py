@@ -1,0 +1,115 @@
+"""Small builders for the scene files of the menu screens.
+
+A scene file is JSON: a list of objects, each with a name, optional tag and active flag,
+its components (a "type" and the designers' field values) and its children. These
+helpers keep the screens' generators short and alike. Coordinates follow the interface:
+anchors are fractions of the parent (0, 0 top left, y down), sizes in canvas units of a
+1280x720 layout (720x1280 in portrait).
+
+    node("Play", Rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(360, 96)),
+         image("Menus/UI/Button", "#3b82f6ff"), button(call("/MainMenu", "LUD_MainMenu", "PlayLevelsMode")),
+         children=[label("Text", "PLAY", 44)])
+"""
+import json
+import os
+
+
+class Rect:
+    """A RectTransform, with the values to use on a portrait screen when they differ."""
+
+    def __init__(self, amin=(0, 0), amax=(1, 1), pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0), portrait=None):
+        self.values = {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+                       "anchoredPosition": list(pos), "sizeDelta": list(size)}
+        self.portrait = portrait  # another Rect, or None
+
+    def components(self):
+        out = [dict(type="RectTransform", **self.values)]
+        if self.portrait is not None:
+            out.append(dict(type="PortraitRect", **self.portrait.values))
+        return out
+
+
+def fill():
+    """Covers the parent."""
+    return Rect((0, 0), (1, 1))
+
+
+def centered(w, h, x=0, y=0, portrait=None):
+    return Rect((0.5, 0.5), (0.5, 0.5), pos=(x, y), size=(w, h), portrait=portrait)
+
+
+def node(name, rect=None, *components, children=(), active=True, tag=None, template=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if template:
+        o["template"] = template
+    comps = (rect.components() if rect is not None else []) + [c for c in components if c]
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(sprite=None, color="#ffffffff", raycast=True, fill_method=None, fill_amount=None, preserve_aspect=False):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if not raycast:
+        c["raycastTarget"] = False
+    if fill_method:
+        c["fillMethod"] = fill_method
+        c["fillAmount"] = 1 if fill_amount is None else fill_amount
+    if preserve_aspect:
+        c["preserveAspect"] = True
+    return c
+
+
+def text(value, size=32, align="MiddleCenter", color="#ffffffff"):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color}
+
+
+def call(target, component, method, arg=None):
+    """One tap action: an operation of a component on the object at `target`."""
+    b = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(*actions, interactable=True):
+    c = {"type": "Button", "onClick": list(actions)}
+    if not interactable:
+        c["interactable"] = False
+    return c
+
+
+def label(name, value, size=32, align="MiddleCenter", color="#ffffffff", rect=None):
+    """A text that covers its parent and lets taps through."""
+    t = text(value, size, align, color)
+    t["raycastTarget"] = False
+    return node(name, rect or fill(), t)
+
+
+def canvas(name, *children, sorting=0):
+    return node(name, None, {"type": "Canvas", "sortingOrder": sorting}, fill().components()[0],
+                children=children)
+
+
+def camera(color="#101828ff"):
+    return node("MainCamera", None, {"type": "Camera", "backgroundColor": color}, tag="MainCamera")
+
+
+def write_scene(path, objects):
+    """Writes the scene file (stable formatting, so a regenerated file diffs cleanly)."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"objects": list(objects)}, f, indent=2)
+        f.write("\n")
+
+
+def repo_root():
+    return os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
