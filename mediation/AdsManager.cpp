@@ -25,6 +25,30 @@ bool AdsManager::IsVTInitialized() {
   return false;
 }
 
+void AdsManager::ShowCrosspromoIcon() {
+  if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
+  SharedUtils::ShowMessage_LUD("Show Crosspromo Icon Called ---------->");
+}
+
+void AdsManager::HideCrosspromoIcon() {
+  if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
+  SharedUtils::ShowMessage_LUD("Hide Crosspromo Icon Called ---------->");
+}
+
+void AdsManager::ShowCrosspromoVideo() {
+  if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
+  SharedUtils::ShowMessage_LUD("Show Crosspromo Video Called ---------->");
+}
+
+void AdsManager::ShowCrosspromoNativeAd() {
+  if (!LUDSettings::IsCrossPromoEnabled() || !ControllerReady()) return;
+  SharedUtils::ShowMessage_LUD("Show Crosspromo NativeAd Called ---------->");
+}
+
+// The loading screen hides the native advertisement before its placement; the
+// controller's own hide destroys it, so the facade leaves it alone.
+void AdsManager::HideCrosspromoNativeAd() {}
+
 bool AdsManager::ShowAds(PlacementNames placementName) {
   auto placement = LUDSettings::GetPlacementByName(placementName);
   if (!placement) {

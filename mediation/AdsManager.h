@@ -29,6 +29,13 @@ class AdsManager {
   static void ShowHouseAdvertisement(PlacementNames placementName);
   static void ShowHouseAdvertisementConditional(PlacementNames placementName);
 
+  // Cross-promotion advertisements outside the placements.
+  static void ShowCrosspromoIcon();
+  static void HideCrosspromoIcon();
+  static void ShowCrosspromoVideo();
+  static void ShowCrosspromoNativeAd();
+  static void HideCrosspromoNativeAd();
+
   static void ShowBanner(PlacementNames placementName);
   static void HideBanner();
 
