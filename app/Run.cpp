@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
+#include "menus/MenuAutoPlayer.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
 #include "render/RenderSystem.h"
@@ -71,7 +72,10 @@ int Run(const Options& opts) {
   renderConfig.window.portrait = LUDSettings::Instance().ProjectOrientation == Orientation::Portrait;
   render::RenderSystem::Install(renderConfig);  // the window, or the null renderer when headless
   course::BindCourseKeys();
-  if (opts.autoplay) AutoPlayer::Install();  // presses the buttons instead of a person
+  if (opts.autoplay) {  // presses the buttons instead of a person
+    MenuAutoPlayer::Install();
+    AutoPlayer::Install();
+  }
 
   world.LoadScene(opts.scene);
   const double frameTime = 1.0 / 60.0;

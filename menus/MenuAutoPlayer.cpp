@@ -1,0 +1,85 @@
+#include "menus/MenuAutoPlayer.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "fader/ScreenFader.h"
+#include "native/Alerts.h"
+#include "ui/Button.h"
+#include "ui/RectTransform.h"
+#include "ui/UiSystem.h"
+
+REGISTER_COMPONENT(MenuAutoPlayer);
+
+namespace {
+
+engine::GameObject* FindActive(engine::GameObject& o, const std::string& name) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (o.name() == name) return &o;
+  for (auto& c : o.children())
+    if (auto* found = FindActive(*c, name)) return found;
+  return nullptr;
+}
+
+engine::GameObject* FindInActiveScene(const std::string& name) {
+  for (auto& root : engine::World::Get().activeScene().roots())
+    if (auto* found = FindActive(*root, name)) return found;
+  return nullptr;
+}
+
+constexpr double kRetryAfter = 3;
+
+}  // namespace
+
+MenuAutoPlayer* MenuAutoPlayer::Install() {
+  if (auto* existing = engine::FindObjectOfType<MenuAutoPlayer>(true)) return existing;
+  engine::GameObject* o = engine::CreateObject("MenuAutoPlayer");
+  engine::DontDestroyOnLoad(o);
+  return o->AddComponent<MenuAutoPlayer>();
+}
+
+std::string MenuAutoPlayer::ForwardButton(const std::string& sceneName) {
+  if (sceneName == "MainMenu") return "PlayButton";
+  if (sceneName == "LevelSelection" || sceneName == "PlayerSelection") return "NextButton";
+  return {};
+}
+
+void MenuAutoPlayer::Update() {
+  const double now = engine::Time::unscaledTime();
+  engine::Scene& scene = engine::World::Get().activeScene();
+  if (scene.handle() != scene_) {
+    scene_ = scene.handle();
+    tapped_ = false;
+    readySince_ = -1;
+  }
+  // A person waits for the screen to settle: no fade running, nothing covering it.
+  fader::ScreenFader* fader = fader::ScreenFader::Find();
+  if (fader && (fader->busy() || fader->alpha() > 0)) {
+    readySince_ = -1;
+    return;
+  }
+  if (readySince_ < 0) readySince_ = now;
+  if (now - readySince_ < TapDelay) return;
+
+  if (native::Alerts::Current()) {
+    native::Alerts::Press(native::AlertButton::Cancel);
+    readySince_ = now;  // read the next one before answering it too
+    return;
+  }
+  // A tap that led nowhere (something covered the button) is tried again, as a person would.
+  if (tapped_ && now - tappedAt_ < kRetryAfter) return;
+  const std::string name = ForwardButton(scene.name());
+  if (name.empty()) return;
+  engine::GameObject* target = FindInActiveScene(name);
+  auto* button = target ? target->GetComponent<ui::Button>() : nullptr;
+  auto* rect = target ? target->GetComponent<ui::RectTransform>() : nullptr;
+  if (!button || !rect || !button->IsInteractable()) return;  // not offered yet
+  ui::UiSystem& uiSystem = ui::UiSystem::Get();
+  uiSystem.Layout();
+  uiSystem.Tap(rect->screenRect().center());
+  engine::Log::Info("MenuAutoPlayer: tapped " + name + " in " + scene.name());
+  tapped_ = true;
+  tappedAt_ = now;
+}
