@@ -32,6 +32,18 @@ struct Notification {
   std::string body;
   double intervalSeconds = 0;  // time-interval trigger
   bool repeats = false;
+  // Filled by Schedule: when the system took it, in seconds since 1970 (UTC).
+  double scheduledAt = 0;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("identifier", identifier);
+    v("title", title);
+    v("body", body);
+    v("intervalSeconds", intervalSeconds);
+    v("repeats", repeats);
+    v("scheduledAt", scheduledAt);
+  }
 };
 
 class Notifications {
