@@ -139,6 +139,8 @@ void AlertOverlay::Build() {
 
 void AlertOverlay::Layout(const AlertDialog& alert, bool portrait) {
   const Metrics& m = portrait ? kPortrait : kLandscape;
+  // The short side is always 720 units, however long the screen: the panel always fits.
+  if (auto* canvas = root_->GetComponent<ui::Canvas>()) canvas->matchWidthOrHeight = portrait ? 0.0f : 1.0f;
   const float inner = m.panel.x - 2 * m.margin;
   Centre(parts_.panel.get(), m.panel);
 

@@ -1,5 +1,8 @@
 #include "NativeSystem.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/ProcessState.h"
 #include "input/VirtualInput.h"
 
@@ -27,10 +30,18 @@ void NativeSystem::PreUpdate() {
     backSwallowed_ = true;
     Alerts::Press(AlertButton::Cancel);
   }
-  // Callbacks queued while these run wait for the frame after.
-  std::vector<std::function<void()>> due;
-  due.swap(later_);
-  for (auto& fn : due) fn();
+  // Callbacks owed since an earlier frame, in the order asked; what they ask waits.
+  const int frame = engine::World::Get().frameCount();
+  std::vector<Owed> due;
+  auto firstNew = std::stable_partition(later_.begin(), later_.end(),
+                                        [frame](const Owed& o) { return o.askedInFrame < frame; });
+  due.assign(std::make_move_iterator(later_.begin()), std::make_move_iterator(firstNew));
+  later_.erase(later_.begin(), firstNew);
+  for (auto& o : due) o.fn();
+}
+
+void NativeSystem::Later(std::function<void()> fn) {
+  later_.push_back({engine::World::Get().frameCount(), std::move(fn)});
 }
 
 bool NativeSystem::BackHeld() const {

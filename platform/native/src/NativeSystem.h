@@ -24,8 +24,9 @@ class NativeSystem : public engine::System {
   NativeSystem();
   static NativeSystem& Get();
 
-  // Runs `fn` at the start of the next frame (never inside the call that asked).
-  void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
+  // Runs `fn` at the start of the next frame: never inside the call that asked, nor in
+  // the frame it asked in (a tap is delivered in the same phase that runs these).
+  void Later(std::function<void()> fn);
   void PreUpdate() override;
 
   struct QueuedAlert {
@@ -50,7 +51,11 @@ class NativeSystem : public engine::System {
   std::vector<std::function<void(AuthorizationStatus, const std::string&)>> permissionWaiters;
 
  private:
-  std::vector<std::function<void()>> later_;
+  struct Owed {
+    int askedInFrame;
+    std::function<void()> fn;
+  };
+  std::vector<Owed> later_;
   AlertOverlay overlay_;
   bool backSwallowed_ = false;
   std::unique_ptr<NotificationStore> notifications_;
