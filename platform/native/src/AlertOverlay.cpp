@@ -129,7 +129,7 @@ void AlertOverlay::Build() {
   GameObject* title = engine::CreateObject("Title", panel);
   parts_.title = AddText(title, ui::TextAnchor::MiddleCenter);
   GameObject* message = engine::CreateObject("Message", panel);
-  parts_.message = AddText(message, ui::TextAnchor::UpperCenter);
+  parts_.message = AddText(message, ui::TextAnchor::MiddleCenter);
 
   parts_.panel = panel;
   parts_.action = MakeButton(panel, "AlertActionButton", AlertButton::Action, parts_.actionImage, parts_.actionLabel);
