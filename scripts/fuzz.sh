@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds (when needed) and runs one fuzz target of the clang preset for a while:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, settings, scene, image, wav or ogg. The seeds come from the shipped and
+# TARGET is save, settings, scene, image, wav, ogg or notifications. The seeds come from the shipped and
 # generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
 # build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
 set -euo pipefail
@@ -13,8 +13,8 @@ fi
 target="$1" seconds="$2"
 shift 2
 case "$target" in
-  save | settings | scene | image | wav | ogg) ;;
-  *) echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg)" >&2; exit 2 ;;
+  save | settings | scene | image | wav | ogg | notifications) ;;
+  *) echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, notifications)" >&2; exit 2 ;;
 esac
 build="$root/build-clang"
 bin="$build/bin/trooper_fuzz_$target"
@@ -67,6 +67,16 @@ if [[ ! -d $seeds ]]; then
       ;;
     ogg)
       "$build/bin/trooper_fuzz_seeds" ogg "$tmp" "$sounds"/*.wav
+      ;;
+    notifications)
+      # The file as the kit writes it: a first start (permission not yet answered) and a
+      # later one with reminders allowed and one scheduled.
+      printf '{\n  "authorizationStatus": "NotDetermined",\n  "scheduled": []\n}\n' >"$tmp/first-start.json"
+      printf '%s\n' '{' '  "authorizationStatus": "Authorized",' '  "scheduled": [' '    {' \
+        '      "identifier": "notification-default",' '      "title": "Trampoline Trooper",' \
+        '      "body": "Coins are waiting to be collected.",' '      "intervalSeconds": 86400.0,' \
+        '      "repeats": true,' '      "scheduledAt": 1767225600.25' '    }' '  ]' '}' >"$tmp/allowed.json"
+      printf '{}' >"$tmp/empty-object.json"
       ;;
   esac
   mv "$tmp" "$seeds"

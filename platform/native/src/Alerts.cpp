@@ -4,14 +4,18 @@
 
 namespace native {
 
-void Alerts::Show(AlertDialog alert) {
+void Alerts::Show(AlertDialog alert) { Show(std::move(alert), nullptr); }
+
+void Alerts::Show(AlertDialog alert, std::function<void()> onCancel) {
   if (alert.cancelText.empty()) alert.cancelText = "Ok";  // an alert must always be closable
-  NativeSystem::Get().alerts.push_back(std::move(alert));
+  NativeSystem& sys = NativeSystem::Get();
+  sys.alerts.push_back({std::move(alert), std::move(onCancel)});
+  if (sys.alerts.size() == 1) sys.ShowCurrentAlert();
 }
 
 const AlertDialog* Alerts::Current() {
   auto& q = NativeSystem::Get().alerts;
-  return q.empty() ? nullptr : &q.front();
+  return q.empty() ? nullptr : &q.front().dialog;
 }
 
 size_t Alerts::Waiting() {
@@ -20,13 +24,19 @@ size_t Alerts::Waiting() {
 }
 
 bool Alerts::Press(AlertButton button) {
-  auto& q = NativeSystem::Get().alerts;
+  NativeSystem& sys = NativeSystem::Get();
+  auto& q = sys.alerts;
   if (q.empty()) return false;
-  if (button == AlertButton::Action && q.front().actionText.empty()) return false;
+  if (button == AlertButton::Action && q.front().dialog.actionText.empty()) return false;
   // The alert is gone before its action runs, so an action may show the next alert.
-  AlertDialog closed = std::move(q.front());
+  NativeSystem::QueuedAlert closed = std::move(q.front());
   q.pop_front();
-  if (button == AlertButton::Action && closed.onAction) closed.onAction();
+  sys.ShowCurrentAlert();
+  if (button == AlertButton::Action) {
+    if (closed.dialog.onAction) closed.dialog.onAction();
+  } else if (closed.onCancel) {
+    closed.onCancel();
+  }
   return true;
 }
 

@@ -6,7 +6,9 @@
 // An alert is modal: while one is up nothing under it takes a tap. Alerts shown while
 // another is up wait in a queue and come one after another, in the order shown. Either
 // button closes the alert; the action button then runs its action (on the frame thread,
-// inside the tap). The alerts belong to the current world.
+// inside the tap). The device's back key closes the alert as the cancel button does.
+// The kit draws the alerts over the game, below the screen faders. The alerts belong to
+// the current world.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,9 @@ enum class AlertButton { Action, Cancel };
 class Alerts {
  public:
   static void Show(AlertDialog alert);
+  // The same, with `onCancel` run after the alert closes through the cancel button (or
+  // the back key).
+  static void Show(AlertDialog alert, std::function<void()> onCancel);
   // The alert on screen (null: none).
   static const AlertDialog* Current();
   // Alerts waiting behind the current one.

@@ -32,18 +32,35 @@ struct Notification {
   std::string body;
   double intervalSeconds = 0;  // time-interval trigger
   bool repeats = false;
+  // Filled by Schedule: when the system took it, in seconds since 1970 (UTC).
+  double scheduledAt = 0;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("identifier", identifier);
+    v("title", title);
+    v("body", body);
+    v("intervalSeconds", intervalSeconds);
+    v("repeats", repeats);
+    v("scheduledAt", scheduledAt);
+  }
 };
 
 class Notifications {
  public:
   static void RemoveAllPendingNotifications();
   static void GetNotificationSettings(std::function<void(const NotificationSettings&)> done);
-  // With `explanationFirst`, our own dialogue explains the request before the system
-  // asks; `done` hears the new status and an error text (empty: none).
+  // With `explanationFirst`, our own dialogue explains the request ("Allow" / "Not now");
+  // otherwise a plain permission dialogue asks. The answer (Authorized / Denied) is kept
+  // for later runs; `done` hears it and an error text (empty: none). A status already
+  // decided is answered without asking; a request made while the dialogue is up waits
+  // for the same answer.
   static void RequestAuthorization(unsigned options, bool explanationFirst,
                                    std::function<void(AuthorizationStatus, const std::string& error)> done);
   // Schedules the notification, replacing one of the same identifier; `done` hears an
-  // error text (empty: scheduled).
+  // error text (empty: scheduled). Refused: an empty identifier, an interval that is not
+  // a positive number of seconds, a repeating one under a minute. Scheduling does not
+  // depend on the permission (without it the system holds the notification silently).
   static void Schedule(const Notification& n, std::function<void(const std::string& error)> done);
   // What is scheduled now (what the system holds).
   static std::vector<Notification> Pending();
