@@ -187,10 +187,12 @@ void LUD_MainMenu::ExitGame() { engine::Application::Quit(); }
 void LUD_MainMenu::ShareGame() {
   const std::string text =
       engine::Application::productName() + "\n Get this game now , It is awesome !\n" + LUDSettings::GetRateUsURL();
-  native::Share::Text(text, [](native::ShareResult result) {
-    if (result != native::ShareResult::Shared) return;
-    native::Alerts::Show({"Share Successfull", "Thank you for sharing our game.", "", nullptr, "Ok"});
-  });
+  native::Share::Text(text, &LUD_MainMenu::ShareFinished);
+}
+
+void LUD_MainMenu::ShareFinished(native::ShareResult result) {
+  if (result != native::ShareResult::Shared) return;
+  native::Alerts::Show({"Share Successfull", "Thank you for sharing our game.", "", nullptr, "Ok"});
 }
 
 void LUD_MainMenu::RateGame() {

@@ -22,6 +22,7 @@
 #include "engine/Methods.h"
 #include "engine/Ref.h"
 #include "menus/MainMenu_UI.h"
+#include "native/Share.h"
 #include "ui/Text.h"
 
 class LUD_MainMenu : public engine::Component {
@@ -90,6 +91,8 @@ class LUD_MainMenu : public engine::Component {
   void BuyBtnFunc();
   void CloseBuyThemePanel();
   void CloseNotEnoughCoinsPanel();
+  // The share sheet's answer: only a done share is thanked for.
+  static void ShareFinished(native::ShareResult result);
 
   template <class V>
   void VisitFields(V& v) {
