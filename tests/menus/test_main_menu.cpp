@@ -136,13 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PurchaseCase{"Theme3With2999", 2999, 3, false, 2999},
                     PurchaseCase{"Theme2With2999", 2999, 2, true, 499},
                     PurchaseCase{"Theme1WithExactPrice", 1000, 1, true, 0},
+                    PurchaseCase{"Theme1OneCoinShort", 999, 1, false, 999},
                     PurchaseCase{"Theme1WithNegativeBalance", -50, 1, false, -50},
                     PurchaseCase{"Theme3WithLargestBalance", INT32_MAX, 3, true, INT32_MAX - 5000}),
     [](const testing::TestParamInfo<PurchaseCase>& i) { return std::string(i.param.name); });
 
 TEST_F(MainMenuTest, OwnedThemesAreChosenWithoutAnOfferAndNeverChargedTwice) {
   WriteSave([](SaveData& s) {
-    s.Coins = 9000;
+    s.Coins = 12000;  // enough to pay for theme 3 twice
     s.BackGround1 = true;
   });
   menu = Open();
@@ -159,7 +160,8 @@ TEST_F(MainMenuTest, OwnedThemesAreChosenWithoutAnOfferAndNeverChargedTwice) {
   Tap("Canvas/ThemePicker/Buttons/Theme3");
   menu->BuyBtnFunc();
   menu->BuyBtnFunc();
-  EXPECT_EQ(SaveData::Instance->Coins, 4000);
+  EXPECT_EQ(SaveData::Instance->Coins, 7000);
+  EXPECT_FALSE(Shown("Canvas/NotEnoughCoinsPanel"));
   EXPECT_EQ(gm().BackGroundValue, 3);
 
   Tap("Canvas/ThemePicker/Buttons/Theme0");
