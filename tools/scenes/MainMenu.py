@@ -61,7 +61,7 @@ def dialog(name, title, body, buttons, body_name="Message"):
     """A modal panel: a dim cover that takes every tap, a navy box, a title, a message and
     a row of buttons. Hidden until the menu shows it."""
     return node(name, fill(), image(None, "#000000a8"), active=False, children=[
-        node("Box", centered(640, 400, portrait=centered(600, 400)), image("Menus/UI/Panel", NAVY), children=[
+        node("Box", centered(640, 400, portrait=centered(600, 400)), image("Menus/UI/Panel", "#16213eff"), children=[
             label("Title", title, 46, color=GOLD, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 30), size=(-40, 64))),
             label(body_name, body, 32, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 120), size=(-80, 110))),
         ] + buttons),
@@ -165,7 +165,7 @@ def main_menu():
         dialog("NotEnoughCoinsPanel", "NOT ENOUGH COINS", "Play levels to earn more coins.", [
             dialog_button("CloseButton", "CLOSE", BLUE, "CloseNotEnoughCoinsPanel", 0),
         ]),
-        dialog("ExitScreen", "LEAVE?", "Leave the game?", [
+        dialog("ExitScreen", "EXIT", "Leave the game?", [
             dialog_button("YesButton", "YES", DANGER, "ExitGame", -136),
             dialog_button("NoButton", "NO", BLUE, "CloseExitScreen", 136),
         ]),
