@@ -1,0 +1,55 @@
+#include "menus/LUD_SplashScreen.h"
+
+#include "audio/LUD_SFXController.h"
+#include "core/LUDSettings.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+#include "gameplay/session/GameManager.h"
+#include "menus/MenuSceneChange.h"
+#include "menus/PlayerRecords.h"
+#include "persistence/LUD_SaveLoad.h"
+
+REGISTER_COMPONENT(LUD_SplashScreen);
+
+using TolvarInteractive::Ludora::CompletePlayerRecords;
+using TolvarInteractive::Ludora::FadeToScene;
+using TolvarInteractive::Ludora::LUD_SaveLoad;
+using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Ludora::Settings::LUDSettings;
+using TolvarInteractive::Shared::SoundType;
+
+namespace {
+constexpr int kSplashFrameRate = 60;
+}  // namespace
+
+void LUD_SplashScreen::Start() {
+  engine::Time::SetTargetFrameRate(kSplashFrameRate);
+  GameManager& gm = GameManager::Instance();
+  gm.OnGameInitialized.Add(this, &LUD_SplashScreen::OnGameInitialized);
+  gm.InitializeGame();
+  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->PlaySingleSFX(SoundType::GameSplash);
+}
+
+void LUD_SplashScreen::OnDestroy() {
+  // Only matters if the scene goes before the session ever notified us.
+  GameManager::Instance().OnGameInitialized.Remove(this, &LUD_SplashScreen::OnGameInitialized);
+}
+
+void LUD_SplashScreen::OnGameInitialized() {
+  GameManager& gm = GameManager::Instance();
+  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->LoadDefaultVolumes();
+  StartCoroutine(WaitThenLoad());
+  gm.OnGameInitialized.Remove(this, &LUD_SplashScreen::OnGameInitialized);
+  CompletePlayerRecords(LUDSettings::GetTotalPlayers());
+  LUD_SaveLoad::SaveProgress();
+}
+
+engine::Routine LUD_SplashScreen::WaitThenLoad() {
+  co_await engine::WaitForSecondsRealtime(WaitTime);
+  LoadNextScene();
+}
+
+void LUD_SplashScreen::LoadNextScene() {
+  GameManager::Instance().SessionStartScene = Scenes::SplashScreen;
+  FadeToScene(NextScene, FadeDuration);
+}
