@@ -35,7 +35,9 @@ def splash():
     )
     screen = node("SplashScreen", None,
                   {"type": "LUD_SplashScreen", "NextScene": "MainMenu", "WaitTime": 3, "FadeDuration": 0.5})
-    return [screen, camera("#0b1020ff"), ui_canvas, node("SFXController", None, template="Audio/SFXController")]
+    return [screen, camera("#0b1020ff"), ui_canvas, node("SFXController", None, template="Audio/SFXController"),
+            # Long-lived: schedules the reminder once per run, from the first scene.
+            node("NotificationManager", None, template="Menus/NotificationManager")]
 
 
 if __name__ == "__main__":
