@@ -112,11 +112,16 @@ TEST_F(GLRendererTest, DrawsTheLitSceneAndTheOverlayOnTop) {
   render::Quad2D pic = quad(600, 600, 100, 50, Color::White());
   pic.texture = render::MakeTexture(render::Image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}}, "red, blue");
   list.Add(pic);
+  // A quarter turn clockwise: the picture's left texel ends up on top.
+  render::Quad2D turned = quad(900, 560, 200, 40, Color::White());
+  turned.texture = pic.texture;
+  turned.angle = 3.14159265f / 2;
+  list.Add(turned);
 
   clock.Advance(1.0 / 60);
   world->Tick();
   EXPECT_EQ(rs->lastFrame().meshes, 3);
-  EXPECT_EQ(rs->lastFrame().quads, 6);
+  EXPECT_EQ(rs->lastFrame().quads, 7);
   render::Image img = Shot();
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
@@ -142,6 +147,9 @@ TEST_F(GLRendererTest, DrawsTheLitSceneAndTheOverlayOnTop) {
   ExpectNear(At(img, 400, 620), sky, "outside the clip");
   ExpectNear(At(img, 615, 625), {255, 0, 0}, "picture's left texel");
   ExpectNear(At(img, 685, 625), {0, 0, 255}, "picture's right texel");
+  ExpectNear(At(img, 1000, 510), {255, 0, 0}, "turned picture, left texel on top");
+  ExpectNear(At(img, 1000, 650), {0, 0, 255}, "turned picture, right texel below");
+  ExpectNear(At(img, 920, 580), sky, "turned picture, where it lay before the turn");
 
   // The list was drawn once; the next frame shows the scene alone.
   clock.Advance(1.0 / 60);

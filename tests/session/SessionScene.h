@@ -143,9 +143,19 @@ inline Json& WithSound(Json& scene) {
 }
 
 // Builds scenes into a fresh world and runs the controller's setup.
+// The real loading screen without its pictures and its opening wait: the session tests
+// pass through it without depending on the menus' art.
+inline constexpr const char* kBareLoadingScreen =
+    R"({"objects": [{"name": "LoadingScreen", "components": [{"type": "LUD_LoadingScreen", "DelayTime": 0}]}]})";
+// Seconds for a change through it: the leaving fade, the bar's fill (about 2.7 s), the
+// reveal (the settings' fade speed, 1.5 s, plus 0.2 s), with room to spare.
+inline constexpr double kThroughLoadingScreen = 6.0;
+
 class SessionTest : public testing_support::WorldTest {
  protected:
   using GameManager = TolvarInteractive::Ludora::GameController::GameManager;
+
+  SessionTest() { WriteScene("LoadingScreen", kBareLoadingScreen); }
 
   GameManager& gm() { return GameManager::Instance(); }
 

@@ -85,7 +85,7 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.001f);
 
   TapOn("Interface/LevelComplete/Box/NextButton");
-  RunFor(1.5);
+  RunFor(kThroughLoadingScreen);
   EXPECT_EQ(scenes, (std::vector<std::string>{"LoadingScreen", "GamePlay"}));
   ASSERT_NE(CurrentController(), nullptr);
   EXPECT_EQ(CurrentController()->currentLevel, 2);
@@ -128,7 +128,7 @@ TEST_F(GamePlayInterfaceTest, RetryTappedTwiceChangesTheSceneOnce) {
   TapOn("Interface/HUD/PauseButton");
   TapOn("Interface/PauseScreen/Box/RetryButton");
   TapOn("Interface/PauseScreen/Box/RetryButton");
-  RunFor(3.0);  // time enough for a second change, had one been queued
+  RunFor(kThroughLoadingScreen + 1.5);  // time enough for a second change, had one been queued
   EXPECT_EQ(scenes, (std::vector<std::string>{"LoadingScreen", "GamePlay"}));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.00001f);  // level 1 again: its briefing is open
   EXPECT_TRUE(Shown("Interface/LevelBrief"));

@@ -38,6 +38,7 @@ class SceneChangeTest : public SessionTest {
   }
   // Long enough for both fades of a change (0.5 s each) and the loads between them.
   void Settle() { RunFor(1.5); }
+  void SettleThroughLoadingScreen() { RunFor(kThroughLoadingScreen); }
 
   std::vector<std::string> scenes;
 };
@@ -67,7 +68,7 @@ TEST_F(SceneChangeTest, ThroughTheLoadingScreenTheTargetIsStoredFirst) {
   ASSERT_NE(gc, nullptr);
   gc->LoadCurrentLevel();
   EXPECT_EQ(gm().NextSceneToLoad, Scenes::GamePlay);
-  Settle();
+  SettleThroughLoadingScreen();
   EXPECT_EQ(scenes, (std::vector<std::string>{"LoadingScreen", "GamePlay"}));
   ASSERT_NE(CurrentController(), nullptr);
 }
@@ -80,7 +81,7 @@ TEST_F(SceneChangeTest, NextLevelAdvancesTheSessionAndTheSceneSetsItUp) {
   EXPECT_EQ(gm().CurrentLevel, 2);
   EXPECT_EQ(gm().SessionStartScene, Scenes::LoadingScreen);
   EXPECT_EQ(gm().NextSceneToLoad, Scenes::GamePlay);
-  Settle();
+  SettleThroughLoadingScreen();
   EXPECT_EQ(scenes, (std::vector<std::string>{"LoadingScreen", "GamePlay"}));
   ASSERT_NE(CurrentController(), nullptr);
   EXPECT_EQ(CurrentController()->currentLevel, 2);

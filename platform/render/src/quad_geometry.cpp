@@ -1,6 +1,7 @@
 #include "quad_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -38,6 +39,16 @@ bool QuadCorners(const Quad2D& q, QuadVertex out[4]) {
     v.a = q.color.a;
     v.fillMode = fillMode;
     v.fillAmount = fillAmount;
+  }
+  if (q.angle != 0) {
+    // y runs down, so a positive angle turns clockwise as seen.
+    const float cx = q.x + q.w * 0.5f, cy = q.y + q.h * 0.5f;
+    const float c = std::cos(q.angle), s = std::sin(q.angle);
+    for (int i = 0; i < 4; ++i) {
+      const float dx = out[i].x - cx, dy = out[i].y - cy;
+      out[i].x = cx + dx * c - dy * s;
+      out[i].y = cy + dx * s + dy * c;
+    }
   }
   return true;
 }

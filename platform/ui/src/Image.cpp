@@ -39,6 +39,7 @@ render::Quad2D Image::MakeQuad(const Rect& rect) {
     case FillMethod::Radial360: q.fill = render::Quad2D::Fill::Radial360; break;
   }
   q.fillAmount = fillMethod == FillMethod::None ? 1.0f : engine::Clamp01(fillAmount);
+  q.angle = glm::radians(rotation);
   return q;
 }
 

@@ -20,6 +20,8 @@ struct Quad2D {
   float fillAmount = 1;
   // Clip rectangle in pixels; w <= 0 means none.
   float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+  // Turn about the quad's centre, radians, clockwise on screen (the clip applies before it).
+  float angle = 0;
 };
 
 class DrawList2D {

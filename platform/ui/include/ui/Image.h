@@ -3,7 +3,9 @@
 // The picture is `texture` when set, else the resource at `sprite` (a path under
 // Resources, loaded through the interface system's picture loader on first draw),
 // else none: a rectangle of `color`. With a fill method, `fillAmount` (0..1) of it is
-// drawn: Horizontal from the left edge, Radial360 clockwise from the top.
+// drawn: Horizontal from the left edge, Radial360 clockwise from the top. `rotation`
+// turns the drawn picture (not its rectangle or its touch area) about the rectangle's
+// centre, degrees clockwise: spinners and dials.
 #pragma once
 
 #include <array>
@@ -32,6 +34,7 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;
   bool preserveAspect = false;  // fit the whole picture inside the rectangle
+  float rotation = 0;           // degrees, clockwise
 
   // The picture drawn (loads `sprite` on first use; null: plain colour).
   render::TexturePtr currentTexture();
@@ -48,6 +51,7 @@ class Image : public Graphic {
     v("fillMethod", fillMethod);
     v("fillAmount", fillAmount);
     v("preserveAspect", preserveAspect);
+    v("rotation", rotation);
   }
 
  private:

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/LevelSelection.json: the level selection screen.
+
+One round button per playable level (the count comes from the project settings), laid
+out in a grid inside LevelsPanel; the screen itself numbers them "1".."n" at start. Each
+button holds its number, a lock glyph ("Lock") shown while the level is locked, and the
+description of the level goes to the panel beside the grid.
+"""
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from widgets import (Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root,  # noqa: E402
+                     text, write_scene)
+
+NAVY = "#16213ee6"
+ORANGE = "#ff8c1aff"
+BLUE = "#3b82f6ff"
+WHITE = "#ffffffff"
+COIN = "#ffd166ff"
+SCREEN = "/LevelSelection"
+
+# What each level asks of the player; later levels (more playable levels than written
+# here) get the general goal.
+DESCRIPTIONS = [
+    "First Hops\n\nLand on every blue pad up to the flag. Crouch, lean back, let go to jump "
+    "and come down upright. 1:30 on the clock.",
+    "The Wall\n\nLand leaning back on a trampoline for a long throw over the wall, then "
+    "reach the flag. 2:00 on the clock.",
+    "Booster Run\n\nFour trampolines and a booster: stay in its frame to be thrown again, "
+    "and reach the flag beyond the wall. No clock.",
+]
+GENERAL = "Hop from pad to pad, land upright every time and reach the flag."
+
+
+def playable_levels():
+    path = os.path.join(repo_root(), "assets", "Resources", "TolvarInteractive", "Ludora", "LUDSettings.json")
+    with open(path, encoding="utf-8") as f:
+        return int(json.load(f)["PlayableLevels"])
+
+
+def background():
+    """The theme picture for each orientation; the other one shrinks to nothing."""
+    nothing = Rect((0, 0), (0, 0), size=(0, 0))
+    return [
+        node("Background", Rect((0, 0), (1, 1), portrait=nothing),
+             image("Menus/Backgrounds/Theme0", "#ffffffff", raycast=False)),
+        node("BackgroundPortrait", Rect((0, 0), (0, 0), size=(0, 0), portrait=fill()),
+             image("Menus/Backgrounds/Theme0Portrait", "#ffffffff", raycast=False)),
+    ]
+
+
+def round_button(name, rect, icon, color, action):
+    return node(name, rect, image("Menus/UI/ButtonRound", color), button(action),
+                children=[node("Icon", Rect((0.2, 0.2), (0.8, 0.8)), image("Menus/Icons/" + icon, WHITE, raycast=False))])
+
+
+def coin_balance():
+    # Right of it, the top-right corner stays free for the store button (96x96).
+    rect = Rect((1, 0), (1, 0), pivot=(1, 0), pos=(-136, 32), size=(210, 80),
+                portrait=Rect((1, 0), (1, 0), pivot=(1, 0), pos=(-132, 32), size=(210, 80)))
+    return node("CoinBalance", rect, image("Menus/UI/Badge", NAVY, raycast=False), children=[
+        node("CoinIcon", Rect((0, 0.5), (0, 0.5), pos=(44, 0), size=(60, 60)),
+             image("Menus/Icons/Coin", WHITE, raycast=False, preserve_aspect=True)),
+        node("CoinsText", Rect((0, 0), (1, 1), pos=(36, 0), size=(-92, 0)),
+             dict(text("0", 40, "MiddleCenter", COIN), raycastTarget=False), {"type": "CoinBalanceLabel"}),
+    ])
+
+
+def level_buttons(count):
+    """The buttons' rectangles in both orientations, centred in the panel."""
+    size, pitch = 150, 186
+
+    def grid(i, cols):
+        rows = math.ceil(count / cols)
+        row, col = divmod(i, cols)
+        in_row = min(cols, count - row * cols)
+        x = (col - (in_row - 1) / 2) * pitch
+        y = (row - (rows - 1) / 2) * pitch
+        return x, y
+
+    out = []
+    for i in range(count):
+        lx, ly = grid(i, min(count, 4))
+        px, py = grid(i, min(count, 3))
+        rect = centered(size, size, lx, ly, portrait=centered(size, size, px, py))
+        # No bound action: the screen gives each button its click when it numbers them.
+        b = button()
+        b["disabledColor"] = "#7a8194ff"
+        out.append(node("Level%d" % (i + 1), rect, image("Menus/UI/ButtonRound", ORANGE), b, children=[
+            label("Text", str(i + 1), 72),
+            node("Lock", Rect((0.28, 0.28), (0.72, 0.72)), image("Menus/Icons/Lock", WHITE, raycast=False),
+                 active=False),
+        ]))
+    return out
+
+
+def main():
+    count = playable_levels()
+    info = [DESCRIPTIONS[i] if i < len(DESCRIPTIONS) else GENERAL for i in range(count)]
+    screen = node("LevelSelection", None, {
+        "type": "LUD_LevelSelection",
+        "PreviousScene": "MainMenu",
+        "NextScene": "PlayerSelection",
+        "EnableLoadingScreen": False,
+        "EnableLevelInfo": True,
+        "EnableDynamicLabels": True,
+        "LevelsPanel": "Canvas/LevelsPanel",
+        "HighlightState": "Canvas/LevelsPanel/Highlight",
+        "InfoPanel": "Canvas/InfoPanel",
+        "InfoText": "Canvas/InfoPanel/InfoText",
+        "LevelInfo": info,
+    })
+
+    levels_panel = node(
+        "LevelsPanel",
+        Rect((0, 0), (0, 0), pivot=(0, 0), pos=(40, 140), size=(740, 420),
+             portrait=Rect((0.5, 0), (0.5, 0), pivot=(0.5, 0), pos=(0, 250), size=(660, 440))),
+        image("Menus/UI/Panel", NAVY),
+        children=level_buttons(count) + [
+            node("Highlight", fill(), image("Menus/UI/Frame", COIN, raycast=False), active=False)])
+
+    info_panel = node(
+        "InfoPanel",
+        Rect((1, 0), (1, 0), pivot=(1, 0), pos=(-40, 140), size=(420, 420),
+             portrait=Rect((0.5, 0), (0.5, 0), pivot=(0.5, 0), pos=(0, 720), size=(660, 300))),
+        image("Menus/UI/PanelTall", NAVY),
+        children=[
+            node("Header", Rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 22), size=(-56, 48)),
+                 dict(text("MISSION", 34, "MiddleLeft", COIN), raycastTarget=False)),
+            node("InfoText", Rect((0, 0), (1, 1), pos=(0, 40), size=(-56, -120)),
+                 dict(text("", 28, "UpperLeft", WHITE), raycastTarget=False)),
+        ])
+
+    title = node("Title", Rect((0.5, 0), (0.5, 0), pivot=(0.5, 0), pos=(0, 28), size=(640, 88),
+                               portrait=Rect((0.5, 0), (0.5, 0), pivot=(0.5, 0), pos=(0, 140), size=(640, 88))),
+                 children=[
+                     # A dark copy just below keeps the title readable on a bright theme.
+                     label("Shadow", "Select Level", 60, color="#00000099", rect=Rect((0, 0), (1, 1), pos=(3, 4))),
+                     label("Text", "Select Level", 60),
+                 ])
+
+    back = round_button("BackButton", Rect((0, 0), (0, 0), pivot=(0, 0), pos=(24, 24), size=(96, 96)), "Back", BLUE,
+                        call(SCREEN, "LUD_LevelSelection", "BackButton"))
+
+    next_button = node(
+        "NextButton",
+        Rect((1, 1), (1, 1), pivot=(1, 1), pos=(-40, -36), size=(360, 90),
+             portrait=Rect((0.5, 1), (0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(440, 110))),
+        image("Menus/UI/ButtonWide", ORANGE), button(call(SCREEN, "LUD_LevelSelection", "NextButton")),
+        children=[
+            label("Text", "Next", 48, rect=Rect((0, 0), (1, 1), pos=(-30, 0), size=(-60, 0))),
+            node("Icon", Rect((1, 0.5), (1, 0.5), pivot=(1, 0.5), pos=(-28, 0), size=(56, 56)),
+                 image("Menus/Icons/Next", WHITE, raycast=False)),
+        ])
+
+    objects = [
+        screen,
+        camera(),
+        canvas("Canvas", *background(), title, back, coin_balance(), levels_panel, info_panel, next_button),
+        node("SFXController", template="Audio/SFXController"),
+    ]
+    write_scene(os.path.join(repo_root(), "assets", "scenes", "LevelSelection.json"), objects)
+
+
+if __name__ == "__main__":
+    main()
