@@ -1,0 +1,4 @@
+def draw(i,w,h):
+    raise NotImplementedError
+def thumbnail(i):
+    raise NotImplementedError
