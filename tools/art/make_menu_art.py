@@ -51,7 +51,7 @@ def contact_sheet(pictures, path, cell=160):
             if (x // 16 + y // 16) % 2:
                 sheet.paste((140, 140, 150, 255), (x, y, x + 16, y + 16))
     for i, img in enumerate(pictures):
-        thumb = img.copy()
+        thumb = img.convert("RGBA")
         thumb.thumbnail((cell - 8, cell - 8), Image.LANCZOS)
         x = (i % cols) * cell + (cell - thumb.width) // 2
         y = (i // cols) * cell + (cell - thumb.height) // 2
