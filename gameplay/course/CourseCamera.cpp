@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
+#include "render/Camera.h"
+#include "render/RenderSystem.h"
 
 REGISTER_COMPONENT(CourseCamera);
 
@@ -19,14 +21,19 @@ engine::GameObject* CourseCamera::Followed() const {
 }
 
 void CourseCamera::Start() {
+  const engine::Vec2 screen = render::RenderSystem::Get().screenSize();
+  portrait_ = screen.y > screen.x;
+  if (auto* camera = gameObject().GetComponent<render::Camera>(); camera && portrait_ && PortraitFieldOfView > 0)
+    camera->fieldOfView = PortraitFieldOfView;
   // The first frame already shows the character where it stands.
-  if (engine::GameObject* t = Followed(); t && t->activeInHierarchy()) gameObject().SetPosition(t->position() + Offset);
+  if (engine::GameObject* t = Followed(); t && t->activeInHierarchy())
+    gameObject().SetPosition(t->position() + CurrentOffset());
 }
 
 void CourseCamera::LateUpdate() {
   engine::GameObject* t = Followed();
   if (!t || !t->activeInHierarchy()) return;
-  const engine::Vec3 wanted = t->position() + Offset;
+  const engine::Vec3 wanted = t->position() + CurrentOffset();
   // Frame-rate independent easing; real time, so a slowed game still settles the view.
   const float k = FollowRate > 0 ? 1 - std::exp(-FollowRate * engine::Time::unscaledDeltaTime()) : 1;
   const engine::Vec3 at = gameObject().position();
