@@ -64,14 +64,14 @@ def backgrounds():
 
 
 def portrait_panel():
-    troopers = [node("Trooper%d" % (i + 1), box((20, 20, 400, 400), (40, 20, 400, 400)),
+    troopers = [node("Trooper%d" % (i + 1), box((40, 16, 360, 360), (60, 16, 360, 360)),
                      image("Menus/Characters/Trooper%d" % (i + 1), "#ffffffff", raycast=False, preserve_aspect=True),
                      active=(i == 0))
                 for i in range(len(CHARACTERS))]
-    lock = node("LockCanvas", box((20, 20, 400, 400), (40, 20, 400, 400)), image(None, "#0b1220a6", raycast=False),
-                children=[icon("LockGlyph", "Menus/Icons/Lock", (120, 100, 160, 160), (120, 100, 160, 160))],
+    lock = node("LockCanvas", box((40, 16, 360, 360), (60, 16, 360, 360)), image(None, "#0b1220a6", raycast=False),
+                children=[icon("LockGlyph", "Menus/Icons/Lock", (100, 100, 160, 160), (100, 100, 160, 160))],
                 active=False)
-    info = node("PlayerInfoObject", box((40, 372, 360, 56), (60, 372, 360, 56)),
+    info = node("PlayerInfoObject", box((20, 382, 400, 48), (40, 382, 400, 48)),
                 image("Menus/UI/Badge", "#0f172aee", raycast=False),
                 children=[label("PlayerInfoText", "", 24)], active=False)
     return node("PortraitPanel", box((150, 140, 440, 440), (120, 240, 480, 440)), image("Menus/UI/Panel", NAVY),
