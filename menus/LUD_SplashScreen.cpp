@@ -40,8 +40,7 @@ void LUD_SplashScreen::OnGameInitialized() {
   if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->LoadDefaultVolumes();
   StartCoroutine(WaitThenLoad());
   gm.OnGameInitialized.Remove(this, &LUD_SplashScreen::OnGameInitialized);
-  CompletePlayerRecords(LUDSettings::GetTotalPlayers());
-  LUD_SaveLoad::SaveProgress();
+  CompletePlayerRecords(LUDSettings::GetTotalPlayers());  // writes the save file, in every case
 }
 
 engine::Routine LUD_SplashScreen::WaitThenLoad() {

@@ -2,18 +2,20 @@
 
 #include <cstddef>
 
+#include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
 
 namespace TolvarInteractive::Ludora {
 
 void CompletePlayerRecords(int n) {
-  if (n <= 0) return;
   std::vector<PlayerData>& records = SaveData::Instance->PlayersData;
-  const auto wanted = static_cast<std::size_t>(n);
+  const size_t wanted = n > 0 ? static_cast<size_t>(n) : 0;
   if (records.empty()) {
-    records.emplace_back(true);
+    for (size_t i = 0; i < wanted; ++i) records.emplace_back(i == 0);
+  } else {
+    while (records.size() < wanted) records.emplace_back(false);
   }
-  while (records.size() < wanted) records.emplace_back(false);
+  LUD_SaveLoad::SaveProgress();
 }
 
 }  // namespace TolvarInteractive::Ludora

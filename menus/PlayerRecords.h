@@ -1,12 +1,12 @@
-// The save file's character records, made complete for the number of characters.
+// The save file's character records, one per character: shared by the splash screen and
+// the player selection, which both bring the list to the number of characters.
 #pragma once
 
 namespace TolvarInteractive::Ludora {
 
-// Makes SaveData::Instance->PlayersData hold `n` records: an empty list gains `n`, only
-// the first unlocked; a shorter list gains locked records up to `n`; a longer list (a
-// build with fewer characters, or a hand-made file) is left as it is, so nothing a
-// player unlocked is lost. Does not save: the callers write the file themselves.
+// An empty list gets `n` records with only the first unlocked; a shorter list gets locked
+// records appended up to `n`; a longer one is left as it is (a build with fewer
+// characters must not throw away what a player bought). The save file is written.
 void CompletePlayerRecords(int n);
 
 }  // namespace TolvarInteractive::Ludora

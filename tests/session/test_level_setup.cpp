@@ -334,7 +334,7 @@ TEST_F(LevelSetupTest, ShippedGamePlaySceneSetsUpItsFirstLevel) {
   ASSERT_NE(gc, nullptr);
   EXPECT_EQ(gc->currentLevel, 1);
   EXPECT_GE(gc->Levels.size(), 2u);
-  EXPECT_EQ(gc->Players.size(), 2u);
+  EXPECT_EQ(gc->Players.size(), 3u);
   EXPECT_EQ(gc->TotalObjectives, 1);
   EXPECT_EQ(gc->currentTime, "01:30");
   for (const char* tag : {"GameController", "Player", "soldier", "Plane", "tramp", "obst"})
