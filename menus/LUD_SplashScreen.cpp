@@ -7,13 +7,11 @@
 #include "gameplay/session/GameManager.h"
 #include "menus/MenuSceneChange.h"
 #include "menus/PlayerRecords.h"
-#include "persistence/LUD_SaveLoad.h"
 
 REGISTER_COMPONENT(LUD_SplashScreen);
 
 using TolvarInteractive::Ludora::CompletePlayerRecords;
 using TolvarInteractive::Ludora::FadeToScene;
-using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::Settings::LUDSettings;
 using TolvarInteractive::Shared::SoundType;
