@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from widgets import (Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root,  # noqa: E402
+from widgets import (store_button, store_template, Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root,  # noqa: E402
                      text, write_scene)
 
 NAVY = "#16213ee6"
@@ -159,8 +159,10 @@ def main():
     objects = [
         screen,
         camera(),
-        canvas("Canvas", *background(), title, back, coin_balance(), levels_panel, info_panel, next_button),
+        canvas("Canvas", *background(), title, back, coin_balance(), levels_panel, info_panel, next_button,
+               store_button("/Canvas/StoreButton")),
         node("SFXController", template="Audio/SFXController"),
+        store_template(),
     ]
     write_scene(os.path.join(repo_root(), "assets", "scenes", "LevelSelection.json"), objects)
 

@@ -9,7 +9,7 @@ Portrait 720x1280: everything in one column, the round buttons in the bottom row
 """
 import os
 
-from widgets import Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root, text, \
+from widgets import store_button, store_template, Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root, text, \
     write_scene
 
 MENU = "/MainMenu"
@@ -156,6 +156,7 @@ def main_menu():
         themes,
         round_button("ExitButton", "Exit", "OpenExitScreen", DANGER, top_left(24, 24, 84, 84)),
         coins,
+        store_button("/Canvas/StoreButton"),
         tools,
         socials,
         dialog("BuyThemePanel", "NEW THEME", "Buy this theme for 1000 coins?", [
@@ -203,7 +204,8 @@ def main_menu():
         },
         "BuyThemeText": c + "BuyThemePanel/Box/Message",
     })
-    return [menu, camera("#0b1020ff"), ui_canvas, node("SFXController", None, template="Audio/SFXController")]
+    return [menu, camera("#0b1020ff"), ui_canvas, node("SFXController", None, template="Audio/SFXController"),
+            store_template()]
 
 
 if __name__ == "__main__":

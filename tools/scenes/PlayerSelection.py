@@ -9,7 +9,7 @@ Positions are top-left boxes (x, y, w, h) in canvas units, one for each orientat
 """
 import os
 
-from widgets import Rect, button, call, camera, canvas, fill, image, label, node, repo_root, write_scene
+from widgets import store_button, store_template, Rect, button, call, camera, canvas, fill, image, label, node, repo_root, write_scene
 
 NAVY = "#16213ee6"
 ORANGE = "#ff8c1aff"
@@ -116,12 +116,19 @@ def wide_button(name, sprite_color, glyph, caption, method, land, port, active=T
                 active=active)
 
 
+def coin_label():
+    # Kept up to date also when the coin store sells something.
+    node_ = label("CoinsAmount", "0", 34, color=COIN, rect=Rect((0, 0), (1, 1), pos=(30, 0), size=(-74, 0)))
+    node_["components"].append({"type": "CoinBalanceLabel"})
+    return node_
+
+
 def balance():
     return node("CoinBalance", box((920, 30, 220, 72), (404, 36, 188, 72)),
                 image("Menus/UI/Badge", "#0f172ae6", raycast=False),
                 children=[icon("CoinIcon", "Menus/Icons/Coin", (14, 10, 52, 52), (12, 10, 52, 52)),
-                          label("CoinsAmount", "0", 34, color=COIN,
-                                rect=Rect((0, 0), (1, 1), pos=(30, 0), size=(-74, 0)))])
+                          # Kept up to date also when the coin store sells something.
+                          coin_label()])
 
 
 def screen():
@@ -155,7 +162,9 @@ def screen():
                wide_button("RewardedVideoButton", "#22a06bff", "Menus/Icons/Video", "+100", "WatchVideo",
                            (510, 608, 260, 84), (240, 1164, 216, 84), active=False),
                wide_button("NextButton", ORANGE, "Menus/Icons/Play", "Play", "NextButton",
-                           (980, 608, 260, 84), (472, 1164, 224, 84))),
+                           (980, 608, 260, 84), (472, 1164, 224, 84)),
+               store_button("/Canvas/StoreButton")),
+        store_template(),
     ]
 
 

@@ -113,3 +113,18 @@ def write_scene(path, objects):
 
 def repo_root():
     return os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def store_button(path):
+    """The round coin-store button of the top-right corner; `path` is this object's own path
+    in the scene (the store outlives the scene that made it, so the button opens it through
+    a StoreOpener of its own). Put store_template() in the same scene."""
+    return node("StoreButton", Rect((1, 0), (1, 0), pivot=(1, 0), pos=(-24, 20), size=(96, 96)),
+                image("Menus/UI/ButtonRound", "#ff8c1aff"), button(call(path, "StoreOpener", "Open")),
+                {"type": "StoreOpener", "StopTime": True},
+                children=[node("Icon", centered(56, 56), image("Menus/Icons/Store", raycast=False, preserve_aspect=True))])
+
+
+def store_template():
+    """The coin store; the first scene that brings it keeps it for the whole run."""
+    return node("Store", None, template="Menus/Store")
