@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from widgets import (store_button, store_template, Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root,  # noqa: E402
+from widgets import (theme_background, store_button, store_template, Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root,  # noqa: E402
                      text, write_scene)
 
 NAVY = "#16213ee6"
@@ -39,17 +39,6 @@ def playable_levels():
     path = os.path.join(repo_root(), "assets", "Resources", "TolvarInteractive", "Ludora", "LUDSettings.json")
     with open(path, encoding="utf-8") as f:
         return int(json.load(f)["PlayableLevels"])
-
-
-def background():
-    """The theme picture for each orientation; the other one shrinks to nothing."""
-    nothing = Rect((0, 0), (0, 0), size=(0, 0))
-    return [
-        node("Background", Rect((0, 0), (1, 1), portrait=nothing),
-             image("Menus/Backgrounds/Theme0", "#ffffffff", raycast=False)),
-        node("BackgroundPortrait", Rect((0, 0), (0, 0), size=(0, 0), portrait=fill()),
-             image("Menus/Backgrounds/Theme0Portrait", "#ffffffff", raycast=False)),
-    ]
 
 
 def round_button(name, rect, icon, color, action):
@@ -159,7 +148,7 @@ def main():
     objects = [
         screen,
         camera(),
-        canvas("Canvas", *background(), title, back, coin_balance(), levels_panel, info_panel, next_button,
+        canvas("Canvas", theme_background(), title, back, coin_balance(), levels_panel, info_panel, next_button,
                store_button("/Canvas/StoreButton")),
         node("SFXController", template="Audio/SFXController"),
         store_template(),

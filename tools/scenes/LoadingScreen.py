@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from widgets import Rect, camera, canvas, centered, fill, image, label, node, repo_root, write_scene  # noqa: E402
+from widgets import theme_background, Rect, camera, canvas, centered, image, label, node, repo_root, write_scene  # noqa: E402
 
 NAVY = "#16213ee6"
 ORANGE = "#ff8c1aff"
@@ -20,17 +20,6 @@ TIPS = [
     "Tip: each pad you reach is a checkpoint: the next try starts there.",
     "Tip: finish early for a bigger coin reward.",
 ]
-
-
-def background():
-    """The theme picture for each orientation; the other one shrinks to nothing."""
-    nothing = Rect((0, 0), (0, 0), size=(0, 0))
-    return [
-        node("Background", Rect((0, 0), (1, 1), portrait=nothing),
-             image("Menus/Backgrounds/Theme0", WHITE, raycast=False)),
-        node("BackgroundPortrait", Rect((0, 0), (0, 0), size=(0, 0), portrait=fill()),
-             image("Menus/Backgrounds/Theme0Portrait", WHITE, raycast=False)),
-    ]
 
 
 def main():
@@ -67,7 +56,7 @@ def main():
     objects = [
         screen,
         camera(),
-        canvas("Canvas", *background(), logo, loading, bar, icon, tip),
+        canvas("Canvas", theme_background(), logo, loading, bar, icon, tip),
         node("SFXController", template="Audio/SFXController"),
     ]
     write_scene(os.path.join(repo_root(), "assets", "scenes", "LoadingScreen.json"), objects)

@@ -44,7 +44,6 @@ def icon(glyph, size, x=0, y=0, color=WHITE):
 def wide_button(name, rect, color, glyph, caption, method):
     """A 4:1 rounded button with its glyph on the left and a caption."""
     h = rect.values["sizeDelta"][1]
-    w = rect.values["sizeDelta"][0]
     return node(name, rect, image("Menus/UI/ButtonWide", color), tap(method), children=[
         node("Icon", Rect((0, 0.5), (0, 0.5), pos=(h * 0.55, 0), size=(h * 0.6, h * 0.6)),
              image("Menus/Icons/" + glyph, WHITE, raycast=False, preserve_aspect=True)),

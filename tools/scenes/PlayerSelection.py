@@ -9,7 +9,7 @@ Positions are top-left boxes (x, y, w, h) in canvas units, one for each orientat
 """
 import os
 
-from widgets import store_button, store_template, Rect, button, call, camera, canvas, fill, image, label, node, repo_root, write_scene
+from widgets import theme_background, store_button, store_template, Rect, button, call, camera, canvas, image, label, node, repo_root, write_scene
 
 NAVY = "#16213ee6"
 ORANGE = "#ff8c1aff"
@@ -51,16 +51,6 @@ def tap(method, arg=None):
 
 def icon(name, sprite, land, port, color="#ffffffff"):
     return node(name, box(land, port), image(sprite, color, raycast=False, preserve_aspect=True))
-
-
-def backgrounds():
-    # One picture per orientation: the other one is laid out with no size at all.
-    land = Rect((0, 0), (1, 1))
-    land.portrait = Rect((0, 0), (0, 0), (0, 0), size=(0, 0))
-    port = Rect((0, 0), (0, 0), (0, 0), size=(0, 0))
-    port.portrait = Rect((0, 0), (1, 1))
-    return [node("Background", land, image("Menus/Backgrounds/Theme0", "#2b4a6fff", raycast=False)),
-            node("BackgroundPortrait", port, image("Menus/Backgrounds/Theme0Portrait", "#2b4a6fff", raycast=False))]
 
 
 def portrait_panel():
@@ -153,7 +143,7 @@ def screen():
     return [
         camera(),
         selection,
-        canvas("Canvas", *backgrounds(), title, balance(), portrait_panel(),
+        canvas("Canvas", theme_background(), title, balance(), portrait_panel(),
                arrow("PreviousPlayer", "Menus/Icons/Back", "SelectPrevious", (36, 312, 96, 96), (12, 412, 96, 96)),
                arrow("NextPlayer", "Menus/Icons/Next", "SelectNext", (608, 312, 96, 96), (612, 412, 96, 96)),
                info_panel(),

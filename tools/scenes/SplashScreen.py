@@ -6,7 +6,7 @@ The splash is the first scene of a run, so it also brings the long-lived audio c
 """
 import os
 
-from widgets import Rect, camera, canvas, centered, fill, image, label, node, repo_root, text, write_scene
+from widgets import Rect, camera, canvas, centered, fill, image, label, node, repo_root, write_scene
 
 NAVY, GOLD, WHITE = "#16213ee6", "#ffd166ff", "#ffffffff"
 

@@ -6,7 +6,7 @@ on a landscape screen, two by two on a portrait one.
 """
 import os
 
-from widgets import Rect, button, call, centered, fill, image, label, node, repo_root, text, write_scene
+from widgets import Rect, button, call, centered, fill, image, label, node, repo_root, write_scene
 
 NAVY = "#16213ee6"
 ORANGE = "#ff8c1aff"

@@ -128,3 +128,8 @@ def store_button(path):
 def store_template():
     """The coin store; the first scene that brings it keeps it for the whole run."""
     return node("Store", None, template="Menus/Store")
+
+
+def theme_background():
+    """The picture of the background theme the player chose, in the screen's orientation."""
+    return node("Background", fill(), image("Menus/Backgrounds/Theme0", raycast=False), {"type": "ThemeBackground"})
