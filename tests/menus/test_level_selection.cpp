@@ -29,8 +29,11 @@ using TolvarInteractive::Shared::Scenes;
 
 namespace {
 
-Json Obj(const std::string& name, Json components = Json::array(), Json children = Json::array(), bool active = true) {
-  Json o = {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+// Lists are vectors: a one-element braced list would be read as a copy of its element by
+// some compilers, not as an array.
+Json Obj(const std::string& name, std::vector<Json> components = {}, std::vector<Json> children = {},
+         bool active = true) {
+  Json o = {{"name", name}, {"components", Json(std::move(components))}, {"children", Json(std::move(children))}};
   if (!active) o["active"] = false;
   return o;
 }
@@ -43,7 +46,7 @@ Json Rect() {
 Json LevelButton(const std::string& name) {
   return Obj(name, {Rect(), {{"type", "Image"}}, {{"type", "Button"}}},
              {Obj("Text", {Rect(), {{"type", "Text"}, {"text", "?"}}}),
-              Obj("Lock", {Rect(), {{"type", "Image"}}}, Json::array(), false)});
+              Obj("Lock", {Rect(), {{"type", "Image"}}}, {}, false)});
 }
 
 // `buttons` level buttons in rows of four (names unrelated to their places), plus a
@@ -72,9 +75,10 @@ Json Screen(int buttons, int descriptions = -1) {
                  {"InfoText", "Canvas/InfoPanel/InfoText"},
                  {"LevelInfo", info}};
   Json canvas = Obj("Canvas", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}},
-                    {Obj("LevelsPanel", {Rect()}, rows),
+                    {Obj("LevelsPanel", {Rect()}, rows.get<std::vector<Json>>()),
                      Obj("InfoPanel", {Rect()}, {Obj("InfoText", {Rect(), {{"type", "Text"}}})})});
-  return {{"objects", {Obj("LevelSelection", {screen}), canvas, {{"name", "SFXController"}, {"template", "Audio/SFXController"}}}}};
+  return {{"objects", Json::array({Obj("LevelSelection", {screen}), canvas,
+                                   {{"name", "SFXController"}, {"template", "Audio/SFXController"}}})}};
 }
 
 class LevelSelectionTest : public testing_support::WorldTest {

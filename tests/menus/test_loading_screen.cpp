@@ -33,7 +33,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr float kFadeSpeed = 0.5f;
 
 Json Widget(const std::string& name, Json components, Json children = Json::array()) {
-  Json list = {{{"type", "RectTransform"}}};
+  Json list = Json::array({{{"type", "RectTransform"}}});
   for (auto& c : components) list.push_back(c);
   return {{"name", name}, {"components", list}, {"children", children}};
 }
@@ -51,11 +51,11 @@ Json Screen(float delay, LoadingTypes type) {
   Json canvas = {{"name", "Canvas"},
                  {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
                  {"children",
-                  {Widget("Bar", {{{"type", "Image"}}}, {Widget("Fill", {fill})}),
+                  {Widget("Bar", Json::array({{{"type", "Image"}}}), Json::array({Widget("Fill", Json::array({fill}))})),
                    Widget("Icon", {{{"type", "Image"}}, {{"type", "SpinningIcon"}}}),
-                   Widget("Tip", {{{"type", "Text"}}})}}};
+                   Widget("Tip", Json::array({{{"type", "Text"}}}))}}};
   return {{"objects",
-           {{{"name", "LoadingScreen"}, {"components", {screen}}}, canvas,
+           {{{"name", "LoadingScreen"}, {"components", Json::array({screen})}}, canvas,
             {{"name", "SFXController"}, {"template", "Audio/SFXController"}}}}};
 }
 
@@ -228,7 +228,7 @@ TEST_P(LoadingBadTargetTest, TargetThatNamesNoSceneLeadsToTheMainMenu) {
   ASSERT_GT(RunUntilChanged(), 0);
   EXPECT_EQ(scenes, std::vector<std::string>{"MainMenu"});
   EXPECT_EQ(GameManager::Instance().NextSceneToLoad, Scenes::MainMenu);
-  ASSERT_EQ(Errors().size(), 1u);
+  ASSERT_EQ(Errors().size(), 1u) << testing::PrintToString(Errors());
   EXPECT_NE(Errors()[0].find("main menu"), std::string::npos) << Errors()[0];
 }
 
