@@ -2,6 +2,8 @@
 // Runs only where a display can be reached (xvfb-run -a gives one); skipped elsewhere.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/Log.h"
 #include "engine/WorldFixture.h"
 #include "render/Camera.h"
@@ -157,6 +159,40 @@ TEST_F(GLRendererTest, DrawsTheLitSceneAndTheOverlayOnTop) {
   img = Shot();
   ExpectNear(At(img, 50, 50), sky, "quad gone");
   ExpectNear(At(img, 640, 360), {255, 0, 0}, "red box without the veil");
+}
+
+// Two halves of one shape, each told its place in it: they cut and turn as the whole would.
+TEST_F(GLRendererTest, PiecesOfAShapeCutAndTurnAsOne) {
+  world->CreateObject("cam")->AddComponent<render::Camera>()->backgroundColor = Color::Black();
+  auto halves = [](float x, float y, float w, float h) {
+    render::Quad2D left, right;
+    left.x = x, left.y = y, left.w = w / 2, left.h = h, left.color = {1, 0, 0, 1};
+    left.part1x = 0.5f;
+    right = left;
+    right.x = x + w / 2, right.color = {0, 0, 1, 1};
+    right.part0x = 0.5f, right.part1x = 1;
+    return std::pair{left, right};
+  };
+  render::DrawList2D& list = rs->drawList();
+  auto [cutL, cutR] = halves(100, 100, 200, 200);
+  cutL.fill = cutR.fill = render::Quad2D::Fill::Radial360;
+  cutL.fillAmount = cutR.fillAmount = 0.25f;  // the shape's top right quarter: the right half only
+  list.Add(cutL);
+  list.Add(cutR);
+  auto [turnL, turnR] = halves(600, 300, 200, 100);
+  turnL.angle = turnR.angle = 3.14159265f / 2;  // about the shape's centre (700, 350)
+  list.Add(turnL);
+  list.Add(turnR);
+  clock.Advance(1.0 / 60);
+  world->Tick();
+  render::Image img = Shot();
+  ASSERT_EQ(img.width, 1280);
+  ExpectNear(At(img, 250, 150), {0, 0, 255}, "cut shape, top right quarter");
+  ExpectNear(At(img, 175, 125), {0, 0, 0}, "cut shape, top left quarter");
+  ExpectNear(At(img, 250, 250), {0, 0, 0}, "cut shape, bottom right quarter");
+  ExpectNear(At(img, 700, 290), {255, 0, 0}, "turned shape, left half on top");
+  ExpectNear(At(img, 700, 410), {0, 0, 255}, "turned shape, right half below");
+  ExpectNear(At(img, 620, 350), {0, 0, 0}, "turned shape, where it lay before the turn");
 }
 
 TEST_F(GLRendererTest, EditedMeshesAndPicturesAreUploadedAgain) {

@@ -27,8 +27,8 @@ bool QuadCorners(const Quad2D& q, QuadVertex out[4]) {
   const float ls[4] = {l0, l1, l1, l0}, ts[4] = {t0, t0, t1, t1};
   for (int i = 0; i < 4; ++i) {
     QuadVertex& v = out[i];
-    v.lx = ls[i];
-    v.ly = ts[i];
+    v.lx = q.part0x + (q.part1x - q.part0x) * ls[i];
+    v.ly = q.part0y + (q.part1y - q.part0y) * ts[i];
     v.x = q.x + q.w * ls[i];
     v.y = q.y + q.h * ts[i];
     v.u = q.u0 + (q.u1 - q.u0) * ls[i];
@@ -41,8 +41,11 @@ bool QuadCorners(const Quad2D& q, QuadVertex out[4]) {
     v.fillAmount = fillAmount;
   }
   if (q.angle != 0) {
-    // y runs down, so a positive angle turns clockwise as seen.
-    const float cx = q.x + q.w * 0.5f, cy = q.y + q.h * 0.5f;
+    // y runs down, so a positive angle turns clockwise as seen. The centre is the whole
+    // shape's, found back from this piece's place in it.
+    const float spanX = q.part1x - q.part0x, spanY = q.part1y - q.part0y;
+    const float shapeW = spanX > 0 ? q.w / spanX : q.w, shapeH = spanY > 0 ? q.h / spanY : q.h;
+    const float cx = q.x + shapeW * (0.5f - q.part0x), cy = q.y + shapeH * (0.5f - q.part0y);
     const float c = std::cos(q.angle), s = std::sin(q.angle);
     for (int i = 0; i < 4; ++i) {
       const float dx = out[i].x - cx, dy = out[i].y - cy;

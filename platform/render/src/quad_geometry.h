@@ -8,7 +8,7 @@ namespace render {
 struct QuadVertex {
   float x, y;    // pixels
   float u, v;    // texture
-  float lx, ly;  // place inside the whole quad, 0..1 (y down)
+  float lx, ly;  // place inside the whole shape, 0..1 (y down)
   float r, g, b, a;
   float fillMode, fillAmount;  // 1: radial (cut in the shader), 0: none
 };

@@ -20,8 +20,11 @@ struct Quad2D {
   float fillAmount = 1;
   // Clip rectangle in pixels; w <= 0 means none.
   float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
-  // Turn about the quad's centre, radians, clockwise on screen (the clip applies before it).
+  // Turn about the shape's centre, radians, clockwise on screen (the clip applies before it).
   float angle = 0;
+  // This quad's rectangle inside the shape it is a piece of (a nine-slice picture), in the
+  // shape's 0..1 coordinates: the radial fill and the turn follow the whole shape.
+  float part0x = 0, part0y = 0, part1x = 1, part1y = 1;
 };
 
 class DrawList2D {

@@ -6,6 +6,12 @@
 // drawn: Horizontal from the left edge, Radial360 clockwise from the top. `rotation`
 // turns the drawn picture (not its rectangle or its touch area) about the rectangle's
 // centre, degrees clockwise: spinners and dials.
+//
+// A Sliced image keeps the `border` of its picture (left, top, right, bottom, in picture
+// pixels) at a fixed size, `borderScale` canvas units per picture pixel, and stretches only
+// the edges and the middle: rounded panels and buttons of any size keep round corners. A
+// rectangle smaller than its two borders shrinks them alike. With the Horizontal fill the
+// whole sliced shape is drawn at the filled width, so a bar keeps its rounded ends.
 #pragma once
 
 #include <array>
@@ -26,6 +32,13 @@ inline constexpr std::array<engine::EnumName<FillMethod>, 3> kFillMethodNames{{
 }};
 constexpr std::span<const engine::EnumName<FillMethod>> EnumNames(FillMethod) { return kFillMethodNames; }
 
+enum class ImageType { Simple = 0, Sliced = 1 };
+inline constexpr std::array<engine::EnumName<ImageType>, 2> kImageTypeNames{{
+    {ImageType::Simple, "Simple"},
+    {ImageType::Sliced, "Sliced"},
+}};
+constexpr std::span<const engine::EnumName<ImageType>> EnumNames(ImageType) { return kImageTypeNames; }
+
 class Image : public Graphic {
   ENGINE_COMPONENT(Image)
  public:
@@ -35,12 +48,19 @@ class Image : public Graphic {
   float fillAmount = 1;
   bool preserveAspect = false;  // fit the whole picture inside the rectangle
   float rotation = 0;           // degrees, clockwise
+  ImageType imageType = ImageType::Simple;
+  engine::Vec4 border{0, 0, 0, 0};  // Sliced: left, top, right, bottom, picture pixels
+  float borderScale = 1;            // Sliced: canvas units per border pixel
 
   // The picture drawn (loads `sprite` on first use; null: plain colour).
   render::TexturePtr currentTexture();
 
   // The quad this image draws in `rect`, before opacity and tint.
   render::Quad2D MakeQuad(const Rect& rect);
+
+  // Adds the nine pieces of the sliced picture in `rect` (`pixelScale` window pixels per
+  // canvas unit) drawn in `color`; pieces of no size are left out. Needs a picture.
+  void AddSlices(const Rect& rect, float pixelScale, engine::Color color, render::DrawList2D& out);
 
   void Populate(const DrawContext& ctx, render::DrawList2D& out) override;
 
@@ -52,12 +72,16 @@ class Image : public Graphic {
     v("fillAmount", fillAmount);
     v("preserveAspect", preserveAspect);
     v("rotation", rotation);
+    v("imageType", imageType);
+    v("border", border);
+    v("borderScale", borderScale);
   }
 
  private:
   std::string loadedSprite_;
   render::TexturePtr spriteTexture_;
   bool spriteTried_ = false;
+  bool borderWarned_ = false;
 };
 
 }  // namespace ui
