@@ -1,5 +1,6 @@
 // The interface's per-frame cost: laying out and drawing 500 widgets into the 2D draw
-// list (no renderer behind it). Target: at most 1 ms of CPU per frame.
+// list (no renderer behind it). Target: at most 1 ms of CPU per frame. The sliced run draws
+// the panels and buttons as nine pieces each: compare it with the plain run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,7 +26,17 @@ struct Screen {
   std::unique_ptr<engine::World> world;
   std::vector<ui::Text*> labels;
 
-  Screen() {
+  explicit Screen(bool sliced = false) {
+    // The panels' and buttons' rounded picture, made here: the benchmark loads no files.
+    render::Image shape;
+    shape.width = 256, shape.height = 128;
+    shape.rgba.assign(size_t(shape.width) * size_t(shape.height) * 4, 255);
+    auto picture = std::make_shared<render::Texture>(shape, "shape");
+    auto rounded = [&](ui::Image* img) {
+      img->texture = picture;
+      if (sliced) img->imageType = ui::ImageType::Sliced, img->border = {40, 40, 40, 40}, img->borderScale = 0.25f;
+      return img;
+    };
     engine::WorldConfig cfg;
     cfg.clock = &clock;
     cfg.headless = true;
@@ -37,7 +48,7 @@ struct Screen {
     for (int p = 0; p < 10; ++p) {
       engine::GameObject* panel = Child(root, "Panel", (p % 5) * 250.0f, (p / 5) * 350.0f, 240, 340);
       panel->AddComponent<ui::CanvasGroup>();
-      panel->AddComponent<ui::Image>()->color = {0.1f, 0.1f, 0.2f, 0.9f};
+      rounded(panel->AddComponent<ui::Image>())->color = {0.1f, 0.1f, 0.2f, 0.9f};
       for (int i = 0; i < 21; ++i) {
         auto* img = Child(panel, "Icon", (i % 5) * 45.0f, (i / 5) * 45.0f, 40, 40)->AddComponent<ui::Image>();
         if (i % 4 == 0) img->fillMethod = ui::FillMethod::Radial360, img->fillAmount = 0.6f;
@@ -50,7 +61,7 @@ struct Screen {
       }
       for (int i = 0; i < 9; ++i) {
         engine::GameObject* b = Child(panel, "Button", (i % 3) * 80.0f, 335.0f, 75, 30);
-        b->AddComponent<ui::Image>();
+        rounded(b->AddComponent<ui::Image>());
         b->AddComponent<ui::Button>();
         engine::GameObject* l = Child(b, "Text", 0, 0, 75, 30);
         auto* t = l->AddComponent<ui::Text>();
@@ -72,7 +83,7 @@ struct Screen {
 };
 
 void BM_UiDraw500Widgets(benchmark::State& state) {
-  Screen screen;
+  Screen screen(state.range(0) != 0);
   ui::UiSystem& sys = ui::UiSystem::Get();
   render::DrawList2D list;
   sys.Draw(list);  // the first frame lays the texts out and fills the glyph atlas
@@ -84,7 +95,7 @@ void BM_UiDraw500Widgets(benchmark::State& state) {
   state.counters["nodes"] = double(sys.nodeCount());
   state.counters["quads"] = double(list.size());
 }
-BENCHMARK(BM_UiDraw500Widgets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiDraw500Widgets)->ArgName("sliced")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same, with every label's text changing each frame (counters, timers).
 void BM_UiDraw500WidgetsChangingTexts(benchmark::State& state) {
