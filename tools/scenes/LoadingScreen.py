@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from widgets import theme_background, Rect, camera, canvas, centered, image, label, node, repo_root, write_scene  # noqa: E402
+from widgets import theme_background, Rect, camera, canvas, centered, ends, image, label, node, repo_root, write_scene  # noqa: E402
 
 NAVY = "#16213ee6"
 ORANGE = "#ff8c1aff"
@@ -40,17 +40,19 @@ def main():
         label("Shadow", "Loading...", 52, color="#00000099", rect=Rect((0, 0), (1, 1), pos=(3, 4))),
         label("Text", "Loading...", 52),
     ])
-    bar = node("LoadingBar", centered(640, 80, 0, 170, portrait=centered(560, 70, 0, 140)),
-               image("Menus/UI/Bar", NAVY, raycast=False),
-               children=[node("Fill", Rect((0, 0), (1, 1), size=(-20, -20)),
-                              image("Menus/UI/Bar", ORANGE, raycast=False, fill_method="Horizontal", fill_amount=0))])
+    # A pill with the fill a pill inside it: the fill grows with rounded ends.
+    bar = node("LoadingBar", centered(640, 44, 0, 160, portrait=centered(560, 44, 0, 140)),
+               image("Menus/UI/Bar", NAVY, raycast=False, sliced=ends("Menus/UI/Bar", 44)),
+               children=[node("Fill", Rect((0, 0), (1, 1), size=(-12, -12)),
+                              image("Menus/UI/Bar", ORANGE, raycast=False, fill_method="Horizontal", fill_amount=0,
+                                    sliced=ends("Menus/UI/Bar", 32)))])
     icon = node("LoadingIcon", centered(110, 110, 0, 170, portrait=centered(120, 120, 0, 140)),
                 image("Menus/Icons/Spinner", WHITE, raycast=False), {"type": "SpinningIcon", "DegreesPerSecond": 300},
                 active=False)
     tip = node("TipPanel",
                Rect((0.5, 1), (0.5, 1), pivot=(0.5, 1), pos=(0, -36), size=(1120, 76),
                     portrait=Rect((0.5, 1), (0.5, 1), pivot=(0.5, 1), pos=(0, -60), size=(660, 130))),
-               image("Menus/UI/Badge", NAVY, raycast=False),
+               image("Menus/UI/Badge", NAVY, raycast=False, sliced=ends("Menus/UI/Badge", 76)),
                children=[label("TipText", TIPS[0], 28, rect=Rect((0, 0), (1, 1), size=(-64, -16)))])
 
     objects = [

@@ -54,10 +54,41 @@ def node(name, rect=None, *components, children=(), active=True, tag=None, templ
     return o
 
 
-def image(sprite=None, color="#ffffffff", raycast=True, fill_method=None, fill_amount=None, preserve_aspect=False):
+# The rounded shapes, drawn sliced so that their corners keep their shape at any size:
+# picture size and border (left, top, right, bottom) in picture pixels. The borders take
+# the corner arcs whole (and the raised button's lip); what lies between them is uniform.
+SLICED = {
+    "Menus/UI/ButtonWide": ((512, 128), (48, 48, 48, 58)),
+    "Menus/UI/Panel": ((768, 512), (52, 52, 52, 52)),
+    "Menus/UI/PanelTall": ((512, 768), (52, 52, 52, 52)),
+    "Menus/UI/Bar": ((512, 64), (32, 32, 32, 32)),
+    "Menus/UI/Frame": ((256, 256), (48, 48, 48, 48)),
+    "Menus/UI/Badge": ((256, 96), (48, 48, 48, 48)),
+}
+
+# Canvas units per picture pixel of a panel's corners: a 26-unit radius on every panel.
+PANEL_CORNERS = 0.5
+
+
+def ends(sprite, height):
+    """The border scale that gives a shape `height` canvas units tall the ends its picture
+    has: buttons, bars and badges stay pills at any width."""
+    return height / SLICED[sprite][0][1]
+
+
+def image(sprite=None, color="#ffffffff", raycast=True, fill_method=None, fill_amount=None, preserve_aspect=False,
+          sliced=None):
+    """sliced: for one of the SLICED shapes, the canvas units one picture pixel of its border
+    takes (PANEL_CORNERS, or ends(sprite, height))."""
     c = {"type": "Image", "color": color}
     if sprite:
         c["sprite"] = sprite
+    if sliced is not None:
+        if sprite not in SLICED:
+            raise ValueError(f"{sprite} has no slicing border")
+        c["imageType"] = "Sliced"
+        c["border"] = list(SLICED[sprite][1])
+        c["borderScale"] = round(sliced, 4)
     if not raycast:
         c["raycastTarget"] = False
     if fill_method:
