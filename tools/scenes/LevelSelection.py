@@ -12,8 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from widgets import (theme_background, store_button, store_template, Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root,  # noqa: E402
-                     text, write_scene)
+from widgets import (PANEL_CORNERS, theme_background, store_button, store_template, Rect, button, call, camera, canvas,  # noqa: E402
+                     centered, ends, fill, image, label, node, repo_root, text, write_scene)
 
 NAVY = "#16213ee6"
 ORANGE = "#ff8c1aff"
@@ -50,7 +50,8 @@ def coin_balance():
     # Right of it, the top-right corner stays free for the store button (96x96).
     rect = Rect((1, 0), (1, 0), pivot=(1, 0), pos=(-136, 32), size=(210, 80),
                 portrait=Rect((1, 0), (1, 0), pivot=(1, 0), pos=(-132, 32), size=(210, 80)))
-    return node("CoinBalance", rect, image("Menus/UI/Badge", NAVY, raycast=False), children=[
+    return node("CoinBalance", rect, image("Menus/UI/Badge", NAVY, raycast=False, sliced=ends("Menus/UI/Badge", 80)),
+                children=[
         node("CoinIcon", Rect((0, 0.5), (0, 0.5), pos=(44, 0), size=(60, 60)),
              image("Menus/Icons/Coin", WHITE, raycast=False, preserve_aspect=True)),
         node("CoinsText", Rect((0, 0), (1, 1), pos=(36, 0), size=(-92, 0)),
@@ -107,15 +108,16 @@ def main():
         "LevelsPanel",
         Rect((0, 0), (0, 0), pivot=(0, 0), pos=(40, 140), size=(740, 420),
              portrait=Rect((0.5, 0), (0.5, 0), pivot=(0.5, 0), pos=(0, 250), size=(660, 440))),
-        image("Menus/UI/Panel", NAVY),
+        image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS),
         children=level_buttons(count) + [
-            node("Highlight", fill(), image("Menus/UI/Frame", COIN, raycast=False), active=False)])
+            # Corners too large for the round button shrink to fit: the frame becomes a ring.
+            node("Highlight", fill(), image("Menus/UI/Frame", COIN, raycast=False, sliced=4), active=False)])
 
     info_panel = node(
         "InfoPanel",
         Rect((1, 0), (1, 0), pivot=(1, 0), pos=(-40, 140), size=(420, 420),
              portrait=Rect((0.5, 0), (0.5, 0), pivot=(0.5, 0), pos=(0, 720), size=(660, 300))),
-        image("Menus/UI/PanelTall", NAVY),
+        image("Menus/UI/PanelTall", NAVY, sliced=PANEL_CORNERS),
         children=[
             node("Header", Rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 22), size=(-56, 48)),
                  dict(text("MISSION", 34, "MiddleLeft", COIN), raycastTarget=False)),
@@ -138,7 +140,8 @@ def main():
         "NextButton",
         Rect((1, 1), (1, 1), pivot=(1, 1), pos=(-40, -36), size=(360, 90),
              portrait=Rect((0.5, 1), (0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(440, 110))),
-        image("Menus/UI/ButtonWide", ORANGE), button(call(SCREEN, "LUD_LevelSelection", "NextButton")),
+        image("Menus/UI/ButtonWide", ORANGE, sliced=ends("Menus/UI/ButtonWide", 90)),
+        button(call(SCREEN, "LUD_LevelSelection", "NextButton")),
         children=[
             label("Text", "Next", 48, rect=Rect((0, 0), (1, 1), pos=(-30, 0), size=(-60, 0))),
             node("Icon", Rect((1, 0.5), (1, 0.5), pivot=(1, 0.5), pos=(-28, 0), size=(56, 56)),

@@ -9,8 +9,8 @@ Portrait 720x1280: everything in one column, the round buttons in the bottom row
 """
 import os
 
-from widgets import store_button, store_template, Rect, button, call, camera, canvas, centered, fill, image, label, node, repo_root, text, \
-    write_scene
+from widgets import PANEL_CORNERS, store_button, store_template, Rect, button, call, camera, canvas, centered, ends, fill, image, \
+    label, node, repo_root, text, write_scene
 
 MENU = "/MainMenu"
 NAVY, ORANGE, BLUE, DANGER, WHITE, GOLD = "#16213ee6", "#ff8c1aff", "#3b82f6ff", "#e5484dff", "#ffffffff", "#ffd166ff"
@@ -44,7 +44,9 @@ def icon(glyph, size, x=0, y=0, color=WHITE):
 def wide_button(name, rect, color, glyph, caption, method):
     """A 4:1 rounded button with its glyph on the left and a caption."""
     h = rect.values["sizeDelta"][1]
-    return node(name, rect, image("Menus/UI/ButtonWide", color), tap(method), children=[
+    heights = [h] + ([rect.portrait.values["sizeDelta"][1]] if rect.portrait else [])
+    return node(name, rect, image("Menus/UI/ButtonWide", color, sliced=ends("Menus/UI/ButtonWide", min(heights))),
+                tap(method), children=[
         node("Icon", Rect((0, 0.5), (0, 0.5), pos=(h * 0.55, 0), size=(h * 0.6, h * 0.6)),
              image("Menus/Icons/" + glyph, WHITE, raycast=False, preserve_aspect=True)),
         label("Label", caption, int(h * 0.42), rect=Rect((0, 0), (1, 1), pos=(h * 0.35, 0), size=(-h * 0.9, 0))),
@@ -60,7 +62,7 @@ def dialog(name, title, body, buttons, body_name="Message"):
     """A modal panel: a dim cover that takes every tap, a navy box, a title, a message and
     a row of buttons. Hidden until the menu shows it."""
     return node(name, fill(), image(None, "#000000a8"), active=False, children=[
-        node("Box", centered(640, 400, portrait=centered(600, 400)), image("Menus/UI/Panel", "#16213eff"), children=[
+        node("Box", centered(640, 400, portrait=centered(600, 400)), image("Menus/UI/Panel", "#16213eff", sliced=PANEL_CORNERS), children=[
             label("Title", title, 46, color=GOLD, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 30), size=(-40, 64))),
             label(body_name, body, 32, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 120), size=(-80, 110))),
         ] + buttons),
@@ -69,7 +71,8 @@ def dialog(name, title, body, buttons, body_name="Message"):
 
 def dialog_button(name, caption, color, method, x):
     return node(name, Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(x, -36), size=(240, 72)),
-                image("Menus/UI/ButtonWide", color), tap(method), children=[label("Label", caption, 32)])
+                image("Menus/UI/ButtonWide", color, sliced=ends("Menus/UI/ButtonWide", 72)), tap(method),
+                children=[label("Label", caption, 32)])
 
 
 def theme_button(n, x, y, px, py):
@@ -78,7 +81,7 @@ def theme_button(n, x, y, px, py):
     if n:
         price = {1: 1000, 2: 2500, 3: 5000}[n]
         kids.append(node(f"Price{n}", Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -6), size=(132, 40)),
-                         image("Menus/UI/Badge", NAVY, raycast=False), children=[
+                         image("Menus/UI/Badge", NAVY, raycast=False, sliced=ends("Menus/UI/Badge", 40)), children=[
             node("Coin", Rect((0, 0.5), (0, 0.5), pos=(22, 0), size=(30, 30)),
                  image("Menus/Icons/Coin", raycast=False, preserve_aspect=True)),
             label("Amount", str(price), 24, color=GOLD, rect=Rect((0, 0), (1, 1), pos=(16, 0), size=(-40, 0))),
@@ -92,7 +95,7 @@ def theme_button(n, x, y, px, py):
 def main_menu():
     # The coin badges sit inside their theme buttons: Highlight goes to a badge's parent.
     themes = node("ThemePicker", centered(480, 340, 310, 20, portrait=centered(480, 340, 0, 250)),
-                  image("Menus/UI/Panel", NAVY), children=[
+                  image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
         label("Title", "BACKGROUND", 34, color=GOLD, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 14), size=(-40, 48))),
         node("Buttons", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 76), size=(420, 240)), children=[
             theme_button(0, -108, -62, -108, -62),
@@ -101,10 +104,11 @@ def main_menu():
             theme_button(3, 108, 62, 108, 62),
         ]),
         # A frame around the chosen theme; the menu moves it into that theme's button.
-        node("Highlight", Rect((0, 0), (1, 1), size=(18, 18)), image("Menus/UI/Frame", ORANGE, raycast=False)),
+        node("Highlight", Rect((0, 0), (1, 1), size=(18, 18)), image("Menus/UI/Frame", ORANGE, raycast=False, sliced=0.32)),
     ])
 
-    coins = node("CoinBalance", top_right(-136, 32, 220, 72), image("Menus/UI/Badge", NAVY, raycast=False), children=[
+    coins = node("CoinBalance", top_right(-136, 32, 220, 72),
+                 image("Menus/UI/Badge", NAVY, raycast=False, sliced=ends("Menus/UI/Badge", 72)), children=[
         node("CoinIcon", Rect((0, 0.5), (0, 0.5), pos=(40, 0), size=(54, 54)),
              image("Menus/Icons/Coin", raycast=False, preserve_aspect=True)),
         node("CoinsText", Rect((0, 0), (1, 1), pos=(30, 0), size=(-92, 0)),

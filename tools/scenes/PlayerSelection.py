@@ -9,7 +9,8 @@ Positions are top-left boxes (x, y, w, h) in canvas units, one for each orientat
 """
 import os
 
-from widgets import theme_background, store_button, store_template, Rect, button, call, camera, canvas, image, label, node, repo_root, write_scene
+from widgets import PANEL_CORNERS, theme_background, store_button, store_template, Rect, button, call, camera, canvas, ends, \
+    image, label, node, repo_root, write_scene
 
 NAVY = "#16213ee6"
 ORANGE = "#ff8c1aff"
@@ -62,9 +63,10 @@ def portrait_panel():
                 children=[icon("LockGlyph", "Menus/Icons/Lock", (100, 100, 160, 160), (100, 100, 160, 160))],
                 active=False)
     info = node("PlayerInfoObject", box((20, 382, 400, 48), (40, 382, 400, 48)),
-                image("Menus/UI/Badge", "#0f172aee", raycast=False),
+                image("Menus/UI/Badge", "#0f172aee", raycast=False, sliced=ends("Menus/UI/Badge", 48)),
                 children=[label("PlayerInfoText", "", 24)], active=False)
-    return node("PortraitPanel", box((150, 140, 440, 440), (120, 240, 480, 440)), image("Menus/UI/Panel", NAVY),
+    return node("PortraitPanel", box((150, 140, 440, 440), (120, 240, 480, 440)),
+                image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS),
                 children=troopers + [lock, info])
 
 
@@ -78,28 +80,33 @@ def attribute_row(i, title):
     yp = 100 + i * 62
     return node("Attribute%d" % (i + 1), box((30, y, 400, 48), (40, yp, 560, 48)), children=[
         label("Label", title, 28, align="MiddleLeft", rect=box((0, 0, 100, 48), (0, 0, 120, 48))),
-        node("BarBack", box((110, 8, 290, 32), (130, 8, 430, 32)), image("Menus/UI/Bar", BAR_BACK, raycast=False)),
+        node("BarBack", box((110, 8, 290, 32), (130, 8, 430, 32)), image("Menus/UI/Bar", BAR_BACK, raycast=False, sliced=ends("Menus/UI/Bar", 32))),
         node("Fill", box((110, 8, 290, 32), (130, 8, 430, 32)),
-             image("Menus/UI/Bar", ORANGE, raycast=False, fill_method="Horizontal", fill_amount=0.5)),
+             image("Menus/UI/Bar", ORANGE, raycast=False, fill_method="Horizontal", fill_amount=0.5,
+                   sliced=ends("Menus/UI/Bar", 32))),
     ])
 
 
 def info_panel():
     purchase = node("PurchaseButton", box((95, 330, 280, 80), (160, 300, 320, 80)),
-                    image("Menus/UI/ButtonWide", ORANGE), button(tap("PurchasePlayer", "VirtualItem")),
+                    image("Menus/UI/ButtonWide", ORANGE, sliced=ends("Menus/UI/ButtonWide", 80)),
+                    button(tap("PurchasePlayer", "VirtualItem")),
                     children=[icon("CoinIcon", "Menus/Icons/Coin", (26, 16, 48, 48), (30, 16, 48, 48)),
                               label("Caption", "Unlock", 30, rect=box((70, 0, 120, 80), (80, 0, 130, 80))),
                               label("PurchaseAmount", "300", 32, color=COIN, align="MiddleLeft",
                                     rect=box((190, 0, 80, 80), (212, 0, 96, 80)))],
                     active=False)
-    return node("InfoPanel", box((736, 140, 470, 440), (40, 700, 640, 400)), image("Menus/UI/Panel", NAVY),
+    return node("InfoPanel", box((736, 140, 470, 440), (40, 700, 640, 400)),
+                image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS),
                 children=[label("PlayerName", CHARACTERS[0]["PlayerName"], 48,
                                  rect=box((20, 24, 430, 70), (20, 20, 600, 70)))]
                 + [attribute_row(i, t) for i, t in enumerate(ATTRIBUTES)] + [purchase])
 
 
 def wide_button(name, sprite_color, glyph, caption, method, land, port, active=True, caption_color="#ffffffff"):
-    return node(name, box(land, port), image("Menus/UI/ButtonWide", sprite_color), button(tap(method)),
+    height = min(land[3], port[3])
+    return node(name, box(land, port), image("Menus/UI/ButtonWide", sprite_color,
+                                             sliced=ends("Menus/UI/ButtonWide", height)), button(tap(method)),
                 children=[icon("Glyph", glyph, (24, 20, 48, 48), (20, 20, 48, 48)),
                           label("Text", caption, 36, color=caption_color,
                                 rect=Rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)))],
@@ -115,7 +122,7 @@ def coin_label():
 
 def balance():
     return node("CoinBalance", box((920, 30, 220, 72), (404, 36, 188, 72)),
-                image("Menus/UI/Badge", "#0f172ae6", raycast=False),
+                image("Menus/UI/Badge", "#0f172ae6", raycast=False, sliced=ends("Menus/UI/Badge", 72)),
                 children=[icon("CoinIcon", "Menus/Icons/Coin", (14, 10, 52, 52), (12, 10, 52, 52)),
                           # Kept up to date also when the coin store sells something.
                           coin_label()])

@@ -6,7 +6,7 @@ The splash is the first scene of a run, so it also brings the long-lived audio c
 """
 import os
 
-from widgets import Rect, camera, canvas, centered, fill, image, label, node, repo_root, write_scene
+from widgets import PANEL_CORNERS, Rect, camera, canvas, centered, ends, fill, image, label, node, repo_root, write_scene
 
 NAVY, GOLD, WHITE = "#16213ee6", "#ffd166ff", "#ffffffff"
 
@@ -15,7 +15,7 @@ def splash():
     ui_canvas = canvas("Canvas",
         node("Background", fill(), image(None, "#0b1020ff", raycast=False)),
         node("Glow", centered(900, 560, 0, -10, portrait=centered(640, 900, 0, -40)),
-             image("Menus/UI/Panel", NAVY, raycast=False)),
+             image("Menus/UI/Panel", NAVY, raycast=False, sliced=PANEL_CORNERS)),
         # The brand's emblem: BrandLogo puts the project's brand picture in place.
         node("BrandLogo", centered(150, 150, -330, -170, portrait=centered(170, 170, 0, -370)),
              image("TolvarInteractive/BrandLogo/Strevon", raycast=False, preserve_aspect=True), {"type": "BrandLogo"}),
@@ -26,8 +26,9 @@ def splash():
             label("Text", "TRAMPOLINE TROOPER", 54),
         ]),
         node("Loading", centered(420, 34, 0, 240, portrait=centered(420, 34, 0, 270)),
-             image("Menus/UI/Bar", "#0b1020cc", raycast=False), children=[
-            node("Fill", fill(), image("Menus/UI/Bar", GOLD, raycast=False, fill_method="Horizontal", fill_amount=0),
+             image("Menus/UI/Bar", "#0b1020cc", raycast=False, sliced=ends("Menus/UI/Bar", 34)), children=[
+            node("Fill", fill(), image("Menus/UI/Bar", GOLD, raycast=False, fill_method="Horizontal", fill_amount=0,
+                                       sliced=ends("Menus/UI/Bar", 34)),
                  {"type": "SplashProgress"}),
         ]),
         label("LoadingText", "Loading...", 26, color=WHITE,

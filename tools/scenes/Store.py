@@ -6,7 +6,7 @@ on a landscape screen, two by two on a portrait one.
 """
 import os
 
-from widgets import Rect, button, call, centered, fill, image, label, node, repo_root, write_scene
+from widgets import PANEL_CORNERS, Rect, button, call, centered, ends, fill, image, label, node, repo_root, write_scene
 
 NAVY = "#16213ee6"
 ORANGE = "#ff8c1aff"
@@ -44,7 +44,7 @@ def item_card(i, item):
     price_icon = "Menus/Icons/Coin" if buyable else "Menus/Icons/Star"
     return node(
         "Item%d" % (i + 1), card_rect(i),
-        image("Menus/UI/PanelTall", BLUE if buyable else DISABLED), button(),
+        image("Menus/UI/PanelTall", BLUE if buyable else DISABLED, sliced=PANEL_CORNERS), button(),
         children=[
             node("Icon", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 24), size=(128, 128),
                               portrait=Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 28), size=(150, 150))),
@@ -53,7 +53,7 @@ def item_card(i, item):
                                               portrait=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 190), size=(-20, 70)))),
             # The price row: badge, currency glyph and the "Price" text, all direct children.
             node("PriceBadge", Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -18), size=(190, 64)),
-                 image("Menus/UI/Badge", "#0f172aff", raycast=False)),
+                 image("Menus/UI/Badge", "#0f172aff", raycast=False, sliced=ends("Menus/UI/Badge", 64))),
             node("PriceIcon", Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(-64, -28), size=(44, 44)),
                  image(price_icon, "#ffffffff" if buyable else "#d1d5dbff", raycast=False)),
             label("Price", str(price), 28, color=COIN if buyable else "#d1d5dbff",
@@ -67,13 +67,13 @@ def store():
              for i, (n, d, ident, cur, price, icon) in enumerate(ITEMS)]
     box = node(
         "Box", centered(1060, 620, portrait=centered(660, 1120)),
-        image("Menus/UI/Panel", NAVY),
+        image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS),
         children=[
             label("Title", "Store", 60, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 28), size=(-360, 80),
                                                   portrait=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 36), size=(-40, 80)))),
             node("Balance", Rect((1, 0), (1, 0), (1, 0), pos=(-36, 36), size=(220, 72),
                                  portrait=Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 128), size=(240, 72))),
-                 image("Menus/UI/Badge", "#0f172aff", raycast=False),
+                 image("Menus/UI/Badge", "#0f172aff", raycast=False, sliced=ends("Menus/UI/Badge", 72)),
                  children=[
                      node("CoinIcon", Rect((0, 0.5), (0, 0.5), (0, 0.5), pos=(14, 0), size=(52, 52)),
                           image("Menus/Icons/Coin", raycast=False)),
@@ -82,7 +82,8 @@ def store():
             node("Items", fill(), children=[item_card(i, it) for i, it in enumerate(ITEMS)]),
             node("CloseButton", Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -30), size=(300, 84),
                                      portrait=Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -40), size=(360, 96))),
-                 image("Menus/UI/ButtonWide", DANGER), button(call("Store", "LUD_StoreManager", "CloseStore")),
+                 image("Menus/UI/ButtonWide", DANGER, sliced=ends("Menus/UI/ButtonWide", 84)),
+                 button(call("Store", "LUD_StoreManager", "CloseStore")),
                  children=[
                      node("Glyph", Rect((0, 0.5), (0, 0.5), (0, 0.5), pos=(28, 0), size=(52, 52)),
                           image("Menus/Icons/Back", raycast=False)),

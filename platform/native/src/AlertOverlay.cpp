@@ -29,6 +29,12 @@ constexpr Color kText = Color::White();
 
 constexpr const char* kPanelPicture = "Menus/UI/Panel";
 constexpr const char* kButtonPicture = "Menus/UI/ButtonWide";
+// The pictures' rounded borders (left, top, right, bottom, picture pixels), drawn sliced so
+// the corners keep their shape; the button's bottom border takes its raised lip.
+constexpr engine::Vec4 kPanelBorder{52, 52, 52, 52};
+constexpr engine::Vec4 kButtonBorder{48, 48, 48, 58};
+constexpr float kPanelCorners = 0.5f;  // canvas units per border pixel
+constexpr float kButtonPictureHeight = 128;
 
 // The sizes of one orientation, in canvas units (1280x720 landscape, 720x1280 portrait).
 struct Metrics {
@@ -98,6 +104,8 @@ GameObject* MakeButton(GameObject* panel, const char* name, AlertButton which, e
   Rect(b);
   auto* img = b->AddComponent<ui::Image>();
   img->sprite = PictureIfPresent(kButtonPicture);
+  img->imageType = ui::ImageType::Sliced;
+  img->border = kButtonBorder;
   image = img;
   b->AddComponent<ui::Button>()->onClick.AddListener([which] { Alerts::Press(which); });
   GameObject* l = engine::CreateObject("Label", b);
@@ -124,6 +132,9 @@ void AlertOverlay::Build() {
   auto* panelImage = panel->AddComponent<ui::Image>();
   panelImage->sprite = PictureIfPresent(kPanelPicture);
   panelImage->color = kPanel;
+  panelImage->imageType = ui::ImageType::Sliced;
+  panelImage->border = kPanelBorder;
+  panelImage->borderScale = kPanelCorners;
   Rect(panel);
 
   GameObject* title = engine::CreateObject("Title", panel);
@@ -175,6 +186,8 @@ void AlertOverlay::Layout(const AlertDialog& alert, bool portrait) {
     PlaceTopLeft(cancel, {(m.panel.x - m.button.x) / 2, buttonsTop}, m.button);
     parts_.cancelImage->color = kPrimary;  // the only way out is the main button
   }
+  // Pill ends at the button's height, in either orientation.
+  parts_.actionImage->borderScale = parts_.cancelImage->borderScale = m.button.y / kButtonPictureHeight;
   parts_.cancelLabel->text = alert.cancelText;
   parts_.cancelLabel->fontSize = FittingSize(alert.cancelText, labelBox, m.labelSize, m.labelSize * 0.6f);
 }
