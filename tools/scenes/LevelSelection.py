@@ -68,7 +68,8 @@ def level_buttons(count):
         row, col = divmod(i, cols)
         in_row = min(cols, count - row * cols)
         x = (col - (in_row - 1) / 2) * pitch
-        y = (row - (rows - 1) / 2) * pitch
+        # Below the panel's header.
+        y = (row - (rows - 1) / 2) * pitch + 28
         return x, y
 
     out = []
@@ -76,10 +77,11 @@ def level_buttons(count):
         lx, ly = grid(i, min(count, 4))
         px, py = grid(i, min(count, 3))
         rect = centered(size, size, lx, ly, portrait=centered(size, size, px, py))
-        # No bound action: the screen gives each button its click when it numbers them.
+        # No bound action: the screen gives each button its click when it numbers them. The
+        # button's state colours the white shape: orange, darker when pressed, grey when locked.
         b = button()
-        b["disabledColor"] = "#7a8194ff"
-        out.append(node("Level%d" % (i + 1), rect, image("Menus/UI/ButtonRound", ORANGE), b, children=[
+        b.update(normalColor=ORANGE, pressedColor="#d9700fff", disabledColor="#6b7280ff")
+        out.append(node("Level%d" % (i + 1), rect, image("Menus/UI/ButtonRound", WHITE), b, children=[
             label("Text", str(i + 1), 72),
             node("Lock", Rect((0.28, 0.28), (0.72, 0.72)), image("Menus/Icons/Lock", WHITE, raycast=False),
                  active=False),
@@ -109,7 +111,9 @@ def main():
         Rect((0, 0), (0, 0), pivot=(0, 0), pos=(40, 140), size=(740, 420),
              portrait=Rect((0.5, 0), (0.5, 0), pivot=(0.5, 0), pos=(0, 250), size=(660, 440))),
         image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS),
-        children=level_buttons(count) + [
+        children=[node("Header", Rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 22), size=(-56, 48)),
+                       dict(text("LEVELS", 34, "MiddleLeft", COIN), raycastTarget=False))]
+        + level_buttons(count) + [
             # Corners too large for the round button shrink to fit: the frame becomes a ring.
             node("Highlight", fill(), image("Menus/UI/Frame", COIN, raycast=False, sliced=4), active=False)])
 

@@ -146,7 +146,11 @@ def screen():
         "type": COMPONENT, "PreviousScene": "LevelSelection", "NextScene": "GamePlay", "EnableLoadingScreen": True,
         "SelectionUI": ui, "Players": players, "LockCanvas": "Canvas/PortraitPanel/LockCanvas",
         "RewardedVideoButton": "Canvas/RewardedVideoButton"})
-    title = label("Title", "Choose Your Trooper", 56, rect=box((240, 28, 640, 84), (20, 140, 680, 84)))
+    # A dark copy just below keeps the title readable on a bright theme, as on the other screens.
+    title = node("Title", box((240, 28, 640, 84), (20, 140, 680, 84)), children=[
+        label("Shadow", "Choose Your Trooper", 56, color="#00000099", rect=Rect((0, 0), (1, 1), pos=(3, 4))),
+        label("Text", "Choose Your Trooper", 56),
+    ])
     return [
         camera(),
         selection,

@@ -67,9 +67,10 @@ def store():
              for i, (n, d, ident, cur, price, icon) in enumerate(ITEMS)]
     box = node(
         "Box", centered(1060, 620, portrait=centered(660, 1120)),
-        image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS),
+        # Opaque, like the menus' dialogs: the screen below stays out of the way.
+        image("Menus/UI/Panel", "#16213eff", sliced=PANEL_CORNERS),
         children=[
-            label("Title", "Store", 60, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 28), size=(-360, 80),
+            label("Title", "STORE", 56, color=COIN, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 28), size=(-360, 80),
                                                   portrait=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 36), size=(-40, 80)))),
             node("Balance", Rect((1, 0), (1, 0), (1, 0), pos=(-36, 36), size=(220, 72),
                                  portrait=Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 128), size=(240, 72))),

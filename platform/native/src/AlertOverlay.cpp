@@ -22,7 +22,8 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr Color kDimmer{0, 0, 0, 0.62f};
-constexpr Color kPanel{0x16 / 255.f, 0x21 / 255.f, 0x3e / 255.f, 0xe6 / 255.f};
+constexpr Color kPanel{0x16 / 255.f, 0x21 / 255.f, 0x3e / 255.f, 1};  // opaque: the screen below is dimmed already
+constexpr Color kTitle{1, 0xd1 / 255.f, 0x66 / 255.f, 1};
 constexpr Color kPrimary{1, 0x8c / 255.f, 0x1a / 255.f, 1};
 constexpr Color kSecondary{0x3b / 255.f, 0x82 / 255.f, 0xf6 / 255.f, 1};
 constexpr Color kText = Color::White();
@@ -139,6 +140,7 @@ void AlertOverlay::Build() {
 
   GameObject* title = engine::CreateObject("Title", panel);
   parts_.title = AddText(title, ui::TextAnchor::MiddleCenter);
+  parts_.title->color = kTitle;
   GameObject* message = engine::CreateObject("Message", panel);
   parts_.message = AddText(message, ui::TextAnchor::MiddleCenter);
 
