@@ -2,6 +2,7 @@
 // and the middle stretch; fills, tints and small rectangles combine with them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ const SliceCase kCases[] = {
      {{10, 310, 0, 1}}, {{20, 120, 0, 1}}, false},
     {"BorderWiderThanThePictureIsShrunkToIt", 1, {300, 100}, ui::ImageType::Sliced, {80, 10, 80, 15}, 1,
      ui::FillMethod::None, 1, {{10, 60, 0, .5f}, {60, 260, .5f, .5f}, {260, 310, .5f, 1}}, kRows, true},
+    {"NonNumbersCountAsNoBorder", 1, {300, 100}, ui::ImageType::Sliced,
+     {std::numeric_limits<float>::quiet_NaN(), 10, std::numeric_limits<float>::infinity(), 15}, 1,
+     ui::FillMethod::None, 1, {{10, 310, 0, 1}}, kRows, false},
+    {"HugeBorderScaleShrinksToTheRectangle", 1, {300, 100}, ui::ImageType::Sliced, kBorder, 1e30f,
+     ui::FillMethod::None, 1, {{10, 130, 0, .2f}, {130, 310, .7f, 1}}, {{20, 60, 0, .2f}, {60, 120, .7f, 1}}, false},
 };
 
 class SlicedGeometryTest : public testing_support::UiTest, public ::testing::WithParamInterface<SliceCase> {};

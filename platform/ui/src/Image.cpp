@@ -1,6 +1,7 @@
 #include "ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -11,6 +12,9 @@
 namespace ui {
 
 namespace {
+
+// A designer's length: not below zero, and nothing for a value that is not a number.
+float Length(float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; }
 
 // Borders of `a` and `b` at the two ends of `length`, shrunk alike when they do not fit.
 std::pair<float, float> FitBorders(float a, float b, float length) {
@@ -65,8 +69,7 @@ void Image::AddSlices(const Rect& rect, float pixelScale, engine::Color color, r
   if (!tex || tex->width() <= 0 || tex->height() <= 0 || rect.w <= 0 || rect.h <= 0) return;
   const float texW = float(tex->width()), texH = float(tex->height());
   // The borders in picture pixels, kept inside the picture.
-  float bl = std::max(border.x, 0.0f), bt = std::max(border.y, 0.0f);
-  float br = std::max(border.z, 0.0f), bb = std::max(border.w, 0.0f);
+  float bl = Length(border.x), bt = Length(border.y), br = Length(border.z), bb = Length(border.w);
   if (bl + br > texW || bt + bb > texH) {
     if (!borderWarned_) {
       borderWarned_ = true;
@@ -78,7 +81,8 @@ void Image::AddSlices(const Rect& rect, float pixelScale, engine::Color color, r
   }
   const float drawnW = fillMethod == FillMethod::Horizontal ? rect.w * engine::Clamp01(fillAmount) : rect.w;
   if (drawnW <= 0) return;
-  const float unit = std::max(borderScale, 0.0f) * pixelScale;  // window pixels per picture pixel
+  // Window pixels per picture pixel; past a million the borders only ever shrink to fit.
+  const float unit = std::min(Length(Length(borderScale) * pixelScale), 1e6f);
   const auto [l, r] = FitBorders(bl * unit, br * unit, drawnW);
   const auto [t, b] = FitBorders(bt * unit, bb * unit, rect.h);
   const float xs[4] = {rect.x, rect.x + l, rect.x + drawnW - r, rect.x + drawnW};
