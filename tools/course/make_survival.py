@@ -18,7 +18,10 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Resources", "GamePlay", "Survival.json")
 
-START = (2.5, 0.0)  # the starting deck's top (y) and middle (z); x is always 0
+# The starting deck's top (y) and middle (z); x is always 0. The levels start there too:
+# a session started in the gameplay scene itself places the character at the first
+# level's start before it reads the survival mode, and lands it on this deck all the same.
+START = (3.0, 0.0)
 
 # Measured with the shipped soldiers: from a resting platform the hop must reach a bed
 # 3.2 m on and 1.6 m down, since falling back into the platform's own volume is judged
