@@ -111,14 +111,22 @@ Touchdown Predict(engine::Vec3 from, engine::Vec3 velocity, const engine::GameOb
     const engine::Vec3 u = sg.u;
     const engine::Vec3 origin = sg.origin;
     float used = 0;  // along the cast, from its origin
+    bool solidOnly = false;  // past a resting platform's volume: only its deck counts
     for (int tries = 0; tries < 12; ++tries) {
       engine::RaycastHit hit;
-      if (!engine::Physics::Raycast(origin + u * used, u, hit, len + kBack - used, true)) break;
+      if (!engine::Physics::Raycast(origin + u * used, u, hit, len + kBack - used, !solidOnly)) break;
       const float at = used + hit.distance;
       used = at + 0.02f;
       if (IsPartOf(*hit.gameObject(), self)) continue;  // look through the character's own colliders
       Touchdown d;
       d.kind = Classify(*hit.gameObject(), &d.piece);
+      // A resting platform's volume stands above its deck: the character comes down on the
+      // deck, farther on than where it enters the volume. The rest of the stretch is cast
+      // for solids only.
+      if (d.kind == PieceKind::Rest && hit.collider && hit.collider->isTrigger) {
+        solidOnly = true;
+        continue;
+      }
       const bool throughPad = d.kind == PieceKind::Pad && padKick > 0;
       if ((!descending && d.kind != PieceKind::Pad) || (throughPad && d.piece == pad)) continue;
       if (throughPad) {
