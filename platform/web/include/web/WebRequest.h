@@ -1,0 +1,75 @@
+// Web requests: GET, form posts of URL-encoded text fields (in the order given) and byte
+// downloads to a file, carried by libcurl's multi interface and polled once per frame on
+// the frame thread.
+//
+//   auto request = web::WebRequest::Post(base + "/lud/fetchproject.php", {{"ProjectId", "7"}, ...});
+//   co_await web::WaitForRequest(*request);
+//   if (request->result() != web::Result::Success) Log(request->error());
+//
+// Only https addresses, and http ones to a loopback host (127.0.0.1, ::1, localhost),
+// are fetched, also along redirects (at most 5); TLS certificates and host names are
+// verified. A text reply larger than 1 MiB fails as a data-processing error; a download
+// streams to its file. A transfer that moves no byte for the stall limit (a setting,
+// 60 s by default) fails as a connection error. Nothing else times out or is retried.
+//
+// Releasing a request (Release, or dropping the last handle) cancels it at once; a
+// request whose world goes ends with it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace web {
+
+enum class Result {
+  InProgress = 0,
+  Success = 1,
+  ConnectionError = 2,      // no connection, refused address, stalled, cancelled
+  ProtocolError = 3,        // an HTTP error status (the status and the reply are kept)
+  DataProcessingError = 4,  // the reply could not be taken in (too large, a file not written)
+};
+const char* ToName(Result r);
+
+struct FormField {
+  std::string name;
+  std::string value;
+};
+
+class WebRequest {
+ public:
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  static std::shared_ptr<WebRequest> Post(std::string url, std::vector<FormField> fields);
+  // The reply's bytes go to `path` (written to a temporary beside it, renamed into place
+  // only when complete).
+  static std::shared_ptr<WebRequest> Download(std::string url, std::string path);
+
+  virtual ~WebRequest() = default;
+
+  bool isDone() const { return result() != Result::InProgress; }
+  virtual Result result() const = 0;
+  virtual long responseCode() const = 0;         // 0 until a status arrived
+  virtual const std::string& error() const = 0;  // the transport's own text; empty on success
+  virtual const std::string& text() const = 0;   // the reply's text (also with an error status)
+  virtual const std::string& url() const = 0;
+  // Cancels the transfer if it still runs; the result becomes ConnectionError.
+  virtual void Release() = 0;
+};
+
+// How long a transfer may move no byte before it fails (seconds; tests set it short).
+void SetStallLimit(double seconds);
+double StallLimit();
+
+}  // namespace web
+
+#include "engine/Routine.h"
+
+namespace web {
+
+// Awaitable in routines: resumes on the first frame the request is done.
+inline engine::WaitUntil WaitForRequest(const WebRequest& request) {
+  return engine::WaitUntil([&request] { return request.isDone(); });
+}
+
+}  // namespace web
