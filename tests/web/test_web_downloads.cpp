@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Files.h"
+#include "web/WebFixture.h"
+
+using testing_support::TempDir;
+using testing_support::WebTest;
+using web::Result;
+using web::WebRequest;
+
+namespace {
+
+class WebDownloadTest : public WebTest {
+ protected:
+  WebDownloadTest() {
+    for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>((i * 7919) & 0xff);
+    // Half the bytes at once, the rest when the gate opens.
+    server.Get("/gated", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(payload.size(), "application/octet-stream",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) return sink.write(payload.data(), payload.size() / 2);
+                                 gate.Wait();
+                                 return sink.write(payload.data() + offset, payload.size() - offset);
+                               });
+    });
+    // Announces every byte, sends half, then drops the connection.
+    server.Get("/broken", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(payload.size(), "application/octet-stream",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 return offset == 0 && sink.write(payload.data(), payload.size() / 2);
+                               });
+    });
+    server.Get("/gone", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("gone", "text/plain");
+    });
+    Serve();
+  }
+  // The bytes that reached the temporary beside the target (0 while there is none).
+  uintmax_t PartBytes() {
+    for (const auto& name : Names(folder.path()))
+      if (name.rfind("creative.png.part-", 0) == 0) return std::filesystem::file_size(folder.file(name));
+    return 0;
+  }
+
+  std::string payload = std::string(300 * 1024, '\0');
+  TempDir folder;
+  std::string target = folder.file("creative.png");
+};
+
+TEST_F(WebDownloadTest, FileAppearsOnlyWhenComplete) {
+  auto r = WebRequest::Download(url("/gated"), target);
+  ASSERT_TRUE(PumpUntil([&] { return PartBytes() >= payload.size() / 2; }));
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(r->result(), Result::InProgress);
+  gate.Open();
+  ASSERT_TRUE(Finish(*r));
+  EXPECT_EQ(r->result(), Result::Success) << r->error();
+  EXPECT_EQ(r->responseCode(), 200);
+  EXPECT_EQ(engine::Files::ReadAll(target), payload);
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"creative.png"});
+}
+
+TEST_F(WebDownloadTest, FailedDownloadsLeaveNoFileAndKeepAnOldOne) {
+  struct Case {
+    const char* path;
+    Result result;
+  } cases[] = {{"/broken", Result::ConnectionError}, {"/gone", Result::ProtocolError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = WebRequest::Download(url(c.path), target);
+    ASSERT_TRUE(Finish(*r));
+    EXPECT_EQ(r->result(), c.result) << r->error();
+    EXPECT_FALSE(r->error().empty());
+    EXPECT_TRUE(Names(folder.path()).empty());
+  }
+  // A failed download over an existing file leaves it as it was.
+  folder.Write("creative.png", "old");
+  auto r = WebRequest::Download(url("/broken"), target);
+  ASSERT_TRUE(Finish(*r));
+  EXPECT_EQ(r->result(), Result::ConnectionError);
+  EXPECT_EQ(engine::Files::ReadAll(target), "old");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"creative.png"});
+}
+
+TEST_F(WebDownloadTest, UnwritableTargetIsADataProcessingErrorAtOnce) {
+  auto r = WebRequest::Download(url("/gated"), folder.file("no-such-folder/creative.png"));
+  EXPECT_EQ(r->result(), Result::DataProcessingError);
+  EXPECT_NE(r->error().find("No such file or directory"), std::string::npos) << r->error();
+  EXPECT_EQ(web().activeCount(), 0u);
+  EXPECT_TRUE(Names(folder.path()).empty());
+}
+
+TEST_F(WebDownloadTest, EndingARunningDownloadCancelsItAtOnce) {
+  struct Case {
+    const char* how;
+    std::function<void(std::shared_ptr<WebRequest>&)> end;
+    const char* error;  // the request's own error text, when one is kept
+  } cases[] = {
+      {"Release", [](std::shared_ptr<WebRequest>& r) { r->Release(); }, "cancelled"},
+      {"last handle dropped", [](std::shared_ptr<WebRequest>& r) { r.reset(); }, nullptr},
+      {"world ends", [this](std::shared_ptr<WebRequest>&) { world.reset(); }, "cancelled: the world ended"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto r = WebRequest::Download(url("/gated"), target);
+    ASSERT_TRUE(PumpUntil([&] { return PartBytes() >= payload.size() / 2; }));
+    c.end(r);
+    if (world) {
+      EXPECT_EQ(web().activeCount(), 0u);
+    }
+    if (c.error) {
+      EXPECT_EQ(r->result(), Result::ConnectionError);
+      EXPECT_EQ(r->error(), c.error);
+    }
+    EXPECT_TRUE(Names(folder.path()).empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Log.h"
+#include "web/WebFixture.h"
+
+using testing_support::SilentListener;
+using testing_support::WebTest;
+using web::Result;
+using web::WebRequest;
+
+namespace {
+
+class WebRequestTest : public WebTest {};
+
+TEST_F(WebRequestTest, GetReturnsTheReplyText) {
+  server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello there", "text/plain"); });
+  Serve();
+  for (const std::string& address : {url("/hello"), "http://localhost:" + std::to_string(port()) + "/hello"}) {
+    SCOPED_TRACE(address);
+    auto r = WebRequest::Get(address);
+    EXPECT_EQ(r->result(), Result::InProgress);
+    EXPECT_EQ(r->url(), address);
+    ASSERT_TRUE(Finish(*r));
+    EXPECT_EQ(r->result(), Result::Success) << r->error();
+    EXPECT_EQ(r->responseCode(), 200);
+    EXPECT_EQ(r->text(), "hello there");
+    EXPECT_EQ(r->error(), "");
+  }
+  EXPECT_EQ(web().activeCount(), 0u);
+}
+
+TEST_F(WebRequestTest, PostSendsTheFieldsEscapedAndInOrder) {
+  std::string body, type;
+  server.Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+    body = req.body;
+    type = req.get_header_value("Content-Type");
+    res.set_content("stored", "text/plain");
+  });
+  Serve();
+  auto r = WebRequest::Post(url("/form"), {{"zeta", "1"}, {"a&b", "c=d"}, {"sp ace", "\xC3\xBC x+y"}, {"empty", ""}});
+  ASSERT_TRUE(Finish(*r));
+  EXPECT_EQ(r->result(), Result::Success) << r->error();
+  EXPECT_EQ(r->text(), "stored");
+  EXPECT_EQ(body, "zeta=1&a%26b=c%3Dd&sp%20ace=%C3%BC%20x%2By&empty=");
+  EXPECT_EQ(type, "application/x-www-form-urlencoded");
+  for (const auto& line : engine::Log::Captured()) EXPECT_EQ(line.text.find("c=d"), std::string::npos) << line.text;
+}
+
+TEST_F(WebRequestTest, ErrorStatusIsAProtocolErrorThatKeepsStatusAndBody) {
+  server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content("no such page", "text/plain");
+  });
+  server.Post("/broken", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content("{\"error\":\"db\"}", "application/json");
+  });
+  Serve();
+  struct Case {
+    std::shared_ptr<WebRequest> request;
+    long status;
+    std::string text, error;
+  } cases[] = {
+      {WebRequest::Get(url("/missing")), 404, "no such page", "HTTP/1.1 404 Not Found"},
+      {WebRequest::Post(url("/broken"), {{"k", "v"}}), 500, "{\"error\":\"db\"}", "HTTP/1.1 500 Internal Server Error"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    ASSERT_TRUE(Finish(*c.request));
+    EXPECT_EQ(c.request->result(), Result::ProtocolError);
+    EXPECT_EQ(c.request->responseCode(), c.status);
+    EXPECT_EQ(c.request->text(), c.text);
+    EXPECT_EQ(c.request->error(), c.error);
+  }
+}
+
+TEST_F(WebRequestTest, RefusedPortIsAConnectionError) {
+  SilentListener closed;
+  closed.Close();
+  auto r = WebRequest::Get(closed.url("/x"));
+  ASSERT_TRUE(Finish(*r));
+  EXPECT_EQ(r->result(), Result::ConnectionError);
+  EXPECT_EQ(r->responseCode(), 0);
+  EXPECT_NE(r->error().find("onnect"), std::string::npos) << r->error();
+}
+
+TEST_F(WebRequestTest, TextRepliesAreBoundedAtOneMebibyte) {
+  const size_t kLimit = 1024 * 1024;
+  auto serve = [this](const std::string& path, size_t size, bool chunked) {
+    server.Get(path, [size, chunked](const httplib::Request&, httplib::Response& res) {
+      if (!chunked) return res.set_content(std::string(size, 'x'), "text/plain");
+      res.set_chunked_content_provider("text/plain", [size, sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
+        std::string piece(std::min<size_t>(64 * 1024, size - sent), 'x');
+        sent += piece.size();
+        sink.write(piece.data(), piece.size());
+        if (sent == size) sink.done();
+        return true;
+      });
+    });
+  };
+  serve("/exact", kLimit, false);
+  serve("/exact-chunked", kLimit, true);
+  serve("/big", kLimit + 1, false);
+  serve("/big-chunked", 2 * kLimit, true);
+  Serve();
+  struct Case {
+    const char* path;
+    Result result;
+  } cases[] = {{"/exact", Result::Success},
+               {"/exact-chunked", Result::Success},
+               {"/big", Result::DataProcessingError},
+               {"/big-chunked", Result::DataProcessingError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = WebRequest::Get(url(c.path));
+    ASSERT_TRUE(Finish(*r));
+    EXPECT_EQ(r->result(), c.result) << r->error();
+    if (c.result == Result::Success) {
+      EXPECT_EQ(r->text().size(), kLimit);
+    } else {
+      EXPECT_NE(r->error().find("1 MiB"), std::string::npos) << r->error();
+    }
+  }
+}
+
+TEST_F(WebRequestTest, StalledServerFailsAfterTheStallLimit) {
+  // Curl measures the stall in real time: the limit is set to its shortest (1 s) and
+  // the wait is bounded well above it.
+  web::SetStallLimit(1);
+  EXPECT_EQ(web::StallLimit(), 1);
+  SilentListener silent;
+  auto r = WebRequest::Get(silent.url("/never"));
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Finish(*r, 8));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_EQ(r->result(), Result::ConnectionError);
+  EXPECT_NE(r->error().find("too slow"), std::string::npos) << r->error();
+}
+
+}  // namespace
