@@ -83,13 +83,17 @@ class WebTest : public WorldTest {
   ~WebTest() override {
     gate.Open();
     world.reset();  // closes curl's kept connections before the server goes
+    if (!thread_.joinable()) Serve();  // stopping a running server also closes its socket
     server.stop();
     if (thread_.joinable()) thread_.join();
     web::SetStallLimit(60);
   }
-  // Starts serving; handlers are registered before.
+  // Starts serving; handlers are registered before. Returns once the server runs: a stop
+  // that came before would be missed and the server thread never joined.
   void Serve() {
     thread_ = std::thread([this] { server.listen_after_bind(); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int port() const { return port_; }
