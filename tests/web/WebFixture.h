@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,11 @@
 #include "engine/WorldFixture.h"
 #include "web/WebRequest.h"
 #include "web/WebSystem.h"
+
+namespace web {
+// Results read by name in failure messages.
+inline void PrintTo(Result r, std::ostream* os) { *os << ToName(r); }
+}  // namespace web
 
 namespace testing_support {
 
