@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <stdexcept>
 
 namespace productserver {
@@ -60,7 +61,21 @@ std::string Statement::Text(int column) const {
   return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
 
+namespace {
+// Connections are never shared between threads, so SQLite's global serialisation and its
+// memory statistics (one process-wide mutex per allocation) are only contention here.
+void ConfigureOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_initialize();
+  });
+}
+} // namespace
+
 Database::Database(const std::string& path, Mode mode) {
+  ConfigureOnce();
   // Each server worker thread owns its own connection, so no SQLite mutex is needed.
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                     SQLITE_OPEN_NOMUTEX;

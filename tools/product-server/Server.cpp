@@ -41,6 +41,9 @@ ProductServer::ProductServer(ServerConfig config)
   const int threads = config_.threads;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http_->set_payload_max_length(config_.payloadMax);
+  // Small replies: without no-delay, the header and body writes meet delayed acknowledgements.
+  http_->set_tcp_nodelay(true);
+  http_->set_keep_alive_max_count(1000);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
   if (!config_.quiet) {
