@@ -18,7 +18,9 @@ Script LoadScript(const std::string& path) {
   }
   if (!doc.is_object()) throw std::runtime_error("script " + path + ": expected an object of paths");
   Script script;
-  for (const auto& [route, spec] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    const std::string route = item.key();
+    const auto& spec = item.value();
     auto fail = [&](const std::string& why) { throw std::runtime_error("script " + path + ", " + route + ": " + why); };
     if (route.empty() || route.front() != '/') fail("a path starts with '/'");
     if (!spec.is_object()) fail("expected an object");
