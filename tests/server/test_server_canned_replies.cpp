@@ -40,7 +40,7 @@ TEST(ServerCannedReplies, BodiesStatusesAndTypesAreSentAsWritten) {
   EXPECT_EQ(get->body, "Sorry, project Failed");
   const std::string projects =
       Post(*c, "/tolvarads/scripts/fetchcpproject.php", ValidFields("/tolvarads/scripts/fetchcpproject.php"));
-  EXPECT_NO_THROW((void)nlohmann::json::parse(projects.substr(0, projects.find('\n')))) << projects;
+  EXPECT_TRUE(nlohmann::json::accept(projects.substr(0, projects.find('\n')))) << projects;
 }
 
 TEST(ServerCannedReplies, RedirectHangAndOversizedBody) {

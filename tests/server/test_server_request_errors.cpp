@@ -113,7 +113,8 @@ TEST_F(ServerRobustness, SqlLookingValuesAreOnlyData) {
   }
   const auto placements = nlohmann::json::parse(PostTo("/lud/fetchadplacements.php", ValidFields("/lud/fetchadplacements.php")));
   EXPECT_EQ(placements.at("Data").size(), 7u);
-  EXPECT_NO_THROW((void)nlohmann::json::parse(PostTo("/lud/fetchproject.php", ValidFields("/lud/fetchproject.php"))));
+  const std::string record = PostTo("/lud/fetchproject.php", ValidFields("/lud/fetchproject.php"));
+  EXPECT_TRUE(nlohmann::json::accept(record)) << record;
 }
 
 // A form larger than the server's limit is refused by the HTTP layer, not read.
