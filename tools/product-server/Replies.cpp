@@ -39,10 +39,11 @@ struct Project {
 // The outcome of the checks every request shares: the project, or the error reply.
 using Checked = std::variant<Project, std::string>;
 
-Checked CheckRequired(const Fields& fields, std::initializer_list<const char*> names) {
+// The error reply for the first absent field, or nothing when all are there.
+std::optional<std::string> MissingField(const Fields& fields, std::initializer_list<const char*> names) {
   for (const char* name : names)
     if (!Field(fields, name)) return std::string("Invalid request: missing field ") + name;
-  return Project{};
+  return std::nullopt;
 }
 
 std::optional<std::string> LookupSignature(Database& db, std::int64_t id) {
@@ -54,7 +55,7 @@ std::optional<std::string> LookupSignature(Database& db, std::int64_t id) {
 
 // Fields present, ProjectId a number, Platform a known name, project known, signature right.
 Checked CheckProjectRequest(Database& db, const Fields& fields, std::initializer_list<const char*> names) {
-  if (auto missing = CheckRequired(fields, names); std::holds_alternative<std::string>(missing)) return missing;
+  if (auto missing = MissingField(fields, names)) return *missing;
   const auto id = ParseId(*Field(fields, "ProjectId"));
   if (!id) return std::string("Invalid ProjectId");
   if (!IsOneOf(kPlatforms, *Field(fields, "Platform"))) return std::string("Invalid platform");
@@ -138,7 +139,7 @@ std::string CrossPromoProjectsReply(Database& db, const Fields& fields) {
 }
 
 std::string CrossPromoLinksReply(Database& db, const Fields& fields) {
-  if (auto missing = CheckRequired(fields, {"Signature", "Platform", "Count"}); ErrorOf(missing)) return *ErrorOf(missing);
+  if (auto missing = MissingField(fields, {"Signature", "Platform", "Count"})) return *missing;
   if (!IsOneOf(kPlatforms, *Field(fields, "Platform"))) return "Invalid platform";
   const auto count = ParseId(*Field(fields, "Count"));
   if (!count || *count < 0 || *count > kMaxLinkProjects) return "Invalid Count";
