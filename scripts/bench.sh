@@ -69,6 +69,15 @@ for name, key, counter, (kind, limit) in targets:
             rows.append((name, fmt(v), target, "-", "?"))
     else:
         rows.append((name, fmt(v), f"<= {fmt(limit)}", "", "ok" if v <= limit else "OVER"))
+# The product server's load beside the bare HTTP handler of the same run.
+srv, bare = bench.get("BM_ProductServerRecords"), bench.get("BM_BareHttplibRecords")
+if srv and bare and not srv.get("error_occurred") and not bare.get("error_occurred"):
+    seen.update({"BM_ProductServerRecords", "BM_BareHttplibRecords"})
+    rows.append(("bare handler, 1,000 records / 50 clients (reference)",
+                 f"{bare['req_per_s']:,.0f} req/s, p99 {fmt(bare['p99_us'])}", "", "", ""))
+    rows.append(("product server throughput", f"{srv['req_per_s']:,.0f} req/s", "x bare",
+                 f"{srv['req_per_s'] / bare['req_per_s']:.2f}", ""))
+    rows.append(("product server p99 latency", fmt(srv["p99_us"]), "x bare", f"{srv['p99_us'] / bare['p99_us']:.2f}", ""))
 for key, b in sorted(bench.items()):
     if key in seen: continue
     rows.append((key, fmt(us(b)) if not b.get("error_occurred") else "error", "", "", ""))

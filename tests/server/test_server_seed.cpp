@@ -1,0 +1,103 @@
+#include "server/ServerFixture.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace server_test;
+using Json = nlohmann::json;
+
+std::string GameSettingsFile() {
+  return std::string(TROOPER_SOURCE_DIR) + "/assets/Resources/TolvarInteractive/Ludora/LUDSettings.json";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// PNG width and height from the IHDR chunk, or {0, 0}.
+std::pair<int, int> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) return {0, 0};
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  return {be32(16), be32(20)};
+}
+
+// Seeding from the game's own settings gives a server that answers the game's own identity;
+// the signature shows in no output of either command.
+TEST(ServerSeed, TheGamesOwnSettingsMakeAUsableDatabase) {
+  testing_support::TempDir dir;
+  const Json settings = Json::parse(ReadAll(GameSettingsFile()));
+  const std::string signature = settings.at("UserSignature");
+  const int project = settings.at("ProjectID");
+  const Exit seed = RunToEnd({"seed", "--db", dir.file("db"), "--creatives", dir.file("ads")}, dir.file("seed.log"));
+  ASSERT_EQ(seed.code, 0) << seed.output;
+  EXPECT_EQ(seed.output.find(signature), std::string::npos) << "the seed printed the signature";
+
+  {
+    ServerProcess server({"--db", dir.file("db"), "--creatives", dir.file("ads")}, dir.file("server.log"));
+    ASSERT_NE(server.port(), 0);
+    auto c = server.Client();
+    const FieldList fields{{"ProjectId", std::to_string(project)}, {"Signature", signature}, {"Version", "0.1.0"},
+                           {"Platform", "Google"}};
+    const std::string reply = Post(*c, "/lud/fetchproject.php", fields);
+    EXPECT_FALSE(GameSeesError("/lud/fetchproject.php", reply)) << "the project record was refused";
+    EXPECT_NO_THROW((void)Json::parse(reply).at("ShowAds"));
+    EXPECT_EQ(server.Stop(), 0);
+  }
+  EXPECT_EQ(ReadAll(dir.file("server.log")).find(signature), std::string::npos) << "the server logged the signature";
+  EXPECT_NE(ReadAll(dir.file("server.log")).find("POST /lud/fetchproject.php 200"), std::string::npos);
+}
+
+TEST(ServerSeed, CreativesArePicturesOfTheirKind) {
+  SeededFolder folder;
+  ASSERT_EQ(folder.seed().code, 0) << folder.seed().output;
+  for (const char* id : {"201", "202", "203", "204"}) {
+    const std::string base = folder.creatives() + "/" + id;
+    EXPECT_EQ(PngSize(ReadAll(base + "/icon.png")), std::make_pair(128, 128)) << id;
+    EXPECT_EQ(PngSize(ReadAll(base + "/interstitial_1.png")), std::make_pair(480, 320)) << id;
+    EXPECT_NE(ReadAll(base + "/interstitial_1.png"), ReadAll(base + "/interstitial_2.png")) << id;
+  }
+}
+
+// A second seed replaces the data instead of adding to it.
+TEST(ServerSeed, SeedingAgainStartsFromAnEmptyDatabase) {
+  SeededFolder folder;
+  ASSERT_EQ(folder.seed().code, 0);
+  const Exit again = RunToEnd({"seed", "--db", folder.db(), "--settings", folder.dir().file("LUDSettings.json")},
+                              folder.dir().file("again.log"));
+  ASSERT_EQ(again.code, 0) << again.output;
+  ServerProcess server(folder.ServeArgs(), folder.dir().file("server.log"));
+  ASSERT_NE(server.port(), 0);
+  auto c = server.Client();
+  const Json placements = Json::parse(Post(*c, "/lud/fetchadplacements.php", ValidFields("/lud/fetchadplacements.php")));
+  EXPECT_EQ(placements.at("Data").size(), 7u);
+}
+
+TEST(ServerSeed, MistakesOnTheCommandLineAreReported) {
+  testing_support::TempDir dir;
+  dir.Write("nosig.json", R"({"ProjectID": 5})");
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {{"seed"}, 2, "seed needs --db"},
+      {{"seed", "--db", dir.file("db"), "--settings", dir.file("missing.json")}, 1, "cannot read settings"},
+      {{"seed", "--db", dir.file("db"), "--settings", dir.file("nosig.json")}, 1, "hold no signature"},
+      {{"seed", "--db", dir.file("db"), "--project-id", "x"}, 2, "bad value for --project-id"},
+      {{"--db", dir.file("no-such.db")}, 1, "cannot open database"},
+      {{"--port", "70000"}, 2, "bad value for --port"},
+      {{"--frobnicate"}, 2, "unknown option"},
+  };
+  for (const auto& c : cases) {
+    const Exit e = RunToEnd(c.args, dir.file("out.log"));
+    EXPECT_EQ(e.code, c.code) << c.args.back();
+    EXPECT_NE(e.output.find(c.message), std::string::npos) << e.output;
+  }
+}
+
+} // namespace

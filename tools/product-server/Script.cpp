@@ -1,0 +1,47 @@
+#include "Script.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace productserver {
+
+Script LoadScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read script " + path);
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error("script " + path + " is not JSON: " + e.what());
+  }
+  if (!doc.is_object()) throw std::runtime_error("script " + path + ": expected an object of paths");
+  Script script;
+  for (const auto& item : doc.items()) {
+    const std::string route = item.key();
+    const auto& spec = item.value();
+    auto fail = [&](const std::string& why) { throw std::runtime_error("script " + path + ", " + route + ": " + why); };
+    if (route.empty() || route.front() != '/') fail("a path starts with '/'");
+    if (!spec.is_object()) fail("expected an object");
+    CannedReply r;
+    try {
+      r.body = spec.value("body", std::string());
+      r.redirect = spec.value("redirect", std::string());
+      r.status = spec.value("status", r.redirect.empty() ? 200 : 302);
+      r.contentType = spec.value("content_type", r.contentType);
+      r.hang = spec.value("hang", false);
+      r.repeat = spec.value("repeat", std::string());
+      r.bytes = spec.value("bytes", std::size_t{0});
+    } catch (const nlohmann::json::exception& e) {
+      fail(e.what());
+    }
+    if (r.status < 100 || r.status > 599) fail("status must be 100..599");
+    if (r.bytes > kMaxRepeatBytes) fail("bytes too large");
+    if (r.bytes > 0 && r.repeat.empty()) fail("bytes needs a non-empty repeat text");
+    script.emplace(route, std::move(r));
+  }
+  return script;
+}
+
+} // namespace productserver

@@ -1,0 +1,172 @@
+#include "Seed.h"
+
+#include "Database.h"
+#include "Names.h"
+#include "Placeholder.h"
+#include "Schema.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace productserver {
+
+namespace {
+
+struct Game {
+  std::int64_t id;
+  const char* name;
+  const char* brand;
+  const char* category;
+  const char* package;
+  Rgb colour;
+  std::vector<const char*> messages;
+};
+
+// Four of the maker's other games, promoted inside this one.
+const std::vector<Game>& PromotedGames() {
+  static const std::vector<Game> games{
+      {201, "Sky Hopper", "Strevon", "Arcade", "skyhopper", {40, 120, 220},
+       {"Hop from cloud to cloud!", "How high can you climb?"}},
+      {202, "Pocket Parkour", "Liskar", "Action", "pocketparkour", {220, 90, 40},
+       {"Run, vault and flip across the rooftops.", "One thumb, endless city."}},
+      {203, "Crate Stacker", "Domvel", "Puzzle", "cratestacker", {60, 170, 80},
+       {"Stack them high, keep them steady.", "A calm puzzle for busy days."}},
+      {204, "Marble Rush", "Quarrin", "Racing", "marblerush", {150, 60, 190},
+       {"Roll the marble down the wildest tracks.", "Race your friends to the bottom."}},
+  };
+  return games;
+}
+
+std::string StoreLink(const std::string& package) {
+  return "https://play.google.com/store/apps/details?id=" + package;
+}
+
+void InsertProject(Database& db, std::int64_t id, const std::string& signature, const std::string& name,
+                   const std::string& brand, const std::string& category, const std::string& link, bool host) {
+  auto q = db.Prepare(
+      "INSERT INTO projects (id, signature, name, brand, category, download_link, test_ads, show_ads, "
+      "show_cross_promo, enable_log, campaign_type, campaign_override) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1, ?8, ?9, 0, ?10)");
+  // This game's record turns test ads, cross-promotion and logs on; the promoted ones keep defaults.
+  q.Bind(1, id).Bind(2, signature).Bind(3, name).Bind(4, brand).Bind(5, category).Bind(6, link);
+  q.Bind(7, std::int64_t{host}).Bind(8, std::int64_t{host}).Bind(9, std::int64_t{host});
+  q.Bind(10, std::int64_t{host ? 3 : 0});
+  q.Run();
+}
+
+void InsertPlacements(Database& db, std::int64_t id) {
+  // Menus between screens show network ads; the end of a level and the loading screen mix in
+  // cross-promotion; the character selection is where the other games are advertised.
+  static const std::pair<const char*, const char*> kTypes[] = {
+      {"MainMenu", "Network"},     {"LevelSelection", "Network"}, {"PlayerSelection", "CrossPromo"},
+      {"LoadingScreen", "Both"},   {"PauseScreen", "Network"},    {"LevelComplete", "Both"},
+      {"LevelFailed", "Network"}};
+  auto q = db.Prepare(
+      "INSERT INTO placements (project_id, platform, position, placement, placement_type, use) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, 1)");
+  for (auto platform : kPlatforms) {
+    std::int64_t position = 0;
+    for (const auto& [placement, type] : kTypes) {
+      q.Reset();
+      q.Bind(1, id).Bind(2, platform).Bind(3, position++).Bind(4, placement).Bind(5, type);
+      q.Run();
+    }
+  }
+}
+
+void InsertMediation(Database& db, std::int64_t id) {
+  auto b = db.Prepare(
+      "INSERT INTO banners (project_id, platform, banner_size, banner_position, ad_timer) VALUES (?1, ?2, 4, 2, 30.0)");
+  for (const char* platform : {"Google", "Apple", "Amazon"}) {
+    b.Reset();
+    b.Bind(1, id).Bind(2, platform);
+    b.Run();
+  }
+  // Demo identifiers: opaque texts the game passes on to the local test network untouched.
+  static const char* kNetworks[] = {"ISKey", "AdmobAppId", "FBAppId", "GAGameKey", "GASecretKey", "FPGameId", "FPAPIKey"};
+  auto k = db.Prepare(
+      "INSERT INTO ad_ids (project_id, platform, position, network, ad_key) VALUES (?1, ?2, ?3, ?4, ?5)");
+  for (auto platform : kPlatforms) {
+    std::int64_t position = 0;
+    for (const char* network : kNetworks) {
+      std::string key = "demo-" + std::string(platform) + "-" + network + "-" + std::to_string(id);
+      k.Reset();
+      k.Bind(1, id).Bind(2, platform).Bind(3, position++).Bind(4, network).Bind(5, key);
+      k.Run();
+    }
+  }
+}
+
+void InsertGame(Database& db, const Game& g, std::int64_t host, std::int64_t position, const std::string& signature,
+                const std::filesystem::path& creatives) {
+  InsertProject(db, g.id, signature, g.name, g.brand, g.category, StoreLink("com.tolvarinteractive." + std::string(g.package)),
+                false);
+  auto p = db.Prepare("INSERT INTO promotions (host_id, position, promoted_id) VALUES (?1, ?2, ?3)");
+  p.Bind(1, host).Bind(2, position).Bind(3, g.id);
+  p.Run();
+  auto t = db.Prepare("INSERT INTO promo_texts (project_id, position, message) VALUES (?1, ?2, ?3)");
+  std::int64_t n = 0;
+  for (const char* m : g.messages) {
+    t.Reset();
+    t.Bind(1, g.id).Bind(2, n++).Bind(3, m);
+    t.Run();
+  }
+  // Links begin with the project's id, so the game caches each project's files in one folder.
+  const std::string dir = std::to_string(g.id);
+  const std::pair<int, std::string> files[] = {
+      {ICON, dir + "/icon.png"}, {INTERSTITIAL, dir + "/interstitial_1.png"}, {INTERSTITIAL, dir + "/interstitial_2.png"}};
+  auto c = db.Prepare("INSERT INTO creatives (project_id, position, ad_type, file_link) VALUES (?1, ?2, ?3, ?4)");
+  n = 0;
+  for (const auto& [type, link] : files) {
+    c.Reset();
+    c.Bind(1, g.id).Bind(2, n).Bind(3, std::int64_t{type}).Bind(4, link);
+    c.Run();
+    if (!creatives.empty()) {
+      const bool icon = type == ICON;
+      if (!WritePlaceholderPng(creatives / link, icon ? 128 : 480, icon ? 128 : 320, g.colour, static_cast<int>(n)))
+        throw std::runtime_error("cannot write " + (creatives / link).string());
+    }
+    ++n;
+  }
+}
+
+nlohmann::json ReadSettings(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read settings " + file.string());
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error("settings " + file.string() + " is not JSON: " + e.what());
+  }
+}
+
+} // namespace
+
+void Seed(const SeedOptions& options) {
+  const auto settings = ReadSettings(options.settingsFile);
+  const std::string signature = settings.value("UserSignature", std::string());
+  if (signature.empty()) throw std::runtime_error("settings " + options.settingsFile.string() + " hold no signature");
+  const std::int64_t id = options.projectId.value_or(settings.value("ProjectID", std::int64_t{-1}));
+  if (id < 0) throw std::runtime_error("no project id: give --project-id or a ProjectID in the settings");
+  const auto info = settings.value("ProjectData_Google", nlohmann::json::object());
+  const std::string name = info.value("ProjectName", std::string("Trampoline Trooper"));
+  const std::string bundle = info.value("BundleIdentifier", std::string("com.tolvarinteractive.trampolinetrooper"));
+
+  std::error_code ec;
+  std::filesystem::remove(options.dbPath, ec); // a seed always starts from an empty database
+  Database db(options.dbPath, Database::Mode::Create);
+  db.Exec(kSchema);
+  db.Exec("BEGIN");
+  InsertProject(db, id, signature, name, info.value("Brand", std::string("Strevon")),
+                info.value("Category", std::string("Arcade")), StoreLink(bundle), true);
+  InsertPlacements(db, id);
+  InsertMediation(db, id);
+  std::int64_t position = 0;
+  for (const Game& g : PromotedGames()) InsertGame(db, g, id, position++, signature, options.creativesDir);
+  db.Exec("COMMIT");
+}
+
+} // namespace productserver

@@ -1,0 +1,22 @@
+// Writes a fresh database with this game's project and four promoted games, and placeholder
+// creatives for them. The signature comes from the game's settings file and is never printed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace productserver {
+
+struct SeedOptions {
+  std::string dbPath;
+  std::filesystem::path creativesDir;   // empty: no pictures written
+  std::filesystem::path settingsFile;   // the game's project settings (ProjectID, UserSignature)
+  std::optional<std::int64_t> projectId; // overrides the settings' ProjectID
+};
+
+// Throws std::runtime_error on a missing or unreadable settings file or database.
+void Seed(const SeedOptions& options);
+
+} // namespace productserver

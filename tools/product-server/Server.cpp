@@ -1,0 +1,159 @@
+#include "Server.h"
+
+#include "CreativePath.h"
+#include "Database.h"
+#include "Replies.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace productserver {
+
+namespace {
+
+using ReplyFn = std::string (*)(Database&, const Fields&);
+
+// Connections are per worker thread: SQLite connections must not be shared without its mutex.
+Database& ThreadDatabase(const std::string& path) {
+  thread_local std::unique_ptr<Database> db;
+  if (!db) db = std::make_unique<Database>(path, Database::Mode::ReadOnly);
+  return *db;
+}
+
+std::string ContentTypeOf(const std::filesystem::path& file) {
+  const auto ext = file.extension().string();
+  if (ext == ".png") return "image/png";
+  if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+  if (ext == ".mp4") return "video/mp4";
+  if (ext == ".webm") return "video/webm";
+  return "application/octet-stream";
+}
+
+constexpr const char* kText = "text/plain; charset=utf-8";
+
+} // namespace
+
+ProductServer::ProductServer(ServerConfig config)
+    : config_(std::move(config)), http_(std::make_unique<httplib::Server>()) {
+  const int threads = config_.threads;
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  http_->set_payload_max_length(config_.payloadMax);
+  // Small replies: without no-delay, the header and body writes meet delayed acknowledgements.
+  http_->set_tcp_nodelay(true);
+  http_->set_keep_alive_max_count(1000);
+  http_->set_read_timeout(5, 0);
+  http_->set_write_timeout(5, 0);
+  if (!config_.quiet) {
+    // Method, path and status only: the form fields carry the signature and are never written.
+    http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+      std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    });
+  }
+  http_->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+    std::string what = "unknown error";
+    try {
+      if (ep) std::rethrow_exception(ep);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "product-server: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
+    res.status = 500;
+    res.set_content("Sorry, the server failed", kText);
+  });
+  Route();
+}
+
+ProductServer::~ProductServer() = default;
+
+void ProductServer::Hang() {
+  std::unique_lock lock(mutex_);
+  stopping_cv_.wait(lock, [this] { return stopping_; });
+}
+
+void ProductServer::Route() {
+  // A canned reply wins over everything else on its path, for any method.
+  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    auto it = config_.script.find(req.path);
+    if (it == config_.script.end()) return httplib::Server::HandlerResponse::Unhandled;
+    const CannedReply& canned = it->second;
+    if (canned.hang) {
+      Hang();
+      res.status = 503;
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (!canned.redirect.empty()) {
+      res.set_redirect(canned.redirect, canned.status);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    res.status = canned.status;
+    if (canned.bytes > 0) {
+      const std::string unit = canned.repeat;
+      res.set_content_provider(canned.bytes, canned.contentType,
+                               [unit](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 std::string chunk;
+                                 chunk.reserve(length);
+                                 for (size_t i = 0; i < length && i < 65536; ++i)
+                                   chunk.push_back(unit[(offset + i) % unit.size()]);
+                                 return sink.write(chunk.data(), chunk.size());
+                               });
+    } else {
+      res.set_content(canned.body, canned.contentType);
+    }
+    return httplib::Server::HandlerResponse::Handled;
+  });
+
+  const std::pair<const char*, ReplyFn> forms[] = {
+      {"/lud/fetchproject.php", &ProjectRecordReply},
+      {"/lud/fetchadplacements.php", &PlacementsReply},
+      {"/vt/fetchServerAdIds.php", &MediationIdsReply},
+      {"/tolvarads/scripts/fetchcpproject.php", &CrossPromoProjectsReply},
+      {"/tolvarads/scripts/fetchcpadurl.php", &CrossPromoLinksReply},
+  };
+  for (const auto& [path, reply] : forms) {
+    http_->Post(path, [this, fn = reply](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(fn(ThreadDatabase(config_.dbPath), req.params), kText);
+    });
+  }
+
+  http_->Get(R"(/tolvarads/ads/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    const auto file = ResolveCreative(config_.creativesDir, req.matches[1].str());
+    std::ifstream in;
+    if (file) in.open(*file, std::ios::binary);
+    if (!file || !in) {
+      res.status = 404;
+      res.set_content("Not found", kText);
+      return;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    res.set_content(std::move(bytes), ContentTypeOf(*file));
+  });
+
+  http_->Get("/region", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(config_.eea ? R"({"is_request_in_eea_or_unknown": true})"
+                                : R"({"is_request_in_eea_or_unknown": false})",
+                    "application/json");
+  });
+  http_->Get("/probe", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", kText); });
+}
+
+int ProductServer::Bind(int port) {
+  if (port == 0) return http_->bind_to_any_port("127.0.0.1");
+  return http_->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+bool ProductServer::Serve() { return http_->listen_after_bind(); }
+
+void ProductServer::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stopping_cv_.notify_all();
+  http_->stop();
+}
+
+} // namespace productserver

@@ -1,0 +1,131 @@
+// product-server: the reference product server the game is run and tested against.
+//   product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--quiet]
+//   product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N]
+// Listens on 127.0.0.1 only. The first line on stdout is "listening on 127.0.0.1:PORT".
+#include "Database.h"
+#include "Seed.h"
+#include "Server.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <pthread.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#ifndef PRODUCT_SERVER_DEFAULT_SETTINGS
+#define PRODUCT_SERVER_DEFAULT_SETTINGS "LUDSettings.json"
+#endif
+
+namespace {
+
+using namespace productserver;
+
+constexpr const char* kUsage =
+    "usage: product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--quiet]\n"
+    "       product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N]\n";
+
+[[noreturn]] void Usage(const std::string& why) {
+  std::fprintf(stderr, "product-server: %s\n%s", why.c_str(), kUsage);
+  std::exit(2);
+}
+
+long ParseNumber(const std::string& flag, const std::string& text, long lo, long hi) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) Usage("bad value for " + flag + ": " + text);
+  return v;
+}
+
+int RunSeed(const std::vector<std::string>& args) {
+  SeedOptions o;
+  o.settingsFile = PRODUCT_SERVER_DEFAULT_SETTINGS;
+  for (size_t i = 0; i < args.size(); ++i) {
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) Usage(args[i] + " needs a value");
+      return args[++i];
+    };
+    if (args[i] == "--db") o.dbPath = value();
+    else if (args[i] == "--creatives") o.creativesDir = value();
+    else if (args[i] == "--settings") o.settingsFile = value();
+    else if (args[i] == "--project-id") o.projectId = ParseNumber("--project-id", value(), 0, 2147483647);
+    else Usage("unknown option " + args[i]);
+  }
+  if (o.dbPath.empty()) Usage("seed needs --db FILE");
+  Seed(o);
+  std::printf("seeded %s\n", o.dbPath.c_str());
+  return 0;
+}
+
+int RunServer(const std::vector<std::string>& args) {
+  ServerConfig config;
+  config.dbPath = "product-server.db";
+  config.creativesDir = "creatives";
+  int port = 8765;
+  for (size_t i = 0; i < args.size(); ++i) {
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) Usage(args[i] + " needs a value");
+      return args[++i];
+    };
+    if (args[i] == "--port") port = static_cast<int>(ParseNumber("--port", value(), 0, 65535));
+    else if (args[i] == "--db") config.dbPath = value();
+    else if (args[i] == "--creatives") config.creativesDir = value();
+    else if (args[i] == "--eea") config.eea = true;
+    else if (args[i] == "--script") config.script = LoadScript(value());
+    else if (args[i] == "--quiet") config.quiet = true;
+    else if (args[i] == "--threads") config.threads = static_cast<int>(ParseNumber("--threads", value(), 1, 1024));
+    else Usage("unknown option " + args[i]);
+  }
+  // Fail at start, not at the first request, when the database is missing.
+  { Database check(config.dbPath, Database::Mode::ReadOnly); check.Prepare("SELECT id FROM projects LIMIT 1"); }
+
+  // Stop signals are taken by one thread with sigwait, so the stop runs outside a signal handler.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  ProductServer server(std::move(config));
+  const int bound = server.Bind(port);
+  if (bound < 0) {
+    std::fprintf(stderr, "product-server: cannot listen on 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  std::thread stopper([&] {
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    server.Stop();
+  });
+  std::printf("listening on 127.0.0.1:%d\n", bound);
+  std::fflush(stdout);
+  const bool ok = server.Serve();
+  server.Stop();
+  kill(getpid(), SIGTERM); // wakes the stopper when serving ended on its own
+  stopper.join();
+  return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!args.empty() && args[0] == "seed") return RunSeed({args.begin() + 1, args.end()});
+    return RunServer(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "product-server: %s\n", e.what());
+    return 1;
+  }
+}
