@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the game; extra arguments go to the game.
+# Sets up, builds and runs the game against the reference product server on loopback;
+# extra arguments go to the game. The demo database is made on first use; the server
+# stops when the game ends.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" default
-exec "$root/build/bin/trooper" "$@"
+server="$root/build/bin/product-server"
+state="$root/build/product-server"
+mkdir -p "$state"
+if [[ ! -f "$state/demo.db" ]]; then
+  "$server" seed --db "$state/demo.db" --creatives "$state/creatives"
+fi
+"$server" --db "$state/demo.db" --creatives "$state/creatives" --port 8765 --quiet &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+"$root/build/bin/trooper" "$@"
