@@ -183,7 +183,9 @@ TEST_P(RecordRefusedTest, KeepsTheSettings) {
   EXPECT_FALSE(Logged(kRecordFetched));
   auto info = Info();
   ASSERT_EQ(info.size(), 2u);  // the probe's line and the error
-  if (!c.error.empty()) EXPECT_EQ(info[1], c.error);
+  if (!c.error.empty()) {
+    EXPECT_EQ(info[1], c.error);
+  }
   ExpectNoSignatureInLog();
 }
 
@@ -255,7 +257,7 @@ TEST_F(InitializerTest, UnassignedProjectIdSendsNothingAndLogsOnce) {
 
 TEST_F(InitializerTest, OfflineProbeTriesAgainEveryMinuteOfRealTime) {
   server.Reply("/probe", "down", 503);
-  server.Reply(kProject, R"({"ShowAds": true})");
+  server.Reply(kProject, R"({"ShowAds": true, "EnableLog": true})");
   server.Reply(kPlacements, R"({"Data":[]})");
   Start();
   ASSERT_TRUE(PumpUntilRequests(1));

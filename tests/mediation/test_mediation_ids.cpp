@@ -187,7 +187,9 @@ TEST_P(MediationReplyTest, ErrorsKeepTheAssetsValues) {
   }
   for (const auto& l : engine::Log::Captured()) {
     EXPECT_EQ(l.text.find(kSignature), std::string::npos) << l.text;
-    if (!c.applied) EXPECT_EQ(l.text.find("reply-key"), std::string::npos) << l.text;
+    if (!c.applied) {
+      EXPECT_EQ(l.text.find("reply-key"), std::string::npos) << l.text;
+    }
   }
 }
 
