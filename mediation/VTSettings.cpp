@@ -212,47 +212,55 @@ void VTSettings::SetBuildTimeParameters(const std::string& signature, Brands bra
   }
 }
 
+namespace {
+
+// Acts on the finished request; false when the reply could not be read (the controller is
+// then not started from the exchange). Kept out of the routine: clang 14 cannot emit
+// coverage for a coroutine with this many branches.
+bool TakeMediationReply(const web::WebRequest& request, const MediationExchangeHooks& hooks) {
+  if (request.result() != web::Result::Success) {
+    SharedUtils::ShowError_VT(request.error());
+    return true;
+  }
+  const std::string& reply = request.text();
+  switch (ClassifyMediationReply(reply)) {
+    case MediationReplyKind::Error: SharedUtils::ShowError_VT(HideMediationKeys(reply)); return true;
+    case MediationReplyKind::NoData:
+      SharedUtils::ShowError_VT("Mediation data is not available on the server for this project!");
+      return true;
+    case MediationReplyKind::Data: break;
+  }
+  std::string why;
+  std::optional<MediationIdsReply> read = ReadMediationIdsReply(reply, &why);
+  if (!read) {
+    SharedUtils::ShowError_VT("Mediation data from server could not be read (" + why + ")");
+    return false;
+  }
+  VTSettings::SetMediationDataFromServer(read->banners, read->ids);
+  if (hooks.onFetched) hooks.onFetched();
+  SharedUtils::ShowMessage_VT("Mediation data fetched from server !");
+  return true;
+}
+
+}  // namespace
+
 engine::Routine VTSettings::FetchMediationData(MediationExchangeHooks hooks) {
   SharedUtils::ShowMessage_VT("Fetching mediation data from server !");
   const std::string url = Shared::JoinServerUrl(Ludora::Settings::LUDSettings::GetServerBaseURL(), kIdsPath);
-  if (!Shared::MayCarrySignature(url)) {
+  bool initialize = true;
+  if (Shared::MayCarrySignature(url)) {
+    auto request = web::WebRequest::Post(url, {{"Signature", GetSignature()},
+                                               {"ProjectId", std::to_string(SharedUtils::ProjectID)},
+                                               {"Platform", std::string(engine::ToName(GetPlatform()))}});
+    co_await web::WaitForRequest(*request);
+    initialize = TakeMediationReply(*request, hooks);
+    request->Release();
+  } else {
     // As a failed transfer: the controller goes on with the keys it has.
     engine::Log::Error(SharedUtils::Redact("VTSettings: not sending the project signature to " + url +
                                            " (only https, or http to the loopback host)"));
-    if (hooks.initializeMediation) hooks.initializeMediation();
-    co_return;
   }
-  auto request = web::WebRequest::Post(url, {{"Signature", GetSignature()},
-                                             {"ProjectId", std::to_string(SharedUtils::ProjectID)},
-                                             {"Platform", std::string(engine::ToName(GetPlatform()))}});
-  co_await web::WaitForRequest(*request);
-  if (request->result() != web::Result::Success) {
-    SharedUtils::ShowError_VT(request->error());
-  } else {
-    const std::string& reply = request->text();
-    switch (ClassifyMediationReply(reply)) {
-      case MediationReplyKind::Error: SharedUtils::ShowError_VT(HideMediationKeys(reply)); break;
-      case MediationReplyKind::NoData:
-        SharedUtils::ShowError_VT("Mediation data is not available on the server for this project!");
-        break;
-      case MediationReplyKind::Data: {
-        std::string why;
-        std::optional<MediationIdsReply> read = ReadMediationIdsReply(reply, &why);
-        if (!read) {
-          // The asset keeps its values, and the controller is not started from here.
-          SharedUtils::ShowError_VT("Mediation data from server could not be read (" + why + ")");
-          co_return;
-        }
-        SetMediationDataFromServer(read->banners, read->ids);
-        if (hooks.onFetched) hooks.onFetched();
-        SharedUtils::ShowMessage_VT("Mediation data fetched from server !");
-        break;
-      }
-    }
-  }
-  request->Release();
-  request.reset();
-  if (hooks.initializeMediation) hooks.initializeMediation();
+  if (initialize && hooks.initializeMediation) hooks.initializeMediation();
 }
 
 bool VTSettings::ValidateSignature(const std::string&, std::string& errorMessage) const {
