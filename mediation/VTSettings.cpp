@@ -215,8 +215,7 @@ void VTSettings::SetBuildTimeParameters(const std::string& signature, Brands bra
 namespace {
 
 // Acts on the finished request; false when the reply could not be read (the controller is
-// then not started from the exchange). Kept out of the routine: clang 14 cannot emit
-// coverage for a coroutine with this many branches.
+// then not started from the exchange).
 bool TakeMediationReply(const web::WebRequest& request, const MediationExchangeHooks& hooks) {
   if (request.result() != web::Result::Success) {
     SharedUtils::ShowError_VT(request.error());

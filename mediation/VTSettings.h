@@ -119,8 +119,12 @@ class VTSettings {
   static void SetBuildTimeParameters(const std::string& signature, Brands brand, Platforms platform,
                                      const std::string& buildStage);
 
-  // The identifiers exchange with the product server, run by the mediation controller.
-  static engine::Routine FetchMediationData(MediationExchangeHooks hooks);
+  // The identifiers exchange with the product server, run by the mediation controller:
+  //   StartCoroutine(VTSettings::Instance().FetchMediationData(hooks));
+  // An operation of the asset rather than a static one: clang 14 cannot build a free
+  // coroutine with fuzzing coverage ("Cannot represent a difference across sections").
+  // It reads the asset only through Instance(), never through the object it was called on.
+  engine::Routine FetchMediationData(MediationExchangeHooks hooks);
 
   // Designers' editor checks (they read the asset's own values, not the arguments).
   bool ValidateSignature(const std::string& signature, std::string& errorMessage) const;

@@ -55,7 +55,7 @@ class MediationIdsTest : public testing_support::ServerWorldTest {
     VTSettings::SetPlatform(platform);
     auto* host = world->CreateObject("Controller")->AddComponent<ExchangeHost>();
     Frame();
-    host->StartCoroutine(VTSettings::FetchMediationData(
+    host->StartCoroutine(VTSettings::Instance().FetchMediationData(
         MediationExchangeHooks{[this] { ++fetched; }, [this] { ++initialized; }}));
   }
   void ExchangeAndWait(Platforms platform = Platforms::Google) {
