@@ -20,6 +20,9 @@ struct Options {
   bool saveEveryFrame = false;
   std::string dataDir;
   std::string screenshot;
+  // The product server for this run (its probe is this address + "/probe"); empty: the
+  // project settings' addresses.
+  std::string server;
 };
 
 // False with a one-line reason in `error` for a command line that cannot be run (exit code 2).
@@ -28,6 +31,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 // that no scene file provides (the message lists the scenes there are).
 bool CheckOptions(const Options& opts, std::string& error);
 std::string UsageText();
+// Points the project settings at the --server address for this run (nothing without one).
+void ApplyServerOption(const Options& opts);
 int Run(const Options& opts);
 
 }  // namespace app

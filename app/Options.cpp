@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/Boot.h"
+#include "core/LUDSettings.h"
+#include "core/ServerUrl.h"
 #include "engine/Resources.h"
 
 namespace app {
@@ -31,6 +33,7 @@ std::string UsageText() {
          "  --autoplay          a scripted player presses the buttons\n"
          "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
+         "  --server URL        the product server (https, or http to 127.0.0.1/localhost); probe at URL/probe\n"
          "  --help              this text\n";
 }
 
@@ -79,12 +82,27 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return false;
       o.screenshot = v;
+    } else if (a == "--server") {
+      const char* v = value("--server");
+      if (!v) return false;
+      std::string url = v;
+      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+        return error = "--server needs an http:// or https:// address", false;
+      o.server = url;
     } else {
       error = "unknown option " + a;
       return false;
     }
   }
   return true;
+}
+
+void ApplyServerOption(const Options& opts) {
+  if (opts.server.empty()) return;
+  using TolvarInteractive::Ludora::Settings::LUDSettings;
+  // The base is kept as given; each request joins its path to it.
+  LUDSettings::Instance().ServerBaseURL = opts.server;
+  LUDSettings::Instance().ProbeURL = TolvarInteractive::Shared::JoinServerUrl(opts.server, "/probe");
 }
 
 bool CheckOptions(const Options& opts, std::string& error) {

@@ -68,6 +68,7 @@ int Run(const Options& opts) {
   using TolvarInteractive::Shared::Orientation;
   if (opts.portrait) LUDSettings::Instance().ProjectOrientation = Orientation::Portrait;
   TolvarInteractive::Shared::SharedUtils::GameOrientation = LUDSettings::Instance().ProjectOrientation;
+  ApplyServerOption(opts);
   render::RenderConfig renderConfig;
   renderConfig.window.portrait = LUDSettings::Instance().ProjectOrientation == Orientation::Portrait;
   render::RenderSystem::Install(renderConfig);  // the window, or the null renderer when headless

@@ -68,6 +68,10 @@ class LUDSettings {
   int32_t TotalPlayers = 3;
   std::vector<AdPlacements> AdPlacement;
   Stage ProjectStage = Stage::TESTING;
+  // The product server (scheme and host, no trailing path) and the always-reachable
+  // address the bootstrap probes before it talks to the server.
+  std::string ServerBaseURL = "http://127.0.0.1:8765";
+  std::string ProbeURL = "http://127.0.0.1:8765/probe";
 
   // The loaded asset (null until the first Instance()).
   static inline std::unique_ptr<LUDSettings> instance;
@@ -91,6 +95,8 @@ class LUDSettings {
   static const std::string& GetFacebookURL() { return Instance().SocialMedia_Facebook; }
   static const std::string& GetInstagramURL() { return Instance().SocialMedia_Instagram; }
   static const std::string& GetYoutubeURL() { return Instance().SocialMedia_Youtube; }
+  static const std::string& GetServerBaseURL() { return Instance().ServerBaseURL; }
+  static const std::string& GetProbeURL() { return Instance().ProbeURL; }
 
   static void SetTotalPlayers(int32_t PlayersCount) { Instance().TotalPlayers = PlayersCount; }
 
@@ -168,6 +174,8 @@ class LUDSettings {
     v("TotalPlayers", TotalPlayers);
     v("AdPlacement", AdPlacement);
     v("ProjectStage", ProjectStage);
+    v("ServerBaseURL", ServerBaseURL);
+    v("ProbeURL", ProbeURL);
   }
 };
 

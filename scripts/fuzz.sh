@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds (when needed) and runs one fuzz target of the clang preset for a while:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, settings, scene, image, wav, ogg or notifications. The seeds come from the shipped and
+# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply or
+# identifiers_reply. The seeds come from the shipped and
 # generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
 # build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
 set -euo pipefail
@@ -13,8 +14,12 @@ fi
 target="$1" seconds="$2"
 shift 2
 case "$target" in
-  save | settings | scene | image | wav | ogg | notifications) ;;
-  *) echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, notifications)" >&2; exit 2 ;;
+  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply) ;;
+  *)
+    echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, notifications, project_reply," \
+      "placements_reply, identifiers_reply)" >&2
+    exit 2
+    ;;
 esac
 build="$root/build-clang"
 bin="$build/bin/trooper_fuzz_$target"
@@ -77,6 +82,26 @@ if [[ ! -d $seeds ]]; then
         '      "body": "Coins are waiting to be collected.",' '      "intervalSeconds": 86400.0,' \
         '      "repeats": true,' '      "scheduledAt": 1767225600.25' '    }' '  ]' '}' >"$tmp/allowed.json"
       printf '{}' >"$tmp/empty-object.json"
+      ;;
+    project_reply)
+      # The replies the bootstrap meets: a full record, an empty one, an error text.
+      printf '%s' '{"TestAds":false,"ShowAds":true,"ShowCrossPromo":true,"EnableLog":true,"CampaignType":1,"CampaignOverride":3}' \
+        >"$tmp/record.json"
+      printf '{}' >"$tmp/empty-object.json"
+      printf 'Project lookup failed' >"$tmp/error.txt"
+      ;;
+    placements_reply)
+      printf '%s' '{"Data":[{"Placement":"MainMenu","PlacementType":"Network","Use":1},{"Placement":"LevelFailed","PlacementType":"Both","Use":0}]}' \
+        >"$tmp/placements.json"
+      printf '{"Data":[]}' >"$tmp/empty-list.json"
+      ;;
+    identifiers_reply)
+      {
+        printf '%s\n' '{"Data":[{"Platform":"Google","BannerSize":4,"BannerPosition":2,"AdTimer":30.0},{"Platform":"Apple","BannerSize":1,"BannerPosition":1,"AdTimer":20}]}'
+        printf '%s\n' '{"Data":[{"Platform":"Google","Network":"ISKey","AdKey":" key-1 "},{"Platform":"UDP","Network":"FBAppId","AdKey":"fb"}]}'
+      } >"$tmp/two-lines.txt"
+      printf 'No Data' >"$tmp/no-data.txt"
+      printf 'Invalid signature' >"$tmp/invalid.txt"
       ;;
   esac
   mv "$tmp" "$seeds"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Boot.h"
+#include "core/LUDSettings.h"
 #include "engine/WorldFixture.h"
 
 namespace {
@@ -67,6 +68,33 @@ TEST_F(SceneOptionTest, AFirstSceneThatDoesNotExistIsAUsageErrorListingTheScenes
   EXPECT_TRUE(app::CheckOptions(o, error));
   // Not named on the command line: the game's own first scene is loaded (or logged) as usual.
   EXPECT_TRUE(app::CheckOptions(app::Options{}, error));
+}
+
+}  // namespace
+
+namespace {
+
+class ServerOptionTest : public testing_support::WorldTest {};
+
+TEST_F(ServerOptionTest, TheServerAddressOverridesBothSettingsForTheRun) {
+  using TolvarInteractive::Ludora::Settings::LUDSettings;
+  app::Options o;
+  std::string error;
+  app::ApplyServerOption(o);  // without the option: the shipped addresses
+  EXPECT_EQ(LUDSettings::GetServerBaseURL(), "http://127.0.0.1:8765");
+  EXPECT_EQ(LUDSettings::GetProbeURL(), "http://127.0.0.1:8765/probe");
+
+  ASSERT_TRUE(Parse({"--server", "http://127.0.0.1:9100/"}, o, error)) << error;
+  app::ApplyServerOption(o);
+  EXPECT_EQ(LUDSettings::GetServerBaseURL(), "http://127.0.0.1:9100/");
+  EXPECT_EQ(LUDSettings::GetProbeURL(), "http://127.0.0.1:9100/probe");
+
+  for (const char* bad : {"127.0.0.1:9100", "ftp://127.0.0.1"}) {
+    app::Options other;
+    EXPECT_FALSE(Parse({"--server", bad}, other, error)) << bad;
+    EXPECT_EQ(error, "--server needs an http:// or https:// address");
+  }
+  EXPECT_FALSE(Parse({"--server"}, o, error));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 """Writes assets/scenes/SplashScreen.json: the publisher's emblem, the game's emblem and
 title, and a small turning loading ring; LUD_SplashScreen moves on to the main menu.
 
-The splash is the first scene of a run, so it also brings the long-lived audio controller.
+The splash is the first scene of a run, so it also brings the long-lived audio controller
+and the bootstrap that fetches the project's record from the product server.
 """
 import os
 
@@ -38,7 +39,9 @@ def splash():
                   {"type": "LUD_SplashScreen", "NextScene": "MainMenu", "WaitTime": 3, "FadeDuration": 0.5})
     return [screen, camera("#0b1020ff"), ui_canvas, node("SFXController", None, template="Audio/SFXController"),
             # Long-lived: schedules the reminder once per run, from the first scene.
-            node("NotificationManager", None, template="Menus/NotificationManager")]
+            node("NotificationManager", None, template="Menus/NotificationManager"),
+            # Long-lived: probes the network, then fetches the project record and placements.
+            node("Initializer", None, {"type": "LUD_Initializer"})]
 
 
 if __name__ == "__main__":
