@@ -27,6 +27,9 @@ class CannedServer {
   };
 
   CannedServer() {
+    // One request per connection: a connection the game's side keeps open would hold the
+    // server's stop back for its keep-alive time.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     auto answer = [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); };
     server_.Get(".*", answer);
