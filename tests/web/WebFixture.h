@@ -86,7 +86,12 @@ class WebTest : public WorldTest {
     port_ = server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) ADD_FAILURE() << "no loopback port for the test server";
   }
-  ~WebTest() override {
+  ~WebTest() override { StopServer(); }
+  // Ends the requests and the server. A fixture whose handlers use its own members calls
+  // it from its destructor, so no handler runs on after those members are gone.
+  void StopServer() {
+    if (stopped_) return;
+    stopped_ = true;
     gate.Open();
     world.reset();  // closes curl's kept connections before the server goes
     if (!thread_.joinable()) Serve();  // stopping a running server also closes its socket
@@ -127,6 +132,7 @@ class WebTest : public WorldTest {
   }
 
   httplib::Server server;
+  bool stopped_ = false;
   Gate gate;
 
  private:

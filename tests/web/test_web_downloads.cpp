@@ -39,6 +39,8 @@ class WebDownloadTest : public WebTest {
     });
     Serve();
   }
+  // The handlers read this fixture's bytes: the server goes before they do.
+  ~WebDownloadTest() override { StopServer(); }
   // The bytes that reached the temporary beside the target (0 while there is none).
   uintmax_t PartBytes() {
     for (const auto& name : Names(folder.path()))
