@@ -20,19 +20,19 @@ Script LoadScript(const std::string& path) {
   Script script;
   for (const auto& item : doc.items()) {
     const std::string route = item.key();
-    const auto& spec = item.value();
+    const auto& reply = item.value();
     auto fail = [&](const std::string& why) { throw std::runtime_error("script " + path + ", " + route + ": " + why); };
     if (route.empty() || route.front() != '/') fail("a path starts with '/'");
-    if (!spec.is_object()) fail("expected an object");
+    if (!reply.is_object()) fail("expected an object");
     CannedReply r;
     try {
-      r.body = spec.value("body", std::string());
-      r.redirect = spec.value("redirect", std::string());
-      r.status = spec.value("status", r.redirect.empty() ? 200 : 302);
-      r.contentType = spec.value("content_type", r.contentType);
-      r.hang = spec.value("hang", false);
-      r.repeat = spec.value("repeat", std::string());
-      r.bytes = spec.value("bytes", std::size_t{0});
+      r.body = reply.value("body", std::string());
+      r.redirect = reply.value("redirect", std::string());
+      r.status = reply.value("status", r.redirect.empty() ? 200 : 302);
+      r.contentType = reply.value("content_type", r.contentType);
+      r.hang = reply.value("hang", false);
+      r.repeat = reply.value("repeat", std::string());
+      r.bytes = reply.value("bytes", std::size_t{0});
     } catch (const nlohmann::json::exception& e) {
       fail(e.what());
     }
