@@ -66,7 +66,12 @@ class WorldTest : public ::testing::Test {
     world = std::make_unique<engine::World>(cfg);
   }
   // Writes a scene file assets/scenes/<name>.json into the temporary asset folder.
-  void WriteScene(const std::string& name, const std::string& json) { assets.Write("scenes/" + name + ".json", json); }
+  void WriteScene(const std::string& name, const std::string& json) {
+    // Built by appending: gcc 12 warns falsely (-Warray-bounds) on the chained form at -O1.
+    std::string path = "scenes/";
+    path.append(name).append(".json");
+    assets.Write(path, json);
+  }
   // Writes a resource assets/Resources/<path>.json.
   void WriteResource(const std::string& path, const std::string& json) {
     assets.Write("Resources/" + path + ".json", json);
