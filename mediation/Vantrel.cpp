@@ -19,5 +19,10 @@ const bool kReset = engine::OnProcessReset([] {
 void Vantrel::ShowRewardedVideo() { Shared::SharedUtils::ShowWarning_LUD("No rewarded video network in this build"); }
 bool Vantrel::IsRewardedVideoAvailable() { return false; }
 void Vantrel::ShowConsentDialogue() { Shared::SharedUtils::ShowWarning_LUD("No consent dialogue in this build"); }
+void Vantrel::StartMediation() {}
+bool Vantrel::CanShowAd() { return false; }
+void Vantrel::ResetAdTimer() {}
+void Vantrel::CrossPromoAdDisplayed(Shared::AdTypes, const std::string&) {}
+void Vantrel::CrossPromoAdClicked(Shared::AdTypes, const std::string&) {}
 
 }  // namespace TolvarInteractive::Vantrel
