@@ -5,7 +5,7 @@ namespace app {
 engine::ApplicationConfig ProductConfig() {
   engine::ApplicationConfig c;
   c.productName = "Trampoline Trooper";
-  c.identifier = "com.tolvarinteractive.trampolinetrooper";
+  c.identifier = "com.strevon.trampolinetrooper";
   c.dataFolder = "TolvarInteractive/TrampolineTrooper";
   c.windowTitle = "Trampoline Trooper";
   return c;

@@ -5,14 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "Seed.h"
+#include "ServerProcess.h"
 
 #include <httplib.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +19,6 @@
 #include <fstream>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -37,46 +31,28 @@ constexpr const char* kRecord =
 // The seeded server in a temporary folder, started once for the whole run.
 class SpawnedServer {
 public:
-  SpawnedServer() {
-    char tmpl[] = "/tmp/trooper-bench-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+  SpawnedServer() : dir_(MakeDir()) {
     std::ofstream(dir_ + "/settings.json") << R"({"ProjectID": 101, "UserSignature": ")" << kSignature << "\"}";
     productserver::Seed({dir_ + "/db", {}, dir_ + "/settings.json", std::nullopt});
-    std::vector<std::string> args{PRODUCT_SERVER_EXE, "--port", "0", "--quiet", "--db", dir_ + "/db"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(out[1]);
-    std::string line;
-    char c = 0;
-    pollfd p{out[0], POLLIN, 0};
-    while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    close(out[0]);
-    const auto colon = line.rfind(':');
-    if (colon != std::string::npos) port_ = std::atoi(line.c_str() + colon + 1);
+    process_ = std::make_unique<productserver::ServerProcess>(
+        std::vector<std::string>{"--quiet", "--db", dir_ + "/db"}, dir_ + "/server.log");
   }
   ~SpawnedServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    process_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  int port() const { return port_; }
+  int port() const { return process_->port(); }
 
 private:
+  static std::string MakeDir() {
+    char tmpl[] = "/tmp/trooper-bench-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    return made ? made : "/tmp";
+  }
+
   std::string dir_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  std::unique_ptr<productserver::ServerProcess> process_;
 };
 
 // The reference: the same HTTP library and pool size, a handler with nothing behind it.

@@ -1,18 +1,21 @@
-// A small HTTP server on 127.0.0.1 that answers each path with a canned reply and keeps
-// the requests it saw (form fields in the order they were sent), and a world fixture that
-// pumps frames until the game's requests are answered.
+// The reference product server on 127.0.0.1, seeded with the demo data and told what each
+// path answers through its canned-replies script; the requests it saw (form fields in the
+// order they were sent) come from its request journal. A world fixture pumps frames until
+// the game's requests are answered.
 #pragma once
 
-#include <httplib.h>
-
+#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "RequestLog.h"
+#include "ServerProcess.h"
 #include "engine/WorldFixture.h"
 #include "web/WebSystem.h"
 
@@ -23,80 +26,75 @@ class CannedServer {
   struct Request {
     std::string method;
     std::string path;
+    // The server journals the signature's SHA-256 digest, never the signature: compare
+    // with SignatureAsJournaled().
     std::vector<std::pair<std::string, std::string>> fields;
   };
 
   CannedServer() {
-    // One request per connection: a connection the game's side keeps open would hold the
-    // server's stop back for its keep-alive time.
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    auto answer = [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); };
-    server_.Get(".*", answer);
-    server_.Post(".*", answer);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
+    WriteScript();
+    productserver::RunToEnd({"seed", "--db", dir_.file("demo.db")}, dir_.file("seed.log"));
+    process_ = std::make_unique<productserver::ServerProcess>(
+        std::vector<std::string>{"--db", dir_.file("demo.db"), "--script", dir_.file("script.json"), "--request-log",
+                                 dir_.file("requests.jsonl")},
+        dir_.file("server.log"));
   }
-  ~CannedServer() {
-    server_.stop();
-    thread_.join();
-  }
-  CannedServer(const CannedServer&) = delete;
-  CannedServer& operator=(const CannedServer&) = delete;
 
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // Empty when the server did not come up (the test then fails on its first request).
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(process_->port()); }
 
-  // What `path` answers from now on (paths without a reply answer 404).
+  // What `path` answers from now on; paths without a reply get the seeded database's answer
+  // (or 404 where it has none).
   void Reply(const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(mutex_);
-    replies_[path] = {status, std::move(body)};
+    script_[path] = {{"body", std::move(body)}, {"status", status}};
+    WriteScript();
+  }
+  // A reply of the server's script format, for what a body and a status cannot say: a
+  // redirect, a reply that never comes ("hang"), or `bytes` bytes of a repeated text.
+  void ReplyScripted(const std::string& path, nlohmann::json entry) {
+    script_[path] = std::move(entry);
+    WriteScript();
   }
   std::vector<Request> requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<Request> out;
+    std::ifstream in(dir_.file("requests.jsonl"));
+    std::string line;
+    while (std::getline(in, line)) {
+      const auto j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_discarded()) continue;  // a line the server is still writing
+      Request r{j.value("method", ""), j.value("path", ""), {}};
+      for (const auto& f : j.value("fields", nlohmann::json::array()))
+        r.fields.emplace_back(f.at(0).get<std::string>(), f.at(1).get<std::string>());
+      out.push_back(std::move(r));
+    }
+    return out;
   }
   std::vector<std::string> paths() const {
     std::vector<std::string> out;
     for (const auto& r : requests()) out.push_back(r.path);
     return out;
   }
+  static std::string SignatureAsJournaled(const std::string& signature) { return productserver::Sha256Hex(signature); }
 
  private:
-  void Answer(const httplib::Request& req, httplib::Response& res) {
-    Request seen{req.method, req.path, {}};
-    // In the order sent: the library's own parameter map sorts them.
-    size_t start = 0;
-    const std::string& body = req.body;
-    while (start < body.size()) {
-      size_t end = body.find('&', start);
-      if (end == std::string::npos) end = body.size();
-      std::string pair = body.substr(start, end - start);
-      size_t eq = pair.find('=');
-      seen.fields.emplace_back(httplib::detail::decode_url(pair.substr(0, eq), true),
-                               eq == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(eq + 1), true));
-      start = end + 1;
-    }
-    std::lock_guard lock(mutex_);
-    requests_.push_back(std::move(seen));
-    auto it = replies_.find(req.path);
-    if (it == replies_.end()) {
-      res.status = 404;
-      return;
-    }
-    res.status = it->second.first;
-    res.set_content(it->second.second, "text/plain");
+  // Written aside and renamed, so the server never reads half a script.
+  void WriteScript() const {
+    const std::string tmp = dir_.file("script.json.tmp");
+    std::ofstream(tmp, std::ios::binary | std::ios::trunc) << script_.dump();
+    std::filesystem::rename(tmp, dir_.file("script.json"));
   }
 
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::map<std::string, std::pair<int, std::string>> replies_;
-  std::vector<Request> requests_;
+  TempDir dir_;
+  nlohmann::json script_ = nlohmann::json::object();
+  std::unique_ptr<productserver::ServerProcess> process_;
 };
 
 class ServerWorldTest : public WorldTest {
  protected:
+  // The world, and with it the game's open connections, goes first: the server's stop would
+  // otherwise wait out its keep-alive time on them.
+  ~ServerWorldTest() override { world.reset(); }
+
   // Runs frames until `done` holds, waiting for socket activity between them rather than
   // sleeping; false when it still does not after `maxFrames`.
   bool PumpUntil(const std::function<bool()>& done, int maxFrames = 2000) {

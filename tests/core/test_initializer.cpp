@@ -106,10 +106,10 @@ TEST_F(InitializerTest, FetchesTheRecordThenThePlacementsAndOverridesTheSettings
   ASSERT_EQ(server.paths(), (std::vector<std::string>{"/probe", kProject, kPlacements}));
   EXPECT_EQ(requests[0].method, "GET");
   EXPECT_EQ(requests[1].fields, (Fields{{"ProjectId", "7"},
-                                         {"Signature", kSignature},
+                                         {"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)},
                                          {"Version", engine::Application::version()},
                                          {"Platform", "Google"}}));
-  EXPECT_EQ(requests[2].fields, (Fields{{"ProjectId", "7"}, {"Signature", kSignature}, {"Platform", "Google"}}));
+  EXPECT_EQ(requests[2].fields, (Fields{{"ProjectId", "7"}, {"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)}, {"Platform", "Google"}}));
 
   const LUDSettings& s = LUDSettings::Instance();
   EXPECT_TRUE(s.EnableTestAds && s.EnableAdvertisements && s.EnableCrossPromo && s.EnableLogs);
@@ -163,6 +163,7 @@ struct RecordCase {
   std::string body;
   int status;
   std::string error;  // the error line, when the case names one
+  engine::Json scripted = nullptr;  // instead of body and status: a reply in the server's script format
 };
 void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
@@ -171,7 +172,11 @@ class RecordRefusedTest : public InitializerTest, public testing::WithParamInter
 // Nothing is overridden, the placements are not asked for and mediation is not started.
 TEST_P(RecordRefusedTest, KeepsTheSettings) {
   const RecordCase& c = GetParam();
-  server.Reply(kProject, c.body, c.status);
+  if (c.scripted.is_null()) {
+    server.Reply(kProject, c.body, c.status);
+  } else {
+    server.ReplyScripted(kProject, c.scripted);
+  }
   server.Reply(kPlacements, R"({"Data":[]})");
   Start();
   ASSERT_TRUE(PumpUntilRequests(2));
@@ -201,7 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordCase{"WrongType", R"({"TestAds": "yes"})", 200, ""},
                     RecordCase{"HugeNumber", R"({"CampaignType": 123456789012345678901234567890})", 200, ""},
                     RecordCase{"NoSuchCampaign", R"({"CampaignOverride": 4})", 200, ""},
-                    RecordCase{"ServerError", "{}", 500, ""}),
+                    RecordCase{"ServerError", "{}", 500, ""},
+                    // The transport refuses these before any reading: another scheme, more than a text reply may be.
+                    RecordCase{"RedirectToAnotherScheme", "", 200, "", {{"redirect", "ftp://127.0.0.1/record"}}},
+                    RecordCase{"Oversized", "", 200, "", {{"repeat", "{\"ShowAds\":true}"}, {"bytes", 2 << 20}}}),
     [](const testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
 struct PlacementsCase {

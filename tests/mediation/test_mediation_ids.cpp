@@ -98,7 +98,7 @@ TEST_F(MediationIdsTest, AReplyReplacesKeysBannerAndTimer) {
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, kPath);
-  EXPECT_EQ(requests[0].fields, (Fields{{"Signature", kSignature}, {"ProjectId", "7"}, {"Platform", "Google"}}));
+  EXPECT_EQ(requests[0].fields, (Fields{{"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)}, {"ProjectId", "7"}, {"Platform", "Google"}}));
 
   const VTSettings& s = VTSettings::Instance();
   EXPECT_EQ(s.MEDKEY_Google, "google-is");  // trimmed, and the later element won
@@ -236,7 +236,11 @@ TEST_F(MediationIdsTest, TheSignatureIsNotSentInClearTextToAnotherHost) {
 
 // ---- the asset's own operations ------------------------------------------------------
 
-class VTSettingsTest : public testing_support::WorldTest {};
+// Only the test's own resources: the shipped settings would hide the defaults.
+class VTSettingsTest : public testing_support::WorldTest {
+ protected:
+  VTSettingsTest() { engine::Application::SetAssetRoots({assets.path()}); }
+};
 
 TEST_F(VTSettingsTest, MissingResourceGivesTheDefaults) {
   const VTSettings& s = VTSettings::Instance();

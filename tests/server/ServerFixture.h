@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/WorldFixture.h"
-#include "server/ServerProcess.h"
+#include "ServerProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +13,11 @@
 #include <vector>
 
 namespace server_test {
+
+using productserver::Exit;
+using productserver::RunToEnd;
+using productserver::ServerExe;
+using productserver::ServerProcess;
 
 inline constexpr const char* kTestSignature = "test-owner-signature-0123456789abcdefghij";
 inline constexpr int kProject = 101;

@@ -1,5 +1,10 @@
 #include "server/ServerFixture.h"
 
+#include "RequestLog.h"
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using namespace server_test;
@@ -91,6 +96,67 @@ TEST(ServerCannedReplies, ABadScriptStopsTheServerWithAMessage) {
     EXPECT_NE(e.output.find(message), std::string::npos) << e.output;
     EXPECT_EQ(e.output.find("listening"), std::string::npos) << e.output;
   }
+}
+
+// Tests change a path's reply while the server runs: a rewritten script is read at the next
+// request; a broken rewrite is reported and the replies in force stay.
+TEST(ServerCannedReplies, AChangedScriptIsReadAgainAndABrokenOneIsKeptOut) {
+  ScriptedServer s(nlohmann::json{{"/probe", {{"body", "first"}}}});
+  ASSERT_NE(s.server->port(), 0);
+  auto c = s.server->Client();
+  EXPECT_EQ(c->Get("/probe")->body, "first");
+
+  auto rewrite = [&](const std::string& text) {
+    const std::string tmp = s.folder.dir().Write("script.json.new", text);
+    std::filesystem::rename(tmp, s.folder.dir().file("script.json"));
+  };
+  rewrite(R"({"/probe": {"body": "second", "status": 503}})");
+  auto second = c->Get("/probe");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->status, 503);
+  EXPECT_EQ(second->body, "second");
+
+  rewrite("{ not json");
+  EXPECT_EQ(c->Get("/probe")->body, "second");
+  rewrite("{}");  // no entry: the path answers as the server does on its own
+  EXPECT_EQ(c->Get("/probe")->body, "ok");
+  EXPECT_EQ(s.server->Stop(), 0);
+  std::ifstream log(s.folder.dir().file("server.log"));
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("keeping the previous script"), std::string::npos) << text;
+}
+
+// The request journal: every request, its fields in the order sent, written before the reply,
+// and the signature only as its digest.
+TEST(ServerCannedReplies, TheRequestJournalKeepsFieldOrderAndHidesTheSignature) {
+  SeededFolder folder;
+  auto args = folder.ServeArgs();
+  args.insert(args.end(), {"--request-log", folder.dir().file("requests.jsonl")});
+  ServerProcess server(args, folder.dir().file("server.log"));
+  ASSERT_NE(server.port(), 0);
+  auto c = server.Client();
+  // Written out by hand: the client library's own form fields come out sorted.
+  c->Post("/vt/fetchServerAdIds.php",
+          std::string("Signature=") + kTestSignature + "&ProjectId=" + std::to_string(kProject) + "&Platform=Google",
+          "application/x-www-form-urlencoded");
+  c->Get("/probe?x=1");
+
+  std::ifstream in(folder.dir().file("requests.jsonl"));
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["method"], "POST");
+  EXPECT_EQ(lines[0]["path"], "/vt/fetchServerAdIds.php");
+  using nlohmann::json;
+  const json expected = json::array({json::array({"Signature", productserver::Sha256Hex(kTestSignature)}),
+                                     json::array({"ProjectId", std::to_string(kProject)}),
+                                     json::array({"Platform", "Google"})});
+  EXPECT_EQ(lines[0]["fields"], expected);
+  EXPECT_EQ(lines[1]["path"], "/probe");
+  EXPECT_TRUE(lines[1]["fields"].empty());
+  std::ifstream raw(folder.dir().file("requests.jsonl"));
+  const std::string all((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all.find(kTestSignature), std::string::npos);
 }
 
 } // namespace

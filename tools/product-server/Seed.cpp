@@ -153,7 +153,7 @@ void Seed(const SeedOptions& options) {
   if (id < 0) throw std::runtime_error("no project id: give --project-id or a ProjectID in the settings");
   const auto info = settings.value("ProjectData_Google", nlohmann::json::object());
   const std::string name = info.value("ProjectName", std::string("Trampoline Trooper"));
-  const std::string bundle = info.value("BundleIdentifier", std::string("com.tolvarinteractive.trampolinetrooper"));
+  const std::string bundle = info.value("BundleIdentifier", std::string("com.strevon.trampolinetrooper"));
 
   std::error_code ec;
   std::filesystem::remove(options.dbPath, ec); // a seed always starts from an empty database

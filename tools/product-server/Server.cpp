@@ -6,7 +6,10 @@
 
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <iterator>
 
@@ -64,80 +67,124 @@ ProductServer::ProductServer(ServerConfig config)
     res.status = 500;
     res.set_content("Sorry, the server failed", kText);
   });
+  script_ = std::make_shared<const Script>(config_.script);
+  if (!config_.requestLogPath.empty()) {
+    request_log_ = std::make_unique<RequestLog>(config_.requestLogPath);
+    if (!request_log_->ok())
+      std::fprintf(stderr, "product-server: cannot open the request log %s\n", config_.requestLogPath.c_str());
+  }
   Route();
 }
 
 ProductServer::~ProductServer() = default;
+
+std::shared_ptr<const Script> ProductServer::CurrentScript() {
+  std::lock_guard lock(script_mutex_);
+  if (config_.scriptPath.empty()) return script_;
+  struct stat st {};
+  FileStamp stamp;
+  if (::stat(config_.scriptPath.c_str(), &st) == 0)
+    stamp = {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+             static_cast<long long>(st.st_size), static_cast<long long>(st.st_ino)};
+  if (stamp == script_stamp_) return script_;
+  script_stamp_ = stamp;
+  try {
+    script_ = std::make_shared<const Script>(LoadScript(config_.scriptPath));
+  } catch (const std::exception& e) {
+    // A test that writes a broken script gets told; the replies in force stay.
+    std::fprintf(stderr, "product-server: %s (keeping the previous script)\n", e.what());
+  }
+  return script_;
+}
 
 void ProductServer::Hang() {
   std::unique_lock lock(mutex_);
   stopping_cv_.wait(lock, [this] { return stopping_; });
 }
 
-void ProductServer::Route() {
-  // A canned reply wins over everything else on its path, for any method.
-  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    auto it = config_.script.find(req.path);
-    if (it == config_.script.end()) return httplib::Server::HandlerResponse::Unhandled;
-    const CannedReply& canned = it->second;
-    if (canned.hang) {
-      Hang();
-      res.status = 503;
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (!canned.redirect.empty()) {
-      res.set_redirect(canned.redirect, canned.status);
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    res.status = canned.status;
-    if (canned.bytes > 0) {
-      const std::string unit = canned.repeat;
-      res.set_content_provider(canned.bytes, canned.contentType,
-                               [unit](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 std::string chunk;
-                                 chunk.reserve(length);
-                                 for (size_t i = 0; i < length && i < 65536; ++i)
-                                   chunk.push_back(unit[(offset + i) % unit.size()]);
-                                 return sink.write(chunk.data(), chunk.size());
-                               });
-    } else {
-      res.set_content(canned.body, canned.contentType);
-    }
-    return httplib::Server::HandlerResponse::Handled;
-  });
-
-  const std::pair<const char*, ReplyFn> forms[] = {
-      {"/lud/fetchproject.php", &ProjectRecordReply},
-      {"/lud/fetchadplacements.php", &PlacementsReply},
-      {"/vt/fetchServerAdIds.php", &MediationIdsReply},
-      {"/tolvarads/scripts/fetchcpproject.php", &CrossPromoProjectsReply},
-      {"/tolvarads/scripts/fetchcpadurl.php", &CrossPromoLinksReply},
-  };
-  for (const auto& [path, reply] : forms) {
-    http_->Post(path, [this, fn = reply](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(fn(ThreadDatabase(config_.dbPath), req.params), kText);
-    });
+bool ProductServer::AnswerCanned(const httplib::Request& req, httplib::Response& res) {
+  const std::shared_ptr<const Script> script = CurrentScript();
+  auto it = script->find(req.path);
+  if (it == script->end()) return false;
+  const CannedReply& canned = it->second;
+  if (canned.hang) {
+    Hang();
+    res.status = 503;
+    return true;
   }
+  if (!canned.redirect.empty()) {
+    res.set_redirect(canned.redirect, canned.status);
+    return true;
+  }
+  res.status = canned.status;
+  if (canned.bytes > 0) {
+    const std::string unit = canned.repeat;
+    res.set_content_provider(canned.bytes, canned.contentType,
+                             [unit](size_t offset, size_t length, httplib::DataSink& sink) {
+                               std::string chunk;
+                               chunk.reserve(length);
+                               for (size_t i = 0; i < length && i < 65536; ++i)
+                                 chunk.push_back(unit[(offset + i) % unit.size()]);
+                               return sink.write(chunk.data(), chunk.size());
+                             });
+  } else {
+    res.set_content(canned.body, canned.contentType);
+  }
+  return true;
+}
 
-  http_->Get(R"(/tolvarads/ads/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto file = ResolveCreative(config_.creativesDir, req.matches[1].str());
-    std::ifstream in;
-    if (file) in.open(*file, std::ios::binary);
-    if (!file || !in) {
+void ProductServer::Route() {
+  // Every request passes through one handler per method, after its body has been read, so
+  // the journal sees the form fields and a canned reply wins over everything on its path.
+  http_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    if (request_log_) request_log_->Write(req.method, req.path, req.body);
+    if (AnswerCanned(req, res)) return;
+    static const std::map<std::string, ReplyFn> forms = {
+        {"/lud/fetchproject.php", &ProjectRecordReply},
+        {"/lud/fetchadplacements.php", &PlacementsReply},
+        {"/vt/fetchServerAdIds.php", &MediationIdsReply},
+        {"/tolvarads/scripts/fetchcpproject.php", &CrossPromoProjectsReply},
+        {"/tolvarads/scripts/fetchcpadurl.php", &CrossPromoLinksReply},
+    };
+    auto form = forms.find(req.path);
+    if (form == forms.end()) {
       res.status = 404;
       res.set_content("Not found", kText);
       return;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    res.set_content(std::move(bytes), ContentTypeOf(*file));
+    res.set_content(form->second(ThreadDatabase(config_.dbPath), req.params), kText);
   });
 
-  http_->Get("/region", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(config_.eea ? R"({"is_request_in_eea_or_unknown": true})"
-                                : R"({"is_request_in_eea_or_unknown": false})",
-                    "application/json");
+  http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    if (request_log_) request_log_->Write(req.method, req.path, "");
+    if (AnswerCanned(req, res)) return;
+    static const std::string kCreatives = "/tolvarads/ads/";
+    if (req.path.size() > kCreatives.size() && req.path.compare(0, kCreatives.size(), kCreatives) == 0) {
+      ServeCreative(req.path.substr(kCreatives.size()), res);
+    } else if (req.path == "/region") {
+      res.set_content(config_.eea ? R"({"is_request_in_eea_or_unknown": true})"
+                                  : R"({"is_request_in_eea_or_unknown": false})",
+                      "application/json");
+    } else if (req.path == "/probe") {
+      res.set_content("ok", kText);
+    } else {
+      res.status = 404;
+      res.set_content("Not found", kText);
+    }
   });
-  http_->Get("/probe", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", kText); });
+}
+
+void ProductServer::ServeCreative(const std::string& link, httplib::Response& res) {
+  const auto file = ResolveCreative(config_.creativesDir, link);
+  std::ifstream in;
+  if (file) in.open(*file, std::ios::binary);
+  if (!file || !in) {
+    res.status = 404;
+    res.set_content("Not found", kText);
+    return;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  res.set_content(std::move(bytes), ContentTypeOf(*file));
 }
 
 int ProductServer::Bind(int port) {

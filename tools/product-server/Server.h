@@ -1,6 +1,7 @@
 // The HTTP face of the product server: routes, limits, canned replies, and an orderly stop.
 #pragma once
 
+#include "RequestLog.h"
 #include "Script.h"
 
 #include <condition_variable>
@@ -12,6 +13,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace productserver {
@@ -22,6 +25,10 @@ struct ServerConfig {
   bool eea = false;
   bool quiet = false;
   Script script;
+  // When set, the script is read from this file and read again whenever the file changes,
+  // so a test can change what a path answers while the server runs.
+  std::string scriptPath;
+  std::string requestLogPath;  // when set: see RequestLog.h
   int threads = 64;
   std::size_t payloadMax = 64 * 1024;
 };
@@ -41,12 +48,27 @@ public:
 private:
   void Route();
   void Hang();
+  // Answers from the canned replies when the path has one; false otherwise.
+  bool AnswerCanned(const httplib::Request& req, httplib::Response& res);
+  // A creative under the creatives folder; 404 for a link that leaves it or is missing.
+  void ServeCreative(const std::string& link, httplib::Response& res);
+  // The canned replies in force: the file's newest readable version, or the given script.
+  std::shared_ptr<const Script> CurrentScript();
+
+  struct FileStamp {
+    long long mtimeNs = -1, size = -1, inode = -1;
+    bool operator==(const FileStamp&) const = default;
+  };
 
   ServerConfig config_;
   std::unique_ptr<httplib::Server> http_;
   std::mutex mutex_;
   std::condition_variable stopping_cv_;
   bool stopping_ = false;
+  std::mutex script_mutex_;
+  std::shared_ptr<const Script> script_;
+  FileStamp script_stamp_;
+  std::unique_ptr<RequestLog> request_log_;
 };
 
 } // namespace productserver

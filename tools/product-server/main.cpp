@@ -1,5 +1,5 @@
 // product-server: the reference product server the game is run and tested against.
-//   product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--quiet]
+//   product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--request-log FILE] [--quiet]
 //   product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N]
 // Listens on 127.0.0.1 only. The first line on stdout is "listening on 127.0.0.1:PORT".
 #include "Database.h"
@@ -27,7 +27,7 @@ namespace {
 using namespace productserver;
 
 constexpr const char* kUsage =
-    "usage: product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--quiet]\n"
+    "usage: product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--request-log FILE] [--quiet]\n"
     "       product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N]\n";
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -77,7 +77,10 @@ int RunServer(const std::vector<std::string>& args) {
     else if (args[i] == "--db") config.dbPath = value();
     else if (args[i] == "--creatives") config.creativesDir = value();
     else if (args[i] == "--eea") config.eea = true;
-    else if (args[i] == "--script") config.script = LoadScript(value());
+    else if (args[i] == "--script") {
+      config.scriptPath = value();
+      config.script = LoadScript(config.scriptPath);  // a bad script stops the start, not a request
+    } else if (args[i] == "--request-log") config.requestLogPath = value();
     else if (args[i] == "--quiet") config.quiet = true;
     else if (args[i] == "--threads") config.threads = static_cast<int>(ParseNumber("--threads", value(), 1, 1024));
     else Usage("unknown option " + args[i]);

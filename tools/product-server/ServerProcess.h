@@ -1,4 +1,5 @@
-// Starts the real product-server executable on a free loopback port and stops it at the end.
+// Starts the real product-server executable on a free loopback port and stops it at the end:
+// for the programs that talk to it (the tests, the benchmark). They define PRODUCT_SERVER_EXE.
 #pragma once
 
 #include <httplib.h>
@@ -17,7 +18,7 @@
 
 extern char** environ;
 
-namespace server_test {
+namespace productserver {
 
 inline std::string ServerExe() { return PRODUCT_SERVER_EXE; }
 
@@ -121,4 +122,4 @@ private:
   int exit_ = -1;
 };
 
-} // namespace server_test
+} // namespace productserver
