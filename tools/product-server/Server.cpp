@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <map>
 #include <fstream>
 #include <iterator>
@@ -193,6 +195,14 @@ int ProductServer::Bind(int port) {
 }
 
 bool ProductServer::Serve() { return http_->listen_after_bind(); }
+
+bool ProductServer::WaitUntilRunning() const {
+  for (int i = 0; i < 10000; ++i) {
+    if (http_->is_running()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
 
 void ProductServer::Stop() {
   {

@@ -42,6 +42,8 @@ public:
   int Bind(int port);
   // Serves until Stop(); false if the server could not run.
   bool Serve();
+  // Waits (at most ten seconds) until Serve() accepts connections; false if it never did.
+  bool WaitUntilRunning() const;
   // Safe from any thread: releases requests held open by a "hang" reply, then stops serving.
   void Stop();
 

@@ -102,17 +102,22 @@ int RunServer(const std::vector<std::string>& args) {
     std::fprintf(stderr, "product-server: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
   }
-  std::thread stopper([&] {
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
-    server.Stop();
+  // "listening" is printed only once the server runs: a stop before that would be lost
+  // (the library's stop does nothing until it runs), and the server would never end.
+  bool ok = false;
+  std::thread serving([&] {
+    ok = server.Serve();
+    kill(getpid(), SIGTERM);  // wakes the wait below when serving ended on its own
   });
-  std::printf("listening on 127.0.0.1:%d\n", bound);
-  std::fflush(stdout);
-  const bool ok = server.Serve();
+  if (!server.WaitUntilRunning()) std::fprintf(stderr, "product-server: the server did not start\n");
+  else {
+    std::printf("listening on 127.0.0.1:%d\n", bound);
+    std::fflush(stdout);
+  }
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
   server.Stop();
-  kill(getpid(), SIGTERM); // wakes the stopper when serving ended on its own
-  stopper.join();
+  serving.join();
   return ok ? 0 : 1;
 }
 
