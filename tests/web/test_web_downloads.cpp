@@ -122,4 +122,33 @@ TEST_F(WebDownloadTest, EndingARunningDownloadCancelsItAtOnce) {
   }
 }
 
+// A crash mid-download leaves "<file>.part-XXXXXX"; the next download of that file clears
+// such leftovers, and only those: other names and a running download's own part stay.
+TEST_F(WebDownloadTest, TheNextDownloadOfAFileRemovesItsLeftoverParts) {
+  folder.Write("creative.png.part-a1B2c3", "left by a crash");
+  folder.Write("creative.png.part-toolong7", "not ours");
+  folder.Write("other.png.part-a1B2c3", "another file's");
+  std::filesystem::create_directory(folder.file("creative.png.part-dirdir"));
+  std::filesystem::create_symlink(folder.file("other.png.part-a1B2c3"), folder.file("creative.png.part-linkln"));
+  auto running = WebRequest::Download(url("/gated"), target);
+  ASSERT_TRUE(PumpUntil([&] { return PartBytes() >= payload.size() / 2; }));
+  std::string runningPart;
+  for (const auto& name : Names(folder.path()))
+    if (name.rfind("creative.png.part-", 0) == 0 && name.size() == 24 && name != "creative.png.part-dirdir" &&
+        name != "creative.png.part-linkln")
+      runningPart = name;
+  ASSERT_FALSE(runningPart.empty());
+
+  // A second download of the same file while the first runs keeps the first one's part.
+  auto second = WebRequest::Download(url("/gone"), target);
+  ASSERT_TRUE(Finish(*second));
+  EXPECT_TRUE(std::filesystem::exists(folder.file(runningPart)));
+  gate.Open();
+  ASSERT_TRUE(Finish(*running));
+  EXPECT_EQ(running->result(), Result::Success) << running->error();
+  EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"creative.png", "creative.png.part-dirdir",
+                                                            "creative.png.part-linkln", "creative.png.part-toolong7",
+                                                            "other.png.part-a1B2c3"}));
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <set>
 
 #include "UrlPolicy.h"
 #include "engine/Files.h"
@@ -192,7 +194,35 @@ size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self) {
   return n;
 }
 
+namespace {
+
+// The partial files of the downloads running now (all on the main thread).
+std::set<std::string>& ActivePartFiles() {
+  static std::set<std::string> active;
+  return active;
+}
+
+// A download cut off by a crash or a kill leaves "<file>.part-XXXXXX" behind; the next
+// download of the same file removes such leftovers, never one that a running download writes.
+void RemoveLeftoverParts(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + ".part-";
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    if (ActivePartFiles().count(it->path().string()) != 0) continue;
+    fs::remove(it->path(), ec);
+  }
+}
+
+}  // namespace
+
 bool Transfer::OpenPartFile() {
+  RemoveLeftoverParts(path_);
   std::string name = path_ + ".part-XXXXXX";
   int fd = mkostemp(name.data(), O_CLOEXEC);  // a fresh name, created exclusively
   if (fd < 0) {
@@ -201,6 +231,7 @@ bool Transfer::OpenPartFile() {
   }
   fd_ = fd;
   partPath_ = name;
+  ActivePartFiles().insert(partPath_);
   return true;
 }
 
@@ -208,6 +239,7 @@ void Transfer::DropPartFile() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!partPath_.empty()) unlink(partPath_.c_str());
+  ActivePartFiles().erase(partPath_);
   partPath_.clear();
 }
 
@@ -216,6 +248,7 @@ void Transfer::CompleteDownload() {
   fd_ = -1;
   std::string error;
   if (close(fd) != 0) error = std::strerror(errno);
+  ActivePartFiles().erase(partPath_);
   if (error.empty() && engine::Files::Rename(partPath_, path_, &error)) {
     partPath_.clear();
     return Finish(Result::Success, "");
