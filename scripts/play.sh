@@ -12,7 +12,13 @@ mkdir -p "$state"
 if [[ ! -f "$state/demo.db" ]]; then
   "$server" seed --db "$state/demo.db" --creatives "$state/creatives"
 fi
-"$server" --db "$state/demo.db" --creatives "$state/creatives" --port 8765 --quiet &
+"$server" --db "$state/demo.db" --creatives "$state/creatives" --port 8765 --quiet >"$state/server.out" &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+# The game's first connectivity probe comes at once; a miss would wait a minute for the next.
+for _ in $(seq 100); do
+  grep -q "^listening on" "$state/server.out" 2>/dev/null && break
+  kill -0 "$server_pid" 2>/dev/null || { echo "play.sh: the product server did not start" >&2; exit 1; }
+  sleep 0.1
+done
 "$root/build/bin/trooper" "$@"
