@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/Files.h"
@@ -130,19 +131,26 @@ TEST_F(WebDownloadTest, TheNextDownloadOfAFileRemovesItsLeftoverParts) {
   folder.Write("other.png.part-a1B2c3", "another file's");
   std::filesystem::create_directory(folder.file("creative.png.part-dirdir"));
   std::filesystem::create_symlink(folder.file("other.png.part-a1B2c3"), folder.file("creative.png.part-linkln"));
+  const std::set<std::string> planted{"creative.png.part-a1B2c3", "creative.png.part-toolong7", "creative.png.part-dirdir",
+                                      "creative.png.part-linkln"};
+  // The running download's own part: the one name of the pattern that was not planted.
+  auto runningPart = [&] {
+    for (const auto& name : Names(folder.path()))
+      if (name.rfind("creative.png.part-", 0) == 0 && planted.count(name) == 0) return name;
+    return std::string();
+  };
   auto running = WebRequest::Download(url("/gated"), target);
-  ASSERT_TRUE(PumpUntil([&] { return PartBytes() >= payload.size() / 2; }));
-  std::string runningPart;
-  for (const auto& name : Names(folder.path()))
-    if (name.rfind("creative.png.part-", 0) == 0 && name.size() == 24 && name != "creative.png.part-dirdir" &&
-        name != "creative.png.part-linkln")
-      runningPart = name;
-  ASSERT_FALSE(runningPart.empty());
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::string part = runningPart();
+    return !part.empty() && std::filesystem::file_size(folder.file(part)) >= payload.size() / 2;
+  }));
+  const std::string part = runningPart();
+  EXPECT_FALSE(std::filesystem::exists(folder.file("creative.png.part-a1B2c3")));
 
   // A second download of the same file while the first runs keeps the first one's part.
   auto second = WebRequest::Download(url("/gone"), target);
   ASSERT_TRUE(Finish(*second));
-  EXPECT_TRUE(std::filesystem::exists(folder.file(runningPart)));
+  EXPECT_TRUE(std::filesystem::exists(folder.file(part)));
   gate.Open();
   ASSERT_TRUE(Finish(*running));
   EXPECT_EQ(running->result(), Result::Success) << running->error();
