@@ -15,6 +15,9 @@ struct Options {
   std::optional<double> seconds;
   std::string scene = "SplashScreen";
   bool sceneGiven = false;  // named with --scene: it must exist
+  // Start in the gameplay scene at this level (counted from 1), as if it had been chosen
+  // in the level selection; 0: the session starts as usual.
+  int level = 0;
   // Hidden, for scripts/crash-test.sh: one coin more and a save on every frame once the
   // save file is loaded.
   bool saveEveryFrame = false;

@@ -29,6 +29,7 @@ std::string UsageText() {
          "  --frames N          run N frames, then quit with exit code 0\n"
          "  --seconds S         run S seconds of clock time (unaffected by the time scale), then quit with exit code 0\n"
          "  --scene NAME        first scene to load (default SplashScreen)\n"
+         "  --level N           start in the gameplay scene at level N, as if chosen in the level selection\n"
          "  --data-dir DIR      the persistent data folder\n"
          "  --autoplay          a scripted player presses the buttons\n"
          "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
@@ -72,6 +73,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!v) return false;
       o.scene = v;
       o.sceneGiven = true;
+    } else if (a == "--level") {
+      const char* v = value("--level");
+      long long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(v, n) || n < 1 || n > 1000) return error = "--level needs a level number from 1", false;
+      o.level = static_cast<int>(n);
     } else if (a == "--save-every-frame") {
       o.saveEveryFrame = true;
     } else if (a == "--data-dir") {

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
+#include "gameplay/session/GameManager.h"
 #include "menus/MenuAutoPlayer.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
@@ -78,7 +79,13 @@ int Run(const Options& opts) {
     AutoPlayer::Install();
   }
 
-  world.LoadScene(opts.scene);
+  if (opts.level) {
+    // As the level selection leaves the session when the player picks a level.
+    using TolvarInteractive::Ludora::GameController::GameManager;
+    GameManager::Instance().CurrentLevel = opts.level;
+    GameManager::Instance().SessionStartScene = TolvarInteractive::Shared::Scenes::LevelSelection;
+  }
+  world.LoadScene(opts.level && !opts.sceneGiven ? std::string("GamePlay") : opts.scene);
   const double frameTime = 1.0 / 60.0;
   long long frame = 0;
   FramePacer pacer;

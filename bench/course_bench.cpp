@@ -8,6 +8,9 @@
 //    look-ahead is part of the frame).
 //  - a checkpoint restart (the frame that unloads the scene and loads it again, all four
 //    trampolines rebuilt and started): at most 4 ms, so that a hop never drops a frame.
+//  - a frame of the heaviest shipped level (the one with the most trampolines), in play
+//    as above: at most the prototype's frame with as many trampolines (its count is the
+//    benchmark's "trampolines" counter; scripts/bench.sh runs the prototype with it).
 // Medians and the worst frame are reported as counters (microseconds); the mean is the
 // benchmark's time.
 #include <benchmark/benchmark.h>
@@ -18,7 +21,9 @@
 
 #include "HeadlessWorld.h"
 #include "core/Enums.h"
+#include "engine/GameObject.h"
 #include "gameplay/course/AutoPlayer.h"
+#include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 
@@ -28,16 +33,28 @@ using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::Scenes;
 
 struct CourseWorld : bench_support::HeadlessWorld {
-  // Level 3 as reached from the level selection (its briefing closes at once).
-  bool Open() {
+  // A level as reached from the level selection (its briefing closes at once, but level 1's).
+  bool Open(int level = 3) {
     GameManager& gm = GameManager::Instance();
     gm.SessionStartScene = Scenes::LevelSelection;
-    gm.CurrentLevel = 3;
+    gm.CurrentLevel = level;
     world->LoadScene("GamePlay");
     Frame();
     Frame();
     LUD_GameController* gc = gm.GC.get();
-    return gc && gc->currentLevel == 3;
+    return gc && gc->currentLevel == level;
+  }
+  // The shipped level with the most trampolines, and how many it has.
+  int Heaviest(int* trampolines) {
+    int best = 0;
+    *trampolines = 0;
+    const int levels = static_cast<int>(GameManager::Instance().GC ? GameManager::Instance().GC->Levels.size() : 0);
+    for (int k = 1; k <= levels; ++k) {
+      if (!Open(k)) continue;
+      const int n = static_cast<int>(engine::FindObjectsOfType<TrampolineManager>().size());
+      if (n > *trampolines) best = k, *trampolines = n;
+    }
+    return best;
   }
   double TimedFrame() {
     const auto t0 = std::chrono::steady_clock::now();
@@ -74,6 +91,22 @@ void BM_CourseFrameInPlay(benchmark::State& state) {
   Report(state, us);
 }
 BENCHMARK(BM_CourseFrameInPlay)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+// Thirty seconds of the heaviest level played from its start.
+void BM_HeaviestLevelFrameInPlay(benchmark::State& state) {
+  CourseWorld w;
+  int trampolines = 0;
+  if (!w.Open(1)) return state.SkipWithError("the gameplay scene did not open");
+  const int level = w.Heaviest(&trampolines);
+  AutoPlayer::Install();
+  if (!level || !w.Open(level)) return state.SkipWithError("the heaviest level did not open");
+  std::vector<double> us;
+  for (auto _ : state) us.push_back(w.TimedFrame());
+  Report(state, us);
+  state.counters["level"] = level;
+  state.counters["trampolines"] = trampolines;
+}
+BENCHMARK(BM_HeaviestLevelFrameInPlay)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
 // The frame in which a checkpoint hop reloads the scene at the next checkpoint.
 void BM_CheckpointRestart(benchmark::State& state) {

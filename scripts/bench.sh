@@ -26,25 +26,39 @@ prototype
   --benchmark_out="$out/bench.json" --benchmark_out_format=json "$@" >/dev/null
 prototype
 prototype
+# The heaviest level is measured against the prototype with as many trampolines.
+heavy="$(python3 -c 'import json,sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b["name"].startswith("BM_HeaviestLevelFrameInPlay") and "trampolines" in b: print(int(b["trampolines"])); break' "$out/bench.json")"
+if [[ $have_proto == 1 && -n $heavy ]]; then
+  for _ in 1 2 3; do "$proto" "$heavy" >>"$out/proto_heavy.txt"; done
+fi
 
-python3 - "$out/bench.json" "$out/proto.txt" <<'PY'
+python3 - "$out/bench.json" "$out/proto.txt" "$out/proto_heavy.txt" <<'PY'
 import json, re, statistics, sys
 bench = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
          if b.get("run_type", "iteration") == "iteration"}
-proto = []
-try:
-    for line in open(sys.argv[2]):
-        m = re.search(r"mean_frame_ms=([0-9.]+)", line)
-        if m: proto.append(float(m.group(1)) * 1000)
-except FileNotFoundError:
-    pass
+def means(path):
+    out = []
+    try:
+        for line in open(path):
+            m = re.search(r"mean_frame_ms=([0-9.]+)", line)
+            if m: out.append(float(m.group(1)) * 1000)
+    except FileNotFoundError:
+        pass
+    return out
+proto, heavy = means(sys.argv[2]), means(sys.argv[3])
 ref = statistics.median(proto) if proto else None
+ref_heavy = statistics.median(heavy) if heavy else None
 UNIT = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 def us(b, counter=None):
     return b[counter] if counter else b["real_time"] * UNIT[b["time_unit"]]
-# figure, benchmark, counter (None: the mean), target: ("ratio", r) or ("us", limit)
+# figure, benchmark, counter (None: the mean), target: ("ratio", r) or ("us", limit);
+# "ratio" against the four-trampoline prototype, "ratio_heavy" against the one with as
+# many trampolines as the heaviest level.
 targets = [
     ("course frame in play (mean)", "BM_CourseFrameInPlay", None, ("ratio", 1.0)),
+    ("heaviest level frame in play (mean)", "BM_HeaviestLevelFrameInPlay", None, ("ratio_heavy", 1.0)),
     ("course frame at rest (mean)", "BM_CourseFrameAtRest", None, ("ratio", 0.3)),
     ("checkpoint restart (median)", "BM_CheckpointRestart", "median_us", ("us", 4000)),
     ("frame that wins a level", "BM_LevelWinFrame", None, ("us", 2000)),
@@ -54,16 +68,20 @@ targets = [
 rows, seen = [], set()
 def fmt(v): return f"{v:,.1f} us" if v < 10000 else f"{v / 1000:,.2f} ms"
 if ref: rows.append(("prototype frame, 4 trampolines (reference)", fmt(ref), "", "", ""))
+hb = bench.get("BM_HeaviestLevelFrameInPlay")
+if ref_heavy and hb:
+    rows.append((f"prototype frame, {int(hb['trampolines'])} trampolines (reference)", fmt(ref_heavy), "", "", ""))
 for name, key, counter, (kind, limit) in targets:
     b = bench.get(key)
     if not b or b.get("error_occurred"):
         rows.append((name, "not run", "", "", "")); continue
     seen.add(key)
     v = us(b, counter)
-    if kind == "ratio":
+    if kind in ("ratio", "ratio_heavy"):
         target = f"<= {limit:g} x prototype"
-        if ref:
-            r = v / ref
+        base = ref if kind == "ratio" else ref_heavy
+        if base:
+            r = v / base
             rows.append((name, fmt(v), target, f"{r:.2f}", "ok" if r <= limit else "OVER"))
         else:
             rows.append((name, fmt(v), target, "-", "?"))

@@ -52,6 +52,20 @@ INSTANTIATE_TEST_SUITE_P(
       return "Case" + std::to_string(info.index) + "_" + name;
     });
 
+TEST(Options, LevelIsAWholeNumberFromOne) {
+  app::Options o;
+  std::string error;
+  EXPECT_EQ(o.level, 0);  // not given: the session starts as usual
+  ASSERT_TRUE(Parse({"--level", "7"}, o, error)) << error;
+  EXPECT_EQ(o.level, 7);
+  for (const char* bad : {"0", "-2", "two", "1.5", "100000"}) {
+    app::Options other;
+    EXPECT_FALSE(Parse({"--level", bad}, other, error)) << bad;
+    EXPECT_EQ(error, "--level needs a level number from 1") << bad;
+  }
+  EXPECT_FALSE(Parse({"--level"}, o, error));
+}
+
 class SceneOptionTest : public testing_support::WorldTest {};
 
 TEST_F(SceneOptionTest, AFirstSceneThatDoesNotExistIsAUsageErrorListingTheScenes) {

@@ -53,7 +53,8 @@ TEST_F(SurvivalRunTest, TheShippedCourseStartsWithTheCharacterOnItsStartPlatform
   LUD_GameController* gc = Start();
   ASSERT_NE(gc, nullptr);
   EXPECT_TRUE(Shown("Survival"));
-  for (const char* level : {"Level1", "Level2", "Level3"}) EXPECT_EQ(Find(level), nullptr) << level;
+  for (int level = 1; level <= 10; ++level)
+    EXPECT_EQ(Find("Level" + std::to_string(level)), nullptr) << level;
 
   engine::GameObject* soldier = gc->MainPlayer.get();
   ASSERT_NE(soldier, nullptr);
@@ -184,12 +185,12 @@ TEST_F(SurvivalRunTest, RunningOutOfTimeCompletesTheRunWithTheSurvivalReward) {
 TEST_F(SurvivalRunTest, TheLastLevelKeepsThePanelsOwnTexts) {
   GameManager& gm = GameManager::Instance();
   gm.SessionStartScene = Scenes::LevelSelection;
-  gm.CurrentLevel = 3;
+  gm.CurrentLevel = 10;
   world->LoadScene("GamePlay");
   Frames(2);
   LUD_GameController* gc = gm.GC.get();
   ASSERT_NE(gc, nullptr);
-  ASSERT_EQ(gc->PlayableLevels, 3);
+  ASSERT_EQ(gc->PlayableLevels, 10);
   gm.ObjectiveComplete();
   RunFor(gc->GameWinDelay + 0.6);
   EXPECT_TRUE(Shown("Interface/GameComplete"));

@@ -19,7 +19,9 @@
 #include "menus/LUD_LevelSelection.h"
 #include "persistence/SaveData.h"
 #include "sound/AudioSource.h"
+#include "ui/Rect.h"
 #include "ui/RectTransform.h"
+#include "ui/UiSystem.h"
 
 using engine::Json;
 using TolvarInteractive::Ludora::SaveData;
@@ -288,6 +290,16 @@ TEST_F(LevelSelectionTest, ShippedSceneOpensLevelOneOfAFreshGame) {
     EXPECT_NE(o->GetComponent<ui::Button>(), nullptr) << name;
   }
   EXPECT_NE(s->LevelsPanel->Find("1"), nullptr);
+  // Every level's button fits in the panel, clear of the others.
+  ui::UiSystem::Get().Layout();
+  const ui::Rect panel = s->LevelsPanel->GetComponent<ui::RectTransform>()->screenRect();
+  std::vector<ui::Rect> seen;
+  for (int k = 1; k <= levels; ++k) {
+    const ui::Rect r = ButtonOf(s, k)->gameObject().GetComponent<ui::RectTransform>()->screenRect();
+    EXPECT_TRUE(r.x >= panel.x && r.y >= panel.y && r.xMax() <= panel.xMax() && r.yMax() <= panel.yMax()) << k;
+    for (const ui::Rect& other : seen) EXPECT_EQ(ui::Intersect(r, other).w * ui::Intersect(r, other).h, 0) << k;
+    seen.push_back(r);
+  }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(LevelSetupTest, PlacesCharactersAndItemsAndKeepsOnlyTheCurrentLevel) {
   EXPECT_TRUE(Gone("Level1/Spawns"));
   EXPECT_FALSE(Gone("Level1/Item"));
   EXPECT_EQ(gc->CurrentScene, Scenes::GamePlay);
-  EXPECT_EQ(gc->PlayableLevels, 3);  // from the shipped settings
+  EXPECT_EQ(gc->PlayableLevels, 10);  // from the shipped settings
   EXPECT_FALSE(sound::AudioListener::pause());
   for (const char* panel : {"UI/PauseScreen", "UI/LevelFailed", "UI/LevelComplete", "UI/GameComplete",
                             "UI/RewardsPanel", "UI/ReasonPanel"})

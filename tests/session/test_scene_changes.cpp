@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SessionScene.h"
+#include "core/LUDSettings.h"
 #include "engine/Time.h"
 #include "fader/ScreenFader.h"
 
@@ -13,8 +14,8 @@ using TolvarInteractive::Shared::Scenes;
 
 namespace {
 
-// The base scene saved as "GamePlay" (no briefing), with a third level so that the last
-// playable level (3 in the shipped settings) exists, and a stand-in main menu.
+// The base scene saved as "GamePlay" (no briefing), with a third level, and a stand-in
+// main menu.
 class SceneChangeTest : public SessionTest {
  protected:
   SceneChangeTest() {
@@ -88,6 +89,8 @@ TEST_F(SceneChangeTest, NextLevelAdvancesTheSessionAndTheSceneSetsItUp) {
 }
 
 TEST_F(SceneChangeTest, LastLevelShowsGameCompleteAndNextGoesBack) {
+  // A project of as many playable levels as this scene has.
+  TolvarInteractive::Ludora::Settings::LUDSettings::Instance().PlayableLevels = 3;
   gm().SessionStartScene = Scenes::LevelSelection;
   gm().CurrentLevel = 3;
   auto* gc = Open(Scene());

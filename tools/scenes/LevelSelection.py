@@ -22,16 +22,12 @@ WHITE = "#ffffffff"
 COIN = "#ffd166ff"
 SCREEN = "/LevelSelection"
 
-# What each level asks of the player; later levels (more playable levels than written
-# here) get the general goal.
-DESCRIPTIONS = [
-    "First Hops\n\nLand on every blue pad up to the flag. Crouch, lean back, let go to jump "
-    "and come down upright. 1:30 on the clock.",
-    "The Wall\n\nLand leaning back on a trampoline for a long throw over the wall, then "
-    "reach the flag. 2:00 on the clock.",
-    "Booster Run\n\nFour trampolines and a booster: stay in its frame to be thrown again, "
-    "and reach the flag beyond the wall. No clock.",
-]
+# What each level asks of the player comes from the levels' own table; levels beyond it
+# (more playable levels than the table has) get the general goal.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "course"))
+import make_levels  # noqa: E402
+
+DESCRIPTIONS = [make_levels.description(i, level) for i, level in enumerate(make_levels.LEVELS, start=1)]
 GENERAL = "Hop from pad to pad, land upright every time and reach the flag."
 
 
@@ -59,30 +55,42 @@ def coin_balance():
     ])
 
 
-def level_buttons(count):
-    """The buttons' rectangles in both orientations, centred in the panel."""
-    size, pitch = 150, 186
+# The level panel's inside in each orientation (its size less the margins and the header).
+PANEL_INSIDE = {"landscape": (700, 320), "portrait": (620, 340)}
 
-    def grid(i, cols):
+
+def level_buttons(count):
+    """The buttons' rectangles in both orientations, centred in the panel; more levels
+    than fit at full size make the buttons smaller."""
+
+    def layout(orientation):
+        width, height = PANEL_INSIDE[orientation]
+        cols = min(count, 5 if count > 8 else (4 if orientation == "landscape" else 3))
         rows = math.ceil(count / cols)
+        pitch = min(186, width / cols, height / rows)
+        return cols, rows, pitch
+
+    def grid(i, cols, rows, pitch):
         row, col = divmod(i, cols)
         in_row = min(cols, count - row * cols)
         x = (col - (in_row - 1) / 2) * pitch
         # Below the panel's header.
         y = (row - (rows - 1) / 2) * pitch + 28
-        return x, y
+        return round(x, 1), round(y, 1)
 
+    land, port = layout("landscape"), layout("portrait")
+    size = int(min(land[2], port[2]) * 150 / 186)
     out = []
     for i in range(count):
-        lx, ly = grid(i, min(count, 4))
-        px, py = grid(i, min(count, 3))
+        lx, ly = grid(i, *land)
+        px, py = grid(i, *port)
         rect = centered(size, size, lx, ly, portrait=centered(size, size, px, py))
         # No bound action: the screen gives each button its click when it numbers them. The
         # button's state colours the white shape: orange, darker when pressed, grey when locked.
         b = button()
         b.update(normalColor=ORANGE, pressedColor="#d9700fff", disabledColor="#6b7280ff")
         out.append(node("Level%d" % (i + 1), rect, image("Menus/UI/ButtonRound", WHITE), b, children=[
-            label("Text", str(i + 1), 72),
+            label("Text", str(i + 1), int(72 * size / 150)),
             node("Lock", Rect((0.28, 0.28), (0.72, 0.72)), image("Menus/Icons/Lock", WHITE, raycast=False),
                  active=False),
         ]))

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Writes assets/Resources/GamePlay/Level1..LevelN.json, the levels' courses, and the level
+records of the gameplay scene (assets/scenes/GamePlay.json): briefing, objective, clock,
+rewards and checkpoints. The level selection's descriptions come from the same table
+(tools/scenes/LevelSelection.py reads LEVELS).
+
+A course runs along -z from the starting deck. It is a list of steps; each lays one piece
+`on` metres along the course from the last stop's middle, its top `rise` metres above the
+last stop's top (negative: below):
+  ("pad", on, rise[, deck])  a landing pad, then the deck `deck` on (1.6) where the next
+                             attempt starts: a checkpoint
+  ("bed", on, rise)          a trampoline
+  ("rest", on, rise)         a resting platform: holds an upright arrival, offers a jump
+  ("goal", on, rise)         the goal pad, the course's last piece
+  ("wall", on[, tall])       a wall on the ground `on` past the last stop, `tall` times
+                             the standard wall's height (not a stop)
+  ("boost", on, rise)        a jump pad `on` past the last stop and `rise` above it (not a
+                             stop): it throws again whoever flies into its frame
+
+Distances that the shipped soldiers are known to make (measured with the scripted player):
+  from a deck or resting platform down onto a bed     2.0-3.2 on, 1.0-1.8 down
+  from a deck down onto a pad or the goal             about 2 on, 0.6-1.0 down
+  from a bed (long throw) onto a pad, rest or bed     5.5-6.2 on, up to 1.6 up; 7.6 on at most
+  from a bed through a booster                        about 9 on, 1.1 up
+The test of the shipped levels checks every gap against the soldier's reach.
+
+Run with /usr/bin/python3 from anywhere; it rewrites only what it owns.
+"""
+import json
+import os
+from dataclasses import dataclass
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+GAMEPLAY = os.path.join(ROOT, "assets", "Resources", "GamePlay")
+SCENE = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
+
+# The starting deck's top (y) and middle (z); the survival course starts there too.
+START = (3.0, 0.0)
+DECK_ON = 1.6  # from a landing pad's middle to its checkpoint deck's
+MARKER_RISE = 2.2  # the finish marker above the goal's top
+
+
+@dataclass
+class Level:
+    title: str       # on the level selection
+    brief: str       # the briefing
+    objective: str   # the objective's instruction on the HUD
+    clock: int       # seconds on the clock, restarted at every checkpoint
+    coins: tuple     # coins for a win with (little, some, much) of the clock left
+    course: list     # the steps, as above
+    player: int = 0  # the character it is played with unless one is chosen (from 0)
+
+
+# The difficulty curve. Each level asks a little more than the one before: more pieces
+# between checkpoints, then walls, jump pads and longer chains of trampolines, and less
+# time for each stretch. Levels 1-3 are the first courses the game shipped with.
+LEVELS = [
+    Level("First Hops",
+          "Lean back while you crouch, let go to jump, and land upright on the blue pads.",
+          "Land on every pad up to the flag", 90, (50, 75, 100),
+          [("pad", 1.95, -1.0, 1.55), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.5, 0.5),
+           ("goal", 2.35, -1.0)]),
+    Level("The Wall",
+          "Land leaning back on a trampoline for a long throw. Mind the wall.",
+          "Clear the wall and reach the flag", 85, (60, 90, 120),
+          [("pad", 2.0, -0.8, 1.7), ("bed", 2.3, -1.2), ("rest", 6.2, 1.6), ("pad", 1.9, -0.6),
+           ("bed", 2.1, -1.2), ("wall", 2.6, 1.6), ("pad", 6.15, 1.4), ("goal", 2.3, -0.6)],
+          player=1),
+    Level("Booster Run",
+          "Four trampolines and a booster: stay in its frame to be thrown again.",
+          "Reach the flag beyond the wall", 80, (70, 105, 140),
+          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("pad", 7.6, 1.4),
+           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
+           ("bed", 1.9, -1.2), ("wall", 2.8, 1.7), ("rest", 4.9, 1.6), ("goal", 2.3, -0.6)]),
+    Level("Rest Stops",
+          "Resting platforms hold you when you land upright. Catch your breath, then jump on.",
+          "Hop from rest to rest up to the flag", 75, (80, 120, 160),
+          [("pad", 2.0, -0.8),
+           ("bed", 2.2, -1.2), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("rest", 6.0, 1.6),
+           ("pad", 1.9, -0.6),
+           ("bed", 2.1, -1.2), ("wall", 2.7), ("pad", 5.8, 1.0), ("goal", 2.3, -0.6)]),
+    Level("Double Bounce",
+          "Two trampolines in a row: keep upright between them, then lean back for the long one.",
+          "Bounce twice, clear the walls, reach the flag", 70, (90, 135, 180),
+          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("pad", 7.6, 1.4),
+           ("bed", 2.0, -1.2), ("wall", 2.8), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("wall", 2.8),
+           ("pad", 6.0, 1.2),
+           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1), ("goal", 2.3, -0.6)],
+          player=1),
+    Level("Booster Alley",
+          "Boosters throw you twice as far. Fly into the frame and let it carry you.",
+          "Ride the boosters to the flag", 65, (100, 150, 200),
+          [("pad", 2.0, -0.8),
+           ("bed", 2.1, -1.2), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
+           ("bed", 2.0, -1.5), ("wall", 2.8), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
+           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
+           ("bed", 2.0, -1.2), ("wall", 2.6), ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)]),
+    Level("Long Chain",
+          "Three trampolines before the next pad. Every bounce has to be upright.",
+          "Keep the chain going to the flag", 60, (110, 165, 220),
+          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("pad", 7.6, 1.4),
+           ("bed", 2.0, -1.5), ("bed", 5.7, -0.2), ("wall", 2.8), ("rest", 6.0, 1.6),
+           ("bed", 3.2, -1.6), ("pad", 6.0, 1.2),
+           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6),
+           ("wall", 2.8), ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)],
+          player=2),
+    Level("Wall Street",
+          "A wall after every trampoline. Lean back early and throw long.",
+          "Clear every wall and reach the flag", 55, (120, 180, 240),
+          [("pad", 2.0, -0.8),
+           ("bed", 2.1, -1.2), ("wall", 2.7), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("wall", 2.9),
+           ("rest", 6.2, 1.6), ("bed", 3.2, -1.6), ("wall", 2.8), ("pad", 6.0, 1.2),
+           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
+           ("bed", 2.0, -1.2), ("wall", 2.8), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("wall", 3.0),
+           ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)]),
+    Level("High Wire",
+          "Long stretches between checkpoints and little time for each. Do not stop to think.",
+          "Beat the clock at every stretch", 50, (130, 195, 260),
+          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("wall", 2.8), ("rest", 6.0, 1.6),
+           ("bed", 3.2, -1.6), ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
+           ("bed", 2.0, -1.5), ("bed", 5.7, -0.2), ("wall", 2.8), ("pad", 6.0, 1.2),
+           ("bed", 2.0, -1.2), ("wall", 2.7), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
+           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
+           ("goal", 2.3, -0.6)],
+          player=1),
+    Level("Trooper Trial",
+          "Everything you have learnt, one stretch after another, against the clock.",
+          "Finish the trial", 45, (150, 225, 300),
+          [("pad", 2.0, -0.8),
+           ("bed", 2.3, -1.2), ("bed", 5.7, -0.2), ("wall", 2.8), ("rest", 6.0, 1.6),
+           ("bed", 3.2, -1.6), ("wall", 2.9), ("pad", 6.0, 1.2),
+           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6),
+           ("bed", 5.7, -0.2), ("wall", 2.8), ("pad", 6.0, 1.2),
+           ("bed", 2.0, -1.2), ("wall", 2.7), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
+           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6), ("wall", 3.0),
+           ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)],
+          player=2),
+]
+
+# The finish marker over the goal: a beacon on a stem, shown while the objective is open.
+MARKER_PARTS = [
+    {"name": "Beacon", "position": [0, 0.35, 0], "scale": [0.3, 0.3, 0.3],
+     "components": [{"type": "MeshFilter", "mesh": "sphere"}, {"type": "MeshRenderer", "color": "#ffd23f"}]},
+    {"name": "Stem", "position": [0, 0, 0], "scale": [0.08, 0.4, 0.08],
+     "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "color": "#ffd23f"}]},
+]
+
+
+def num(v):
+    """Whole numbers as integers, the rest to the millimetre."""
+    v = round(v, 3)
+    return int(v) if v == int(v) else v
+
+
+def at(x, y, z):
+    return [num(x), num(y), num(z)]
+
+
+def piece(template, name, x, y, z):
+    return {"template": "GamePlay/Course/" + template, "name": name, "position": at(x, y, z)}
+
+
+def build_course(index, level):
+    """The level's course object and the names of its checkpoints, in order."""
+    y, z = START
+    pieces = [piece("Deck", "StartDeck", 0, y, z)]
+    spawns = [{"name": "Start", "position": at(0, y, z)}]
+    checkpoints = []
+    count = {}
+
+    def name(kind):
+        count[kind] = count.get(kind, 0) + 1
+        return f"{kind}{count[kind]}"
+
+    goal = None
+    for step in level.course:
+        kind, on = step[0], step[1]
+        rise = step[2] if len(step) > 2 and kind != "wall" else 0.0
+        if goal is not None:
+            raise ValueError(f"level {index}: the goal must be the last step")
+        if kind == "wall":
+            pieces.append(piece("Obstacle", name("Wall"), 0, 0, z - on))
+            if len(step) > 2 and step[2] != 1:
+                pieces[-1]["scale"] = [1, num(step[2]), 1]
+            continue
+        if kind == "boost":
+            pieces.append(piece("JumpPad", name("Booster"), 0, y + rise, z - on))
+            continue
+        z -= on
+        y += rise
+        if kind == "pad":
+            pieces.append(piece("LandingPad", name("Landing"), 0, y, z))
+            z -= step[3] if len(step) > 3 else DECK_ON
+            deck = name("Deck")
+            pieces.append(piece("Deck", deck, 0, y, z))
+            checkpoints.append(f"Checkpoint{len(checkpoints) + 1}")
+            spawns.append({"name": checkpoints[-1], "position": at(0, y, z)})
+        elif kind == "bed":
+            # The bed's collider sits 0.15 off its object's middle in x and z.
+            pieces.append(piece("Trampoline", name("Trampoline"), 0.15, y, z + 0.15))
+        elif kind == "rest":
+            pieces.append(piece("RestPlatform", name("Rest"), 0, y, z))
+        elif kind == "goal":
+            pieces.append(piece("GoalPad", "Goal", 0, y, z))
+            goal = (y, z)
+        else:
+            raise ValueError(f"level {index}: unknown step {kind!r}")
+    if goal is None:
+        raise ValueError(f"level {index}: the course has no goal")
+    spawns.append({"name": "Secondary", "position": at(3, START[0], START[1])})
+    marker = {"name": "FinishMarker", "active": False, "position": at(0, goal[0] + MARKER_RISE, goal[1]),
+              "children": MARKER_PARTS}
+    course = {"name": f"Level{index}", "children": [{"name": "Spawn", "children": spawns}] + pieces + [marker]}
+    return course, checkpoints
+
+
+def rewards(coins):
+    # The share of the clock left at the win picks the tier; bounds are inclusive and the
+    # last match wins, so the tiers meet without a gap.
+    bounds = [(0, 33), (33, 66), (66, 100)]
+    return [{"RewardType": "Coins",
+             "RewardConditions": [{"MinMaxTime": [lo, hi], "RewardAmount": amount}
+                                  for (lo, hi), amount in zip(bounds, coins)]}]
+
+
+def level_record(index, level, checkpoints):
+    other = 1 if level.player == 0 else 0
+    return {
+        "LevelName": f"Level {index}",
+        "LevelObject": f"Level{index}",
+        "LevelBrief": level.brief,
+        "PrimaryPlayer": {
+            "PlayerIndex": level.player,
+            "SpawnPoint": f"Level{index}/Spawn/Start",
+            "ExtraSpawns": [f"Level{index}/Spawn/{c}" for c in checkpoints],
+        },
+        "EnableSecondaryPlayers": False,
+        "SecondaryPlayers": [{"PlayerIndex": other, "SpawnPoint": f"Level{index}/Spawn/Secondary", "ExtraSpawns": []}],
+        "Items": [],
+        "Objectives": [{"Instruction": level.objective, "ObjectiveMarker": f"Level{index}/FinishMarker",
+                        "OnObjectiveComplete": []}],
+        "EnableTimer": True,
+        "Minutes": level.clock // 60,
+        "Seconds": level.clock % 60,
+        "EnableRewards": True,
+        "LevelRewards": rewards(level.coins),
+    }
+
+
+def description(index, level):
+    """The level selection's text for the level."""
+    m, s = divmod(level.clock, 60)
+    return f"{level.title}\n\n{level.brief} {m}:{s:02d} on the clock for each stretch."
+
+
+def write_json(path, data):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+def wire_scene(records):
+    """Puts the level records and one hidden instance per level into the gameplay scene,
+    leaving everything else in it as it is."""
+    with open(SCENE, encoding="utf-8") as f:
+        scene = json.load(f)
+    objects = scene["objects"]
+    controller = next(c for o in objects for c in o.get("components", []) if c.get("type") == "LUD_GameController")
+    controller["Levels"] = records
+    is_level = lambda o: o.get("template", "").startswith("GamePlay/Level")  # noqa: E731
+    first = next(i for i, o in enumerate(objects) if is_level(o))
+    kept = [o for o in objects if not is_level(o)]
+    instances = [{"template": f"GamePlay/Level{i}", "name": f"Level{i}", "active": False}
+                 for i in range(1, len(records) + 1)]
+    scene["objects"] = kept[:first] + instances + kept[first:]
+    write_json(SCENE, scene)
+
+
+def main():
+    records = []
+    for i, level in enumerate(LEVELS, start=1):
+        course, checkpoints = build_course(i, level)
+        write_json(os.path.join(GAMEPLAY, f"Level{i}.json"), course)
+        records.append(level_record(i, level, checkpoints))
+    wire_scene(records)
+
+
+if __name__ == "__main__":
+    main()
