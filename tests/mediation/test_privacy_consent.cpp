@@ -17,6 +17,7 @@
 #include "mediation/VTSettings.h"
 #include "mediation/VT_PrivacyConsent.h"
 #include "mediation/Vantrel.h"
+#include "menus/MenuAutoPlayer.h"
 #include "native/Addresses.h"
 #include "server/ServerFixture.h"
 #include "ui/RectTransform.h"
@@ -326,6 +327,33 @@ TEST_F(ConsentTest, LinkButtonsOpenTheBrandsOwnPages) {
   Tap("TermsButton");
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(DialogueShown());  // the links leave the dialogue up
+}
+
+}  // namespace
+
+namespace {
+
+// Scripted runs still play: the scripted player reads the dialogue, then accepts it.
+TEST_F(ConsentTest, TheScriptedPlayerAcceptsTheDialogue) {
+  MenuAutoPlayer::Install();
+  SharedUtils::EnableLogs = true;
+  ui::UiSystem::Get().SetScreenSize({1280, 720});
+  engine::GameObject* o = world->CreateObject("Vantrel");
+  controller = o->AddComponent<Vantrel>();
+  Vantrel::Instance = controller;
+  privacy = o->AddComponent<VT_PrivacyConsent>();
+  Preferences::SetInt(kKey, 2);
+  privacy->Region = EEARegionStatus::InEEA;  // as the region service answered
+  privacy->InitializeConsent();
+  ASSERT_TRUE(DialogueShown());
+  RunFor(0.5);
+  EXPECT_TRUE(DialogueShown());
+  RunFor(0.5);
+  EXPECT_FALSE(DialogueShown());
+  EXPECT_TRUE(engine::Log::Contains("MenuAutoPlayer: accepted the consent dialogue"));
+  EXPECT_EQ(Preferences::GetInt(kKey), 1);
+  EXPECT_TRUE(controller->ConsentGiven);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 }  // namespace
