@@ -45,14 +45,14 @@ def link_button(root, name, caption, method, rect, height):
 def dialogue(orientation):
     root = f"Consent-Dialogue ({orientation})"
     if orientation == "Landscape":
-        reference, box_size = [1280, 720], (940, 590)
-        title = [node("Glyph", top(-190, 30, 64, 64), image("Menus/Icons/Privacy", GOLD, raycast=False,
+        reference, box_size = [1280, 720], (940, 560)
+        title = [node("Glyph", top(-172, 30, 64, 64), image("Menus/Icons/Privacy", GOLD, raycast=False,
                                                             preserve_aspect=True)),
                  label("Title", "YOUR PRIVACY", 46, color=GOLD, rect=top(40, 28, 400, 68))]
-        body = label("Body", BODY_TEXT, 28, align="UpperCenter", color=BODY, rect=top(0, 120, 820, 236))
-        links = [link_button(root, "PrivacyButton", "Privacy Policy", "OpenPrivacyURL", top(-170, 374, 300, 52), 52),
+        body = label("Body", BODY_TEXT, 28, align="UpperCenter", color=BODY, rect=top(0, 120, 820, 200))
+        links = [link_button(root, "PrivacyButton", "Privacy Policy", "OpenPrivacyURL", top(-170, 340, 300, 52), 52),
                  link_button(root, "TermsButton", "Terms of Service", "OpenTermsofServiceURL",
-                             top(170, 374, 300, 52), 52)]
+                             top(170, 340, 300, 52), 52)]
         actions = [action_button(root, "CloseButton", "CLOSE", BLUE, "CloseConsentDialogue",
                                  bottom(-160, 36, 280, 84), 84),
                    action_button(root, "AcceptButton", "ACCEPT", ORANGE, "AcceptConsentStatus",
@@ -62,10 +62,10 @@ def dialogue(orientation):
         title = [node("Glyph", top(0, 44, 104, 104), image("Menus/Icons/Privacy", GOLD, raycast=False,
                                                            preserve_aspect=True)),
                  label("Title", "YOUR PRIVACY", 50, color=GOLD, rect=top(0, 160, 560, 72))]
-        body = label("Body", BODY_TEXT, 31, align="UpperCenter", color=BODY, rect=top(0, 256, 560, 400))
-        links = [link_button(root, "PrivacyButton", "Privacy Policy", "OpenPrivacyURL", top(0, 672, 380, 60), 60),
+        body = label("Body", BODY_TEXT, 31, align="UpperCenter", color=BODY, rect=top(0, 256, 560, 340))
+        links = [link_button(root, "PrivacyButton", "Privacy Policy", "OpenPrivacyURL", top(0, 610, 380, 60), 60),
                  link_button(root, "TermsButton", "Terms of Service", "OpenTermsofServiceURL",
-                             top(0, 748, 380, 60), 60)]
+                             top(0, 686, 380, 60), 60)]
         # The answer that keeps the player's choice is the one nearest the thumb.
         actions = [action_button(root, "AcceptButton", "ACCEPT", ORANGE, "AcceptConsentStatus",
                                  bottom(0, 148, 440, 96), 96),
