@@ -240,3 +240,25 @@ TEST(JournalEncoding, TextsThatAreNotUtf8AreReplacedNotRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A journal that cannot be written loses its batches, says so once, and the game goes on;
+// once it can be written again, the next batch lands.
+TEST_F(AnalyticsKitTest, AnUnwritableJournalIsReportedOnceAndTheGameGoesOn) {
+  std::filesystem::create_directories(data.file(analytics::kJournalName));  // a folder in its place
+  StartKit();
+  for (int i = 0; i < 3; ++i) {
+    Analytics::AddProgressionEvent(ProgressionStatus::Start, "1");
+    RunFor(2.1);
+  }
+  EXPECT_EQ(Lines(engine::LogLevel::Warning).size(), 1u);
+  EXPECT_EQ(Analytics::Pending(), 0u);
+  EXPECT_TRUE(Errors().empty());
+  std::filesystem::remove(data.file(analytics::kJournalName));
+  Analytics::AddProgressionEvent(ProgressionStatus::Complete, "1");
+  Analytics::Flush();
+  EXPECT_EQ(LineCount(Journal()), 1u);
+}
+
+}  // namespace

@@ -71,9 +71,13 @@ bool JournalFile::RollOverIfNeeded(std::size_t adding, std::size_t currentSize) 
 
 bool JournalFile::Append(std::string_view lines) {
   if (lines.empty()) return true;
+  // Said once until a write succeeds again: a folder that stays unwritable must not
+  // fill the log every two seconds.
   auto fail = [this](const char* what) {
-    engine::Log::Warning(std::string("Analytics: ") + what + " " + path_ + " (" + std::strerror(errno) +
-                         "); this batch of events is lost");
+    if (!failing_)
+      engine::Log::Warning(std::string("Analytics: ") + what + " " + path_ + " (" + std::strerror(errno) +
+                           "); events are lost until it can be written");
+    failing_ = true;
     return false;
   };
   engine::Files::MakeDirs(folder_);
@@ -82,8 +86,8 @@ bool JournalFile::Append(std::string_view lines) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail("cannot inspect");
   if (!S_ISREG(st.st_mode)) {
-    engine::Log::Warning("Analytics: " + path_ + " is not a regular file; this batch of events is lost");
-    return false;
+    errno = EINVAL;
+    return fail("cannot append to the non-regular file");
   }
   std::size_t size = static_cast<std::size_t>(st.st_size);
   if (RollOverIfNeeded(lines.size(), size)) {
@@ -104,6 +108,7 @@ bool JournalFile::Append(std::string_view lines) {
     }
   }
   if (!WriteAll(fd.get(), lines)) return fail("cannot write");
+  failing_ = false;
   return true;
 }
 

@@ -21,6 +21,7 @@ class JournalFile {
 
   std::string folder_, path_, olderPath_;
   std::size_t rolloverBytes_;
+  bool failing_ = false;  // the last append failed (and said so)
 };
 
 }  // namespace analytics
