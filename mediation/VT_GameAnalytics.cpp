@@ -59,13 +59,13 @@ void VT_GameAnalytics::InitializeAnalytics() {
   std::string setup = "Setting up ";
   setup.append(ServiceName).append(" !");
   SharedUtils::ShowMessage_VT(setup);
-  GameAnalytics = engine::TemplateRef{analytics::AnalyticsHost::TemplatePath};
+  AnalyticsHost = engine::TemplateRef{analytics::AnalyticsHost::TemplatePath};
   // Without its host object the kit still records and writes its journal; only the
   // writes on pause and quit are the host's.
-  if (engine::Resources::Find(GameAnalytics.path, {".json"}))
-    engine::Instantiate(GameAnalytics, &gameObject());
+  if (engine::Resources::Find(AnalyticsHost.path, {".json"}))
+    engine::Instantiate(AnalyticsHost, &gameObject());
   else
-    engine::Log::Warning("VT_GameAnalytics: the host object template '" + GameAnalytics.path +
+    engine::Log::Warning("VT_GameAnalytics: the host object template '" + AnalyticsHost.path +
                          "' is missing; analytics goes on without it");
   // The kit's second platform slot is the Apple build's (the identifiers exchange fills it so).
   Analytics::Initialize(VTSettings::GetPlatform() == Shared::Platforms::Apple ? 1 : 0);

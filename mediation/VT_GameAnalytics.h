@@ -17,10 +17,10 @@ class VT_GameAnalytics : public engine::Component {
   ENGINE_COMPONENT(VT_GameAnalytics)
  public:
   // The service's name, at the start of every log line.
-  static constexpr const char* ServiceName = "GameAnalytics";
+  static constexpr const char* ServiceName = "Analytics";
 
   // The kit's host object template; InitializeAnalytics loads it from the resources.
-  engine::TemplateRef GameAnalytics;
+  engine::TemplateRef AnalyticsHost;
 
   void InitializeAnalytics();
   void SceneLoadEvent(const std::string& LevelName);
@@ -39,7 +39,7 @@ class VT_GameAnalytics : public engine::Component {
 
   template <class V>
   void VisitFields(V& v) {
-    v("GameAnalytics", GameAnalytics);
+    v("AnalyticsHost", AnalyticsHost);
   }
 };
 

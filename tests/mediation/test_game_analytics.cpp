@@ -53,7 +53,7 @@ class GameAnalyticsTest : public testing_support::WorldTest {
 
 TEST_F(GameAnalyticsTest, StartingMakesTheHostObjectAndStartsTheKit) {
   StartBridge();
-  EXPECT_TRUE(engine::Log::Contains("Brisko: Setting up GameAnalytics !"));
+  EXPECT_TRUE(engine::Log::Contains("Brisko: Setting up Analytics !"));
   ASSERT_EQ(host->childCount(), 1);
   EXPECT_NE(host->child(0)->GetComponent<analytics::AnalyticsHost>(), nullptr);
   EXPECT_TRUE(Analytics::IsInitialized());
@@ -81,15 +81,15 @@ TEST_F(GameAnalyticsTest, SceneAndLevelEventsAreProgressionEvents) {
   };
   const Case cases[] = {
       {[](VT_GameAnalytics& b) { b.SceneLoadEvent("MainMenu"); }, ProgressionStatus::Start, {"MainMenu"},
-       "Brisko: GameAnalytics: Scene Started -> Scene Name : MainMenu"},
+       "Brisko: Analytics: Scene Started -> Scene Name : MainMenu"},
       {[](VT_GameAnalytics& b) { b.SceneLoadEvent("GamePlay", 3); }, ProgressionStatus::Start, {"GamePlay", "3"},
-       "Brisko: GameAnalytics: Scene Started -> Scene Name : GamePlay | Level : 3"},
+       "Brisko: Analytics: Scene Started -> Scene Name : GamePlay | Level : 3"},
       {[](VT_GameAnalytics& b) { b.LevelStartEvent("4"); }, ProgressionStatus::Start, {"4"},
-       "Brisko: GameAnalytics: Level Start -> Level : 4"},
+       "Brisko: Analytics: Level Start -> Level : 4"},
       {[](VT_GameAnalytics& b) { b.LevelWinEvent("4"); }, ProgressionStatus::Complete, {"4"},
-       "Brisko: GameAnalytics: Level Win -> Level : 4"},
+       "Brisko: Analytics: Level Win -> Level : 4"},
       {[](VT_GameAnalytics& b) { b.LevelFailedEvent("5"); }, ProgressionStatus::Fail, {"5"},
-       "Brisko: GameAnalytics: Level Fail -> Level : 5"},
+       "Brisko: Analytics: Level Fail -> Level : 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -124,7 +124,7 @@ TEST_P(CrossPromoAnalyticsTest, ShownAndClickedCarryTheCategorySdkNameAndApplica
       bridge->CrossPromoAdDisplayed(c.type, "Sky Racer");
     else
       bridge->CrossPromoAdClicked(c.type, "Sky Racer");
-    EXPECT_EQ(LastLine(), "Brisko: GameAnalytics: TolvarAds [" + member + "] : " + (shown ? "Displayed" : "Clicked") +
+    EXPECT_EQ(LastLine(), "Brisko: Analytics: TolvarAds [" + member + "] : " + (shown ? "Displayed" : "Clicked") +
                               " -> Application Name : Sky Racer Platform: Amazon");
     if (!c.category) {
       EXPECT_EQ(Count(), before);
