@@ -11,6 +11,7 @@ struct Options {
   bool help = false;
   bool autoplay = false;
   bool portrait = false;  // overrides the project's orientation
+  bool analyticsReport = false;  // print the analytics journal's summary instead of playing
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::string scene = "SplashScreen";

@@ -35,6 +35,7 @@ std::string UsageText() {
          "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
          "  --server URL        the product server (https, or http to 127.0.0.1/localhost); probe at URL/probe\n"
+         "  --analytics-report  print a summary of the analytics journal in the data folder, then quit\n"
          "  --help              this text\n";
 }
 
@@ -54,6 +55,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--analytics-report") {
+      o.analyticsReport = true;
     } else if (a == "--portrait") {
       o.portrait = true;
     } else if (a == "--frames") {

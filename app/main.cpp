@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/AnalyticsReport.h"
 #include "app/Boot.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+  if (opts.analyticsReport) return app::RunAnalyticsReport(opts.dataDir);
   if (!app::CheckOptions(opts, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

@@ -1,39 +1,12 @@
-// The analytics kit's settings object: a game key and a secret key for each of its two
-// platform slots (0: the first store, 1: the second). Loaded once from the resource
-// "GameAnalytics/Settings" when one is shipped, otherwise empty; the mediation settings
-// hand it the keys of the identifiers exchange. The keys are never logged.
+// The analytics kit's settings object, as the mediation settings see it: they hand it the
+// game and secret keys of the identifiers exchange (platform slot 0 the first store's,
+// slot 1 the second's). The kit owns it and reads it when it starts.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "analytics/Settings.h"
 
 namespace TolvarInteractive::Vantrel {
 
-class GameAnalyticsSettings {
- public:
-  static constexpr const char* ResourcePath = "GameAnalytics/Settings";
-  static constexpr int kPlatformSlots = 2;
-
-  // Always kPlatformSlots long (a resource with other counts is cut or filled).
-  std::vector<std::string> gameKey = std::vector<std::string>(kPlatformSlots);
-  std::vector<std::string> secretKey = std::vector<std::string>(kPlatformSlots);
-
-  // The process's settings object, loaded on first use.
-  static GameAnalyticsSettings& Load();
-  // Out-of-range slots are ignored.
-  void UpdateGameKey(int slot, const std::string& key);
-  void UpdateSecretKey(int slot, const std::string& key);
-
-  template <class V>
-  void VisitFields(V& v) {
-    v("gameKey", gameKey);
-    v("secretKey", secretKey);
-  }
-
- private:
-  static inline std::unique_ptr<GameAnalyticsSettings> instance_;
-  friend void ResetGameAnalyticsSettings();
-};
+using GameAnalyticsSettings = analytics::Settings;
 
 }  // namespace TolvarInteractive::Vantrel

@@ -75,6 +75,9 @@ class VTSettings {
   bool enableNativeVideoAd = true;
   bool Logs = false;
   bool Validation = false;
+  // Where the consent flow asks for the user's region (a GET answered with
+  // {"is_request_in_eea_or_unknown": ...}); empty: the product server's "/region".
+  std::string RegionServiceURL;
 
   // The loaded asset (null until the first Instance()).
   static inline std::unique_ptr<VTSettings> instance;
@@ -177,6 +180,7 @@ class VTSettings {
     v("enableNativeVideoAd", enableNativeVideoAd);
     v("Logs", Logs);
     v("Validation", Validation);
+    v("RegionServiceURL", RegionServiceURL);
   }
 
  private:

@@ -1,18 +1,27 @@
 // The analytics bridge: scene and level progress and the cross-promotion advertisements'
-// impressions and clicks, as the mediation controller forwards them. This build records
-// nothing yet.
+// impressions and clicks, as the mediation controller forwards them, passed on to the
+// analytics kit. Each operation records its event first, then writes its log line.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "analytics/Analytics.h"
 #include "core/Enums.h"
 #include "engine/Component.h"
+#include "engine/SceneFile.h"
 
 namespace TolvarInteractive::Vantrel {
 
 class VT_GameAnalytics : public engine::Component {
   ENGINE_COMPONENT(VT_GameAnalytics)
  public:
+  // The service's name, at the start of every log line.
+  static constexpr const char* ServiceName = "Analytics";
+
+  // The kit's host object template; InitializeAnalytics loads it from the resources.
+  engine::TemplateRef AnalyticsHost;
+
   void InitializeAnalytics();
   void SceneLoadEvent(const std::string& LevelName);
   void SceneLoadEvent(const std::string& LevelName, int LevelIndex);
@@ -22,8 +31,16 @@ class VT_GameAnalytics : public engine::Component {
   void CrossPromoAdDisplayed(Shared::AdTypes adType, const std::string& ApplicationName);
   void CrossPromoAdClicked(Shared::AdTypes adType, const std::string& ApplicationName);
 
+  // The kit's category of a cross-promotion advertisement type; nothing for REWARDED (and
+  // for a value outside the enumeration), which records no advertisement event.
+  static std::optional<analytics::AdType> CategoryOf(Shared::AdTypes adType);
+  // "tolvarad" followed by the type's member name in lower case.
+  static std::string SdkNameOf(Shared::AdTypes adType);
+
   template <class V>
-  void VisitFields(V&) {}
+  void VisitFields(V& v) {
+    v("AnalyticsHost", AnalyticsHost);
+  }
 };
 
 }  // namespace TolvarInteractive::Vantrel

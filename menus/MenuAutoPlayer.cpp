@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "fader/ScreenFader.h"
+#include "mediation/ConsentDialogue.h"
 #include "native/Alerts.h"
 #include "ui/Button.h"
 #include "ui/RectTransform.h"
@@ -30,6 +31,27 @@ engine::GameObject* FindInActiveScene(const std::string& name) {
 }
 
 constexpr double kRetryAfter = 3;
+
+// The consent dialogue's accept button when the dialogue is up (it lives with the
+// mediation controller, outside the active scene).
+engine::GameObject* ConsentAcceptButton() {
+  auto* dialogue = engine::FindObjectOfType<TolvarInteractive::Vantrel::ConsentDialogue>();
+  if (!dialogue) return nullptr;
+  engine::GameObject* button = dialogue->gameObject().Find("Box/AcceptButton");
+  return button && button->activeInHierarchy() ? button : nullptr;
+}
+
+// A tap at the middle of the button on screen, as a finger makes it; false when the
+// button cannot take one.
+bool TapButton(engine::GameObject* target) {
+  auto* button = target ? target->GetComponent<ui::Button>() : nullptr;
+  auto* rect = target ? target->GetComponent<ui::RectTransform>() : nullptr;
+  if (!button || !rect || !button->IsInteractable()) return false;
+  ui::UiSystem& uiSystem = ui::UiSystem::Get();
+  uiSystem.Layout();
+  uiSystem.Tap(rect->screenRect().center());
+  return true;
+}
 
 }  // namespace
 
@@ -60,6 +82,18 @@ void MenuAutoPlayer::Update() {
     readySince_ = -1;
     return;
   }
+  // The consent dialogue covers every screen: accepted first, as most people do.
+  engine::GameObject* accept = ConsentAcceptButton();
+  if (!accept) consentSince_ = -1;
+  if (accept && consentSince_ < 0) consentSince_ = now;  // read it first
+  if (accept && now - consentSince_ >= TapDelay) {
+    if (TapButton(accept)) engine::Log::Info("MenuAutoPlayer: accepted the consent dialogue");
+    consentSince_ = now;
+  }
+  if (accept) {
+    readySince_ = now;  // the screen below is read afresh once the dialogue has gone
+    return;
+  }
   if (readySince_ < 0) readySince_ = now;
   if (now - readySince_ < TapDelay) return;
 
@@ -72,13 +106,7 @@ void MenuAutoPlayer::Update() {
   if (tapped_ && now - tappedAt_ < kRetryAfter) return;
   const std::string name = ForwardButton(scene.name());
   if (name.empty()) return;
-  engine::GameObject* target = FindInActiveScene(name);
-  auto* button = target ? target->GetComponent<ui::Button>() : nullptr;
-  auto* rect = target ? target->GetComponent<ui::RectTransform>() : nullptr;
-  if (!button || !rect || !button->IsInteractable()) return;  // not offered yet
-  ui::UiSystem& uiSystem = ui::UiSystem::Get();
-  uiSystem.Layout();
-  uiSystem.Tap(rect->screenRect().center());
+  if (!TapButton(FindInActiveScene(name))) return;  // not offered yet
   engine::Log::Info("MenuAutoPlayer: tapped " + name + " in " + scene.name());
   tapped_ = true;
   tappedAt_ = now;

@@ -1,7 +1,7 @@
 // The scripted player's hand in the menus: on each menu screen it waits as a person
 // would, then taps the button that leads on towards a level, at the middle of that
 // button on screen (so a hidden, covered or disabled button is not pressed). Alerts are
-// answered with their cancel button. The level itself is the course's scripted player's.
+// answered with their cancel button, the consent dialogue with its accept button. The level itself is the course's scripted player's.
 //
 // It lives on an object of its own that survives scene loads (Install).
 #pragma once
@@ -33,4 +33,5 @@ class MenuAutoPlayer : public engine::Component {
   bool tapped_ = false;  // this scene's forward tap was made
   double tappedAt_ = 0;
   double readySince_ = -1;
+  double consentSince_ = -1;  // when the consent dialogue was first seen up
 };

@@ -64,6 +64,7 @@ targets = [
     ("frame that wins a level", "BM_LevelWinFrame", None, ("us", 2000)),
     ("winning a level (calls only)", "BM_LevelWin", None, ("us", 20000)),
     ("running level frame", "BM_RunningLevelFrame", None, ("us", 2000)),
+    ("analytics event accepted", "BM_AnalyticsEvent", None, ("us", 20)),
 ]
 rows, seen = [], set()
 def fmt(v): return f"{v:,.1f} us" if v < 10000 else f"{v / 1000:,.2f} ms"
@@ -96,6 +97,12 @@ if srv and bare and not srv.get("error_occurred") and not bare.get("error_occurr
     rows.append(("product server throughput", f"{srv['req_per_s']:,.0f} req/s", "x bare",
                  f"{srv['req_per_s'] / bare['req_per_s']:.2f}", ""))
     rows.append(("product server p99 latency", fmt(srv["p99_us"]), "x bare", f"{srv['p99_us'] / bare['p99_us']:.2f}", ""))
+# The analytics journal's batch write beside a bare append of the same bytes.
+batch, bare = bench.get("BM_AnalyticsBatchWrite"), bench.get("BM_BareAppendBatch")
+if batch and bare and not batch.get("error_occurred") and not bare.get("error_occurred"):
+    seen.update({"BM_AnalyticsBatchWrite", "BM_BareAppendBatch"})
+    rows.append(("bare append of 20 journal lines (reference)", fmt(us(bare)), "", "", ""))
+    rows.append(("analytics batch of 20 events, made and written", fmt(us(batch)), "x bare", f"{us(batch) / us(bare):.2f}", ""))
 for key, b in sorted(bench.items()):
     if key in seen: continue
     rows.append((key, fmt(us(b)) if not b.get("error_occurred") else "error", "", "", ""))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds (when needed) and runs one fuzz target of the clang preset for a while:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply or
-# identifiers_reply. The seeds come from the shipped and
+# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply,
+# identifiers_reply, region_reply or analytics_journal. The seeds come from the shipped and
 # generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
 # build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
 set -euo pipefail
@@ -14,10 +14,11 @@ fi
 target="$1" seconds="$2"
 shift 2
 case "$target" in
-  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply) ;;
+  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply | \
+    region_reply | analytics_journal) ;;
   *)
     echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, notifications, project_reply," \
-      "placements_reply, identifiers_reply)" >&2
+      "placements_reply, identifiers_reply, region_reply, analytics_journal)" >&2
     exit 2
     ;;
 esac
@@ -102,6 +103,20 @@ if [[ ! -d $seeds ]]; then
       } >"$tmp/two-lines.txt"
       printf 'No Data' >"$tmp/no-data.txt"
       printf 'Invalid signature' >"$tmp/invalid.txt"
+      ;;
+    region_reply)
+      printf '{"is_request_in_eea_or_unknown": true}' >"$tmp/inside.json"
+      printf '{"is_request_in_eea_or_unknown":false,"other":[1,2]}' >"$tmp/outside.json"
+      printf '<html>blocked</html>' >"$tmp/not-json.txt"
+      ;;
+    analytics_journal)
+      {
+        printf '%s\n' '{"ts":1766598313,"event":"session_start"}'
+        printf '%s\n' '{"ts":1766598313,"event":"progression","status":"start","progression":["GamePlay","3"]}'
+        printf '%s\n' '{"ts":1766598314,"event":"progression","status":"complete","progression":["3"]}'
+        printf '%s\n' '{"ts":1766598315,"event":"ad","action":"show","type":"offerwall","sdk":"tolvaradnative","placement":"Sky Racer"}'
+        printf '%s' '{"ts":1766598316,"event":"progr'
+      } >"$tmp/journal.jsonl"
       ;;
   esac
   mv "$tmp" "$seeds"

@@ -98,6 +98,19 @@ TEST_F(ServicesTest, PreferenceKeepsItsKind) {
   EXPECT_FALSE(Preferences::HasKey("Key"));
 }
 
+// A file written by hand or damaged: only a whole number in range reads as an integer.
+TEST_F(ServicesTest, IntegerPreferenceIsAWholeNumberInRange) {
+  data.Write("prefs.json", R"({"ints": {"Whole": 1, "Fraction": 1.5, "Text": "1", "Wraps": 4294967297,
+                              "Negative": -2, "Big": 9223372036854775808, "Flag": true}})");
+  MakeWorld();
+  EXPECT_EQ(Preferences::GetInt("Whole", -1), 1);
+  EXPECT_EQ(Preferences::GetInt("Negative", -1), -2);
+  for (const char* key : {"Fraction", "Text", "Wraps", "Big", "Flag"}) {
+    EXPECT_TRUE(Preferences::HasKey(key)) << key;
+    EXPECT_EQ(Preferences::GetInt(key, -1), -1) << key;
+  }
+}
+
 TEST_F(ServicesTest, DamagedPreferencesFileStartsEmpty) {
   data.Write("prefs.json", "{ not json");
   MakeWorld();

@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <optional>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Fields.h"
@@ -69,7 +70,19 @@ void EraseElsewhere(const std::string& key) {
 }
 }  // namespace
 
-int GetInt(const std::string& key, int fallback) { return Get<int>("ints", key).value_or(fallback); }
+// Only a whole number in range is an integer: the JSON library would truncate 1.5 to 1
+// and wrap 4294967297 to 1, and a damaged file must not read as a value someone chose.
+int GetInt(const std::string& key, int fallback) {
+  OrderedJson& d = Data();
+  auto it = d["ints"].find(key);
+  if (it == d["ints"].end() || !it->is_number_integer()) return fallback;
+  if (it->is_number_unsigned()) {
+    const auto u = it->get<unsigned long long>();
+    return std::in_range<int>(u) ? static_cast<int>(u) : fallback;
+  }
+  const auto v = it->get<long long>();
+  return std::in_range<int>(v) ? static_cast<int>(v) : fallback;
+}
 float GetFloat(const std::string& key, float fallback) { return Get<float>("floats", key).value_or(fallback); }
 std::string GetString(const std::string& key, const std::string& fallback) {
   return Get<std::string>("strings", key).value_or(fallback);

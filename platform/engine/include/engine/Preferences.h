@@ -5,6 +5,7 @@
 
 namespace engine::Preferences {
 
+// A key that holds no whole number in range (a text, a fraction, a damaged file) gives `fallback`.
 int GetInt(const std::string& key, int fallback = 0);
 float GetFloat(const std::string& key, float fallback = 0.0f);
 std::string GetString(const std::string& key, const std::string& fallback = "");

@@ -1,0 +1,73 @@
+#include "AnalyticsSystem.h"
+
+#include <chrono>
+
+#include "analytics/Journal.h"
+#include "analytics/Settings.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace analytics {
+
+AnalyticsSystem& AnalyticsSystem::Get() { return engine::World::Get().GetOrAddSystem<AnalyticsSystem>(); }
+
+AnalyticsSystem* AnalyticsSystem::Find() {
+  engine::World* w = engine::World::Current();
+  return w ? w->GetSystem<AnalyticsSystem>() : nullptr;
+}
+
+// The world's end is the game's end: what is waiting goes to disk.
+AnalyticsSystem::~AnalyticsSystem() { Flush(); }
+
+void AnalyticsSystem::Start(int platformSlot) {
+  if (started_) return;
+  const Settings& s = Settings::Load();
+  if (platformSlot < 0 || platformSlot >= Settings::kPlatformSlots) {
+    engine::Log::Warning("Analytics: there is no platform slot " + std::to_string(platformSlot) + "; not started");
+    return;
+  }
+  // Which key is missing, never what a key holds.
+  const bool noGame = s.gameKey[platformSlot].empty(), noSecret = s.secretKey[platformSlot].empty();
+  if (noGame || noSecret) {
+    engine::Log::Warning(std::string("Analytics: the settings have no ") +
+                         (noGame && noSecret ? "game key and no secret key" : noGame ? "game key" : "secret key") +
+                         " for platform slot " + std::to_string(platformSlot) + "; not started");
+    return;
+  }
+  journal_ = std::make_unique<JournalFile>(engine::Application::persistentDataPath(), kJournalRollover);
+  started_ = true;
+  engine::Log::Info("Analytics: started (platform slot " + std::to_string(platformSlot) + "), journal " +
+                    journal_->path());
+  Event session;
+  session.kind = Event::Kind::SessionStart;
+  Accept(std::move(session));
+}
+
+void AnalyticsSystem::Accept(Event e) {
+  if (!started_) {
+    if (!warnedNotStarted_)
+      engine::Log::Warning("Analytics: events before the kit was initialised are dropped");
+    warnedNotStarted_ = true;
+    return;
+  }
+  e.timestamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+  if (batchEvents_ == 0) batchSince_ = engine::World::Get().unscaledTime();
+  batch_ += EncodeLine(e);
+  ++batchEvents_;
+  recorded_.push_back(std::move(e));
+}
+
+void AnalyticsSystem::Flush() {
+  if (!journal_ || batch_.empty()) return;
+  journal_->Append(batch_);
+  batch_.clear();
+  batchEvents_ = 0;
+}
+
+void AnalyticsSystem::LateUpdate() {
+  // A hair of slack: the clock advances in float frame steps.
+  if (batchEvents_ > 0 && engine::World::Get().unscaledTime() - batchSince_ >= kBatchSeconds - 1e-9) Flush();
+}
+
+}  // namespace analytics
