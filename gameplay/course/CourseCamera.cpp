@@ -129,6 +129,21 @@ engine::Vec3 CourseCamera::ShakeOffset() const {
   return {0, fade * std::sin(e * 71.0f), fade * std::sin(e * 53.0f + 1.3f)};
 }
 
+void CourseCamera::KeepInView(const engine::Vec3& at) {
+  const float distance = std::abs(eased_.x - at.x);
+  const float t = std::tan(fieldOfView_ * 0.5f * kDegreesToRadians);
+  const engine::Vec3 forward = gameObject().rotation() * engine::Vec3(0, 0, 1);
+  const float level = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+  const float tilt = level > 1e-4f ? -forward.y / level : 0;
+  // Half the margins: the easing may use them, the character may not leave the screen.
+  const float reach = distance * t;
+  const float centre = eased_.y - distance * tilt;
+  const float lowest = at.y + Height - reach * (1 - TopMargin);
+  const float highest = at.y + reach * (1 - BottomMargin);
+  const float kept = std::min(std::max(centre, lowest), highest);
+  eased_.y += kept - centre;
+}
+
 void CourseCamera::LateUpdate() {
   engine::GameObject* t = Followed();
   if (t && t->activeInHierarchy()) {
@@ -143,6 +158,7 @@ void CourseCamera::LateUpdate() {
     // Frame-rate independent easing; real time, so a slowed game still settles the view.
     const float k = FollowRate > 0 ? 1 - std::exp(-FollowRate * engine::Time::unscaledDeltaTime()) : 1;
     eased_ += (wanted - eased_) * k;
+    if (pushIn_ >= 1) KeepInView(t->position());
   }
   gameObject().SetPosition(eased_ + ShakeOffset());
   Last() = {true, eased_};

@@ -76,6 +76,8 @@ class CourseCamera : public engine::Component {
   engine::GameObject* Followed() const;
   void TrackGround(const engine::GameObject& followed);
   engine::Vec3 ShakeOffset() const;
+  // Keeps the character's head and feet on the screen whatever the easing's lag.
+  void KeepInView(const engine::Vec3& at);
 
   bool portrait_ = false;
   float fieldOfView_ = 60;

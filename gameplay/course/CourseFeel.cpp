@@ -157,6 +157,14 @@ void CourseFeel::UpdateFlight() {
     if (ring) ring->Hide();
     return;
   }
+  // Held in place again (back on a deck without a rule of its own, or put on a
+  // platform): the flight is over.
+  if (const auto* body = character->GetComponent<engine::Rigidbody>();
+      body && (body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll)) {
+    flips_.End();
+    if (ring) ring->Hide();
+    return;
+  }
   flips_.Track(PitchRadians(*character));
   if (ring) ring->Show(*character, CollisionDetect::CountsAsLanding(course::Lean(*character)));
 }

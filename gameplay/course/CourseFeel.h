@@ -47,7 +47,7 @@ class CourseFeel : public engine::Component {
   float SlowMotionSeconds = 0.6f;  // real time, the last third easing back to 1
   float ShakeStrength = 0.25f;
   float ShakeSeconds = 0.35f;
-  float PushIn = 0.45f;  // share of the camera's distance kept on a crash
+  float PushIn = 0.65f;  // share of the camera's distance kept on a crash
   float SquashDepth = 0.25f;
   float SquashSeconds = 0.25f;
   float PulseGrowth = 0.4f;

@@ -52,7 +52,8 @@ void FlightRing::Show(const engine::GameObject& character, bool inWindow) {
   if (!ring_ || !renderer_) return;
   green_ = inWindow;
   renderer_->color = inWindow ? InsideColor : OutsideColor;
-  ring_->SetPositionAndRotation(character.position() + engine::Vec3(0, Height, 0), engine::kIdentityQuat);
+  // Around his middle, wherever his turn has carried it.
+  ring_->SetPositionAndRotation(character.TransformPoint({0, Height, 0}), engine::kIdentityQuat);
   if (!ring_->activeSelf()) ring_->SetActive(true);
 }
 

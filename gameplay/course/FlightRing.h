@@ -14,7 +14,7 @@ class FlightRing : public engine::Component {
  public:
   float Radius = 1.1f;
   float Width = 0.07f;
-  // Height of the ring's middle above the character's origin (his feet).
+  // Where the ring's middle sits on the character: this high above his feet, along his body.
   float Height = 0.9f;
   engine::Color OutsideColor{1, 1, 1, 1};
   engine::Color InsideColor{0.2f, 0.9f, 0.3f, 1};
