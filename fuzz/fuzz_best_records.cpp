@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BestRecords first;
   first.Load();
   for (const auto& b : first.Levels)
-    if (b.Level < 1 || b.Stars < 0 || b.Flips < 0) fuzz::Scratch::Fail("a level's figures out of range were kept");
+    if (b.Level < 1 || b.Stars < 0 || b.Stars > 3 || b.Flips < 0) fuzz::Scratch::Fail("a level's figures out of range were kept");
   first.Record(1, 3, 1);
 
   BestRecords next;

@@ -16,6 +16,8 @@ namespace {
 
 // Ten levels take a few hundred bytes; anything near this is not ours.
 constexpr std::size_t kFileLimit = 256 * 1024;
+// A level earns at most three stars.
+constexpr int32_t kMostStars = 3;
 // Records nest three levels deep (object, array, object).
 constexpr int kDepthLimit = 8;
 
@@ -64,7 +66,7 @@ std::optional<BestRecords> BestRecords::Parse(const std::string& text, std::stri
   engine::ReadContext ctx;
   if (!engine::ReadRecord(*json, records, ctx)) return fail(ctx.errors.empty() ? "bad members" : ctx.errors.front());
   for (const LevelBest& b : records.Levels)
-    if (b.Level < 1 || b.Stars < 0 || b.Flips < 0) return fail("a level's figures are out of range");
+    if (b.Level < 1 || b.Stars < 0 || b.Stars > kMostStars || b.Flips < 0) return fail("a level's figures are out of range");
   return records;
 }
 

@@ -37,7 +37,7 @@ class CourseCamera : public engine::Component {
   float MaxLead = 6;           // metres
   float MaxDistance = 22;      // metres sideways at most
   float BottomMargin = 0.28f;  // of the screen's height, kept clear of the course
-  float TopMargin = 0.1f;
+  float TopMargin = 0.2f;     // the clock and the objective sit there
   float SideMargin = 0.12f;
   float Height = 1.8f;  // of the followed character, for the top margin
 

@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedRecordsTest,
     testing::Values(DamageCase{"NotJson", "{\"Levels\": [ {\"Level\": 1,"}, DamageCase{"NotAnObject", "[1, 2, 3]"},
                     DamageCase{"WrongTypes", R"({"Levels": [{"Level": "one", "Stars": 2, "Flips": 1}]})"},
-                    DamageCase{"OutOfRange", R"({"Levels": [{"Level": 0, "Stars": 2, "Flips": 1}]})"},
+                    DamageCase{"NoSuchLevel", R"({"Levels": [{"Level": 0, "Stars": 2, "Flips": 1}]})"},
+                    DamageCase{"FourStars", R"({"Levels": [{"Level": 1, "Stars": 4, "Flips": 1}]})"},
                     DamageCase{"NestedTooDeeply", std::string(5000, '[') + std::string(5000, ']')},
                     DamageCase{"TooLarge", "{\"Levels\": []}" + std::string(300 * 1024, ' ')}),
     [](const auto& info) { return std::string(info.param.name); });
