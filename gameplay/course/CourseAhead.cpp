@@ -14,24 +14,38 @@ float MiddleZ(const engine::GameObject& piece) {
   return piece.position().z;
 }
 
-engine::GameObject* NextPiece(const engine::GameObject& character, const engine::GameObject* from, float* middle) {
-  const float z = character.position().z;
-  engine::GameObject* best = nullptr;
-  float bestZ = 0;
+std::vector<AheadPiece> UsablePieces() {
+  std::vector<AheadPiece> pieces;
   auto consider = [&](engine::Component* rule) {
     engine::GameObject& piece = rule->gameObject();
-    if (&piece == from || !piece.activeInHierarchy()) return;
+    if (!piece.activeInHierarchy()) return;
     engine::GameObject* root = nullptr;
     if (!Usable(Classify(piece, &root))) return;
-    const float m = MiddleZ(piece);
-    if (m >= z - 0.3f) return;
-    if (!best || m > bestZ) best = &piece, bestZ = m;
+    pieces.push_back({&piece, MiddleZ(piece)});
   };
   for (auto* c : engine::FindObjectsOfType<CollisionDetect>()) consider(c);
   for (auto* c : engine::FindObjectsOfType<PlatformCheck>()) consider(c);
   for (auto* c : engine::FindObjectsOfType<FrontColDetect>()) consider(c);
+  return pieces;
+}
+
+engine::GameObject* NextPiece(const std::vector<AheadPiece>& pieces, const engine::GameObject& character,
+                              const engine::GameObject* from, float* middle) {
+  const float z = character.position().z;
+  engine::GameObject* best = nullptr;
+  float bestZ = 0;
+  for (const AheadPiece& p : pieces) {
+    engine::GameObject* piece = p.piece.get();
+    if (!piece || piece == from || !piece->activeInHierarchy()) continue;
+    if (p.middle >= z - 0.3f) continue;
+    if (!best || p.middle > bestZ) best = piece, bestZ = p.middle;
+  }
   if (middle) *middle = bestZ;
   return best;
+}
+
+engine::GameObject* NextPiece(const engine::GameObject& character, const engine::GameObject* from, float* middle) {
+  return NextPiece(UsablePieces(), character, from, middle);
 }
 
 }  // namespace course

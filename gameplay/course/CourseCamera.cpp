@@ -7,7 +7,6 @@
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
-#include "gameplay/course/CourseAhead.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "physics/Rigidbody.h"
@@ -31,8 +30,8 @@ LastView& Last() {
 }
 const bool kReset = engine::OnProcessReset([] { Last() = LastView{}; });
 
-// How often the piece ahead is looked for again (frames): the search walks the course.
-constexpr int kAheadEvery = 15;
+// How often the piece ahead is looked for again (frames).
+constexpr int kAheadEvery = 5;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
 }  // namespace
@@ -150,7 +149,11 @@ void CourseCamera::LateUpdate() {
     TrackGround(*t);
     if (pushIn_ >= 1 && engine::Time::frameCount() - aheadFrame_ >= kAheadEvery) {
       aheadFrame_ = engine::Time::frameCount();
-      ahead_ = course::NextPiece(*t, nullptr, &aheadZ_);
+      if (!gathered_) {
+        gathered_ = true;
+        pieces_ = course::UsablePieces();
+      }
+      ahead_ = course::NextPiece(pieces_, *t, nullptr, &aheadZ_);
     }
     const engine::GameObject* ahead = pushIn_ >= 1 ? ahead_.get() : nullptr;
     const float ground = ahead ? std::min(groundY_, ahead->position().y) : groundY_;

@@ -15,9 +15,12 @@
 // easing runs on real time, so a slowed game still settles the view.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "gameplay/course/CourseAhead.h"
 
 class CourseCamera : public engine::Component {
   ENGINE_COMPONENT(CourseCamera)
@@ -86,6 +89,8 @@ class CourseCamera : public engine::Component {
   // The lowest deck to keep in view: where the character last stood.
   float groundY_ = 0;
   bool haveGround_ = false;
+  std::vector<course::AheadPiece> pieces_;  // gathered once: the course stands still
+  bool gathered_ = false;
   engine::Ref<engine::GameObject> ahead_;
   float aheadZ_ = 0;
   int aheadFrame_ = -1000;

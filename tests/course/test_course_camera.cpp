@@ -7,6 +7,7 @@
 
 #include "engine/WorldFixture.h"
 #include "gameplay/course/CourseCamera.h"
+#include "gameplay/session/GameManager.h"
 #include "render/Camera.h"
 #include "render/RenderSystem.h"
 
@@ -102,6 +103,24 @@ TEST_P(CourseCameraFraming, PushesInOnACrashedBody) {
   Frames(300);
   const engine::Vec3 at = camera->gameObject().position() - body->position();
   EXPECT_NEAR(at.x, follow->CurrentOffset().x * 0.5f, 1e-3f);
+}
+
+// A checkpoint restart is a new scene with a new camera: it starts from the last view and
+// glides to the new deck instead of cutting there.
+TEST_P(CourseCameraFraming, AfterACheckpointRestartGlidesOnFromTheLastView) {
+  const engine::Vec3 last = camera->gameObject().position();
+  TolvarInteractive::Ludora::GameController::GameManager::Instance().FirstStartCheck = true;
+  target->SetPosition(target->position() + engine::Vec3(0, -1, -8));
+  auto* o = world->CreateObject("NextCamera");
+  o->SetRotation(engine::QuatFromEuler({6, 90, 0}));
+  o->AddComponent<render::Camera>()->fieldOfView = 50;
+  auto* next = o->AddComponent<CourseCamera>();
+  next->Target = target;
+  next->Offset = follow->Offset;
+  Frame();
+  EXPECT_LT(glm::distance(o->position(), last), 0.5f);
+  Frames(300);
+  EXPECT_NEAR((o->position() - target->position()).z, next->CurrentOffset().z, 1e-2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CourseCameraFraming,

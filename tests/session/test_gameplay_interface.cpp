@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "gameplay/session/LUD_Demo.h"
 #include "gameplay/session/LevelSummary.h"
+#include "persistence/BestRecords.h"
 #include "persistence/SaveData.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -90,6 +91,7 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   EXPECT_EQ(TextOf("Interface/RewardsPanel/CoinsText"), "100");
   EXPECT_EQ(TextOf("Interface/LevelComplete/Box/Subtitle"), "Level 1 of " + std::to_string(gc->PlayableLevels));
   EXPECT_EQ(Find("Interface/LevelComplete")->GetComponent<LevelSummary>()->stars(), 2);
+  EXPECT_EQ(TolvarInteractive::Ludora::BestRecords::Instance().Best(1).Stars, 2);
 
   TapOn("Interface/LevelComplete/Box/NextButton");
   RunFor(kThroughLoadingScreen);
