@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/GameObject.h"
+#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -42,9 +43,19 @@ void Join(std::string& words, const std::string& line) {
   words += line;
 }
 
+// The rules tell the feel at every jump and touchdown: a search of the scene each time would
+// cost more than the rest of such a frame.
+engine::Ref<CourseFeel>& Latest() {
+  static engine::Ref<CourseFeel> latest;
+  return latest;
+}
+const bool kReset = engine::OnProcessReset([] { Latest() = {}; });
+
 }  // namespace
 
-CourseFeel* CourseFeel::Find() { return engine::FindObjectOfType<CourseFeel>(); }
+CourseFeel* CourseFeel::Find() { return Latest().get(); }
+
+void CourseFeel::Awake() { Latest() = this; }
 
 float CourseFeel::SlowMotionAt(float elapsed) const {
   if (elapsed >= SlowMotionSeconds) return 1;

@@ -56,7 +56,7 @@ class CourseFeel : public engine::Component {
   engine::Color DustColor{0.86f, 0.8f, 0.66f, 1};
   engine::Color CrashDustColor{0.62f, 0.52f, 0.38f, 1};
 
-  // The scene's feel, or null.
+  // The scene's feel, or null (the latest one created; no search).
   static CourseFeel* Find();
 
   // From the rules.
@@ -74,6 +74,7 @@ class CourseFeel : public engine::Component {
   bool slowMotion() const { return slowSince_ >= 0; }
   const std::string& grade() const { return shownGrade_; }
 
+  void Awake() override;
   void Update() override;
 
   template <class V>
