@@ -23,6 +23,7 @@
 #include "core/Enums.h"
 #include "engine/GameObject.h"
 #include "gameplay/course/AutoPlayer.h"
+#include "gameplay/course/CourseAhead.h"
 #include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
@@ -107,6 +108,26 @@ void BM_HeaviestLevelFrameInPlay(benchmark::State& state) {
   state.counters["trampolines"] = trampolines;
 }
 BENCHMARK(BM_HeaviestLevelFrameInPlay)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+// The look for the piece ahead: gathering the course's pieces (a walk over its rules, once
+// per scene for the camera) and the search over them (every few frames).
+void BM_UsablePieces(benchmark::State& state) {
+  CourseWorld w;
+  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  for (auto _ : state) benchmark::DoNotOptimize(course::UsablePieces());
+}
+BENCHMARK(BM_UsablePieces)->Unit(benchmark::kMicrosecond);
+
+void BM_NextPiece(benchmark::State& state) {
+  CourseWorld w;
+  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  engine::GameObject* soldier = GameManager::Instance().GC->MainPlayer.get();
+  if (!soldier) return state.SkipWithError("no soldier");
+  const std::vector<course::AheadPiece> pieces = course::UsablePieces();
+  float z = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(course::NextPiece(pieces, *soldier, nullptr, &z));
+}
+BENCHMARK(BM_NextPiece)->Unit(benchmark::kMicrosecond);
 
 // The frame in which a checkpoint hop reloads the scene at the next checkpoint.
 void BM_CheckpointRestart(benchmark::State& state) {

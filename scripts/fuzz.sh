@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds (when needed) and runs one fuzz target of the clang preset for a while:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply,
+# TARGET is save, best_records, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply,
 # identifiers_reply, region_reply or analytics_journal. The seeds come from the shipped and
 # generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
 # build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
@@ -14,10 +14,10 @@ fi
 target="$1" seconds="$2"
 shift 2
 case "$target" in
-  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply | \
+  save | best_records | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply | \
     region_reply | analytics_journal) ;;
   *)
-    echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, notifications, project_reply," \
+    echo "unknown fuzz target: $target (save, best_records, settings, scene, image, wav, ogg, notifications, project_reply," \
       "placements_reply, identifiers_reply, region_reply, analytics_journal)" >&2
     exit 2
     ;;
@@ -51,6 +51,14 @@ if [[ ! -d $seeds ]]; then
         cp "$data/SavedGame.json" "$tmp/SavedGame-after-${s}s.json"
         rm -rf "$data"
       done
+      printf '{}' >"$tmp/empty-object.json"
+      ;;
+    best_records)
+      # Records as the game writes them: one level, and several.
+      printf '%s\n' '{' '  "Levels": [' '    {' '      "Level": 1,' '      "Stars": 2,' '      "Flips": 3' '    }' '  ]' '}' \
+        >"$tmp/one-level.json"
+      printf '%s' '{"Levels":[{"Level":1,"Stars":3,"Flips":0},{"Level":2,"Stars":1,"Flips":7},{"Level":10,"Stars":2,"Flips":12}]}' \
+        >"$tmp/three-levels.json"
       printf '{}' >"$tmp/empty-object.json"
       ;;
     settings)

@@ -8,6 +8,7 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "gameplay/course/CourseAhead.h"
 #include "gameplay/course/CollisionDetect.h"
 #include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseRules.h"
@@ -62,33 +63,6 @@ float Score(const Touchdown& d, const engine::GameObject* from) {
   if (!course::Usable(d.kind)) return -100;
   const float off = std::abs(d.point.z - d.piece->position().z);
   return 100 - 10 * off;
-}
-
-// The middle of a piece along the course: that of its first collider.
-float MiddleZ(const engine::GameObject& piece) {
-  if (auto* c = piece.GetComponent<engine::Collider>()) return piece.TransformPoint(c->Describe().center).z;
-  return piece.position().z;
-}
-
-// The nearest piece ahead (towards -z) that the character can go on from, but `from`.
-engine::GameObject* NextPiece(const engine::GameObject& character, const engine::GameObject* from, float* middle) {
-  const float z = character.position().z;
-  engine::GameObject* best = nullptr;
-  float bestZ = 0;
-  auto consider = [&](engine::Component* rule) {
-    engine::GameObject& piece = rule->gameObject();
-    if (&piece == from || !piece.activeInHierarchy()) return;
-    engine::GameObject* root = nullptr;
-    if (!course::Usable(course::Classify(piece, &root))) return;
-    const float m = MiddleZ(piece);
-    if (m >= z - 0.3f) return;
-    if (!best || m > bestZ) best = &piece, bestZ = m;
-  };
-  for (auto* c : engine::FindObjectsOfType<CollisionDetect>()) consider(c);
-  for (auto* c : engine::FindObjectsOfType<PlatformCheck>()) consider(c);
-  for (auto* c : engine::FindObjectsOfType<FrontColDetect>()) consider(c);
-  *middle = bestZ;
-  return best;
 }
 
 // What lies under the character's feet now.
@@ -177,7 +151,7 @@ bool AutoPlayer::HandlePanels(LUD_GameController& gc) {
 
 void AutoPlayer::Plan(engine::GameObject& character) {
   from_ = StandingOn(character);
-  target_ = NextPiece(character, from_, &targetZ_);
+  target_ = course::NextPiece(character, from_, &targetZ_);
   crouchTime_ = 0;
   chosen_ = {};  // a new jump: nothing chosen for it yet
   Hold(course::kJumpButton, true);

@@ -5,6 +5,7 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "gameplay/course/CourseFeel.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/session/GameManager.h"
 #include "physics/Collision.h"
@@ -65,7 +66,7 @@ void CollisionDetect::Land(engine::GameObject& character) {
   PlayerScriptRef = character.GetComponent<PlayerHandle>();
   const float t = course::Lean(character);
   if (!CountsAsLanding(t)) {
-    if (PlayerHandle* player = PlayerScriptRef.get()) player->PlaneCollideCall();
+    if (PlayerHandle* player = PlayerScriptRef.get()) player->Crash(CrashKind::BadLanding);
     return;
   }
   collided = true;
@@ -73,6 +74,7 @@ void CollisionDetect::Land(engine::GameObject& character) {
   course::SetBool(character.GetComponent<anim::Animator>(), "land", true);
   if (auto* rb = character.GetComponent<engine::Rigidbody>()) rb->constraints = engine::RigidbodyConstraints::FreezeAll;
   course::PlayOnce(Channel(), LandingSound);
+  if (CourseFeel* feel = CourseFeel::Find()) feel->Landed(character, gameObject());
   StartCoroutine(RestartAfterLanding());
 }
 
@@ -81,13 +83,14 @@ void CollisionDetect::Throw(engine::GameObject& character) {
   const float e = course::PitchDegrees(character);
   const float t = course::Lean(character);
   if (!TrampolineAccepts(e, t)) {
-    if (PlayerHandle* player = PlayerScriptRef.get()) player->PlaneCollideCall();
+    if (PlayerHandle* player = PlayerScriptRef.get()) player->Crash(CrashKind::BadLanding);
     return;
   }
   PlayerAnim = character.GetComponent<anim::Animator>();
   course::SetBool(PlayerAnim.get(), "trmpjmp", true);
   StartCoroutine(EndThrowPose());
   course::PlayOnce(Channel(), TrampJump);
+  if (CourseFeel* feel = CourseFeel::Find()) feel->Thrown(character);
   const engine::Vec3 impulse = TrampolineImpulse(t, ControllerIns.get());
   if (impulse == engine::Vec3(0, 0, 0)) return;
   if (auto* rb = character.GetComponent<engine::Rigidbody>()) rb->AddForce(impulse, engine::ForceMode::Impulse);

@@ -14,5 +14,5 @@ void LevelFailCheck::OnCollisionEnter(const engine::Collision& collision) {
   if (!other->CompareTag("Player") && !other->CompareTag("soldier")) return;
   // A body part's controller sits on the body's object, the character's root.
   playerref = body->gameObject().GetComponent<PlayerHandle>();
-  if (PlayerHandle* player = playerref.get()) player->PlaneCollideCall();
+  if (PlayerHandle* player = playerref.get()) player->Crash(CrashKind::Ground);
 }

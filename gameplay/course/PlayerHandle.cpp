@@ -1,11 +1,16 @@
 #include "gameplay/course/PlayerHandle.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/CourseButtons.h"
+#include "gameplay/course/CourseFeel.h"
 #include "gameplay/course/CourseRules.h"
+#include "gameplay/course/LevelFailCheck.h"
 #include "gameplay/session/GameManager.h"
 #include "input/VirtualInput.h"
 #include "physics/Collider.h"
@@ -14,6 +19,20 @@ REGISTER_COMPONENT(PlayerHandle);
 
 using input::VirtualInput;
 using TolvarInteractive::Ludora::GameController::GameManager;
+
+int32_t LossReasons::For(CrashKind kind) const {
+  switch (kind) {
+    case CrashKind::BadLanding: return BadLanding;
+    case CrashKind::Ground: return Ground;
+    case CrashKind::Obstacle: return Obstacle;
+  }
+  return 0;
+}
+
+float PlayerHandle::DampedSpin(float spin, float damping, float dt) {
+  if (damping <= 0 || dt <= 0) return spin;
+  return spin * std::exp(-damping * dt);
+}
 
 float PlayerHandle::JumpPush(float a) {
   if (a > -40 && a < -20) return -50;
@@ -39,6 +58,15 @@ void PlayerHandle::Update() {
   if (VirtualInput::GetButtonUp(course::kRotateBackButton)) course::SetBool(PlayerAnimator.get(), "flip", false);
   if (VirtualInput::GetButton(course::kRotateFrontButton)) Spin(RotateSpeed, false);
   if (VirtualInput::GetButtonUp(course::kRotateFrontButton)) course::SetBool(PlayerAnimator.get(), "flip", false);
+  if (!VirtualInput::GetButton(course::kRotateBackButton) && !VirtualInput::GetButton(course::kRotateFrontButton))
+    DampIdleSpin();
+}
+
+void PlayerHandle::DampIdleSpin() {
+  engine::Rigidbody* rb = PlayerRb.get();
+  if (!rb || rb->isKinematic || IdleAngularDamping <= 0) return;
+  const engine::Vec3 w = rb->angularVelocity();
+  rb->SetAngularVelocity({DampedSpin(w.x, IdleAngularDamping, engine::Time::deltaTime()), w.y, w.z});
 }
 
 void PlayerHandle::Jump() {
@@ -51,6 +79,7 @@ void PlayerHandle::Jump() {
     JumpSoundCheck = false;
     course::PlayOnce(CamerAudio.get(), AudioClip);
   }
+  if (CourseFeel* feel = CourseFeel::Find()) feel->Jumped(gameObject());
 }
 
 void PlayerHandle::Spin(float torque, bool back) {
@@ -62,7 +91,11 @@ void PlayerHandle::Spin(float torque, bool back) {
   if (engine::Rigidbody* rb = PlayerRb.get()) rb->AddTorque({torque, 0, 0}, engine::ForceMode::Force);
 }
 
-void PlayerHandle::PlaneCollideCall() {
+void PlayerHandle::PlaneCollideCall() { Fail(0, nullptr); }
+
+void PlayerHandle::Crash(CrashKind kind) { Fail(Reasons.For(kind), &kind); }
+
+void PlayerHandle::Fail(int32_t reason, const CrashKind* kind) {
   engine::GameObject& self = gameObject();
   engine::GameObject* under = self.childCount() > 0 ? self.child(0) : &self;
   engine::GameObject* copy = engine::Instantiate(Ragdoll, under);
@@ -72,10 +105,16 @@ void PlayerHandle::PlaneCollideCall() {
   copy->SetPosition(self.position());
   self.SetActive(false);
   course::PlayOnce(CamerAudio.get(), FailJump);
-  GameManager::Instance().GameLoose(0);
+  if (CourseFeel* feel = CourseFeel::Find()) feel->Crashed(*copy, kind ? *kind : CrashKind::BadLanding);
+  GameManager::Instance().GameLoose(reason);
 }
 
 void PlayerHandle::OnTriggerEnter(engine::Collider& other) {
   const engine::GameObject& o = other.gameObject();
-  if (o.CompareTag("Plane") || o.CompareTag("obst")) PlaneCollideCall();
+  // The ground carries the ground's failure check; every other "Plane" is a deck met
+  // head first.
+  if (o.CompareTag("obst"))
+    Crash(CrashKind::Obstacle);
+  else if (o.CompareTag("Plane"))
+    Crash(o.GetComponent<LevelFailCheck>() ? CrashKind::Ground : CrashKind::BadLanding);
 }

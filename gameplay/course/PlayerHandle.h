@@ -7,6 +7,8 @@
 // its first child holds the model, under which the ragdoll is first made.
 #pragma once
 
+#include <cstdint>
+
 #include "anim/Animator.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -17,6 +19,26 @@
 #include "sound/AudioClip.h"
 #include "sound/AudioSource.h"
 #include "ui/CanvasGroup.h"
+
+// How the character came to grief; each kind reports its own loss reason.
+enum class CrashKind { BadLanding, Ground, Obstacle };
+
+// The loss reason (an index into the gameplay controller's Reasons) that the course
+// reports for each kind of crash. All 0 by default: the reason the clock also uses.
+struct LossReasons {
+  int32_t BadLanding = 0;
+  int32_t Ground = 0;
+  int32_t Obstacle = 0;
+
+  int32_t For(CrashKind kind) const;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("BadLanding", BadLanding);
+    v("Ground", Ground);
+    v("Obstacle", Obstacle);
+  }
+};
 
 class PlayerHandle : public engine::Component {
   ENGINE_COMPONENT(PlayerHandle)
@@ -33,12 +55,22 @@ class PlayerHandle : public engine::Component {
   engine::Ref<sound::AudioSource> CamerAudio;
   sound::AudioClipPtr AudioClip;
   sound::AudioClipPtr FailJump;
+  // Designer values beyond the rules: the loss reasons of the crash kinds, and how
+  // strongly the body's spin dies away (per second) while no spin button is held, so a
+  // short tap cannot turn into a fatal spin. 0 leaves the spin to the physics alone.
+  LossReasons Reasons;
+  float IdleAngularDamping = 0;
 
   // The push along z for a lean value a: -50 in (-40, -20), -100 in (-60, -40), else 0.
   static float JumpPush(float a);
 
-  // The failure of the character: the ragdoll takes its place and the level is lost.
+  // The failure of the character: the ragdoll takes its place and the level is lost
+  // (with reason 0, as a designer binding calls it).
   void PlaneCollideCall();
+  // The same failure, reported with the reason of its kind.
+  void Crash(CrashKind kind);
+  // The spin rate left after `dt` seconds of idle damping `damping` (per second).
+  static float DampedSpin(float spin, float damping, float dt);
 
   void Start() override;
   void Update() override;
@@ -58,6 +90,8 @@ class PlayerHandle : public engine::Component {
     v("CamerAudio", CamerAudio);
     v("AudioClip", AudioClip);
     v("FailJump", FailJump);
+    v("Reasons", Reasons);
+    v("IdleAngularDamping", IdleAngularDamping);
   }
   static void VisitMethods(engine::MethodTable<PlayerHandle>& m) {
     m("PlaneCollideCall", &PlayerHandle::PlaneCollideCall);
@@ -67,4 +101,7 @@ class PlayerHandle : public engine::Component {
   void Jump();
   // Holds the flip the controller records and spins by `torque` about x.
   void Spin(float torque, bool back);
+  void DampIdleSpin();
+  // The failure with `reason`; `kind` is null for the generic call.
+  void Fail(int32_t reason, const CrashKind* kind);
 };

@@ -2,10 +2,12 @@
 // screen, and leaves the landscape framing exactly as designed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "engine/WorldFixture.h"
 #include "gameplay/course/CourseCamera.h"
+#include "gameplay/session/GameManager.h"
 #include "render/Camera.h"
 #include "render/RenderSystem.h"
 
@@ -75,6 +77,50 @@ TEST_P(CourseCameraFraming, KeepsTheDesignedViewOnAWideScreenAndFollowsOnBoth) {
   const engine::Vec3 settled = camera->gameObject().position() - target->position();
   EXPECT_NEAR(settled.z, offset.z, 1e-3f);
   EXPECT_NEAR(settled.y, offset.y, 1e-3f);
+}
+
+// High above the deck he left, with the next piece far ahead: the camera stands back so
+// that the deck stays above the button row, his head below the top and the piece on screen.
+TEST_P(CourseCameraFraming, AClimbKeepsTheDeckAboveTheButtonsAndThePieceAheadInView) {
+  const engine::Vec3 deck = target->position();
+  const engine::Vec3 high = deck + engine::Vec3(0, 9, -3);
+  const float aheadZ = deck.z - 11;
+  camera->gameObject().SetPosition(follow->Framing(high, deck.y, &aheadZ));
+  EXPECT_GT(std::abs(camera->gameObject().position().x - high.x), std::abs(follow->CurrentOffset().x));
+  const engine::Vec2 ground = OnScreen({high.x, deck.y, high.z});
+  EXPECT_LT(ground.y, 1 - follow->BottomMargin + 0.02f);
+  const engine::Vec2 head = OnScreen(high + engine::Vec3(0, follow->Height, 0));
+  EXPECT_GT(head.y, follow->TopMargin - 0.02f);
+  const engine::Vec2 ahead = OnScreen({high.x, deck.y, aheadZ});
+  EXPECT_GT(ahead.x, 0.0f);
+  EXPECT_LT(ahead.x, 1.0f);
+}
+
+TEST_P(CourseCameraFraming, PushesInOnACrashedBody) {
+  engine::GameObject* body = world->CreateObject("Body");
+  body->SetPosition({0, 0.3f, -12});
+  follow->PushIn(body, 0.5f);
+  Frames(300);
+  const engine::Vec3 at = camera->gameObject().position() - body->position();
+  EXPECT_NEAR(at.x, follow->CurrentOffset().x * 0.5f, 1e-3f);
+}
+
+// A checkpoint restart is a new scene with a new camera: it starts from the last view and
+// glides to the new deck instead of cutting there.
+TEST_P(CourseCameraFraming, AfterACheckpointRestartGlidesOnFromTheLastView) {
+  const engine::Vec3 last = camera->gameObject().position();
+  TolvarInteractive::Ludora::GameController::GameManager::Instance().FirstStartCheck = true;
+  target->SetPosition(target->position() + engine::Vec3(0, -1, -8));
+  auto* o = world->CreateObject("NextCamera");
+  o->SetRotation(engine::QuatFromEuler({6, 90, 0}));
+  o->AddComponent<render::Camera>()->fieldOfView = 50;
+  auto* next = o->AddComponent<CourseCamera>();
+  next->Target = target;
+  next->Offset = follow->Offset;
+  Frame();
+  EXPECT_LT(glm::distance(o->position(), last), 0.5f);
+  Frames(300);
+  EXPECT_NEAR((o->position() - target->position()).z, next->CurrentOffset().z, 1e-2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CourseCameraFraming,

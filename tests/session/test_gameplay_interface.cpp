@@ -11,6 +11,8 @@
 #include "engine/SceneFile.h"
 #include "engine/Time.h"
 #include "gameplay/session/LUD_Demo.h"
+#include "gameplay/session/LevelSummary.h"
+#include "persistence/BestRecords.h"
 #include "persistence/SaveData.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -77,12 +79,19 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   EXPECT_TRUE(Shown("Interface/LevelComplete"));
   EXPECT_TRUE(Shown("Interface/RewardsPanel"));
   EXPECT_FALSE(Shown("Interface/LevelFailed"));
-  // 87 of 90 seconds left: the top tier of level 1's table.
-  EXPECT_EQ(TextOf("Interface/RewardsPanel/CoinsText"), "100");
+  // 87 of 90 seconds left: the top tier of level 1's table, counted up from 0 on the panel.
+  EXPECT_NE(TextOf("Interface/RewardsPanel/CoinsText"), "100");
   EXPECT_EQ(SaveData::Instance->Coins, 100);
   EXPECT_EQ(SaveData::Instance->Level, 2);
   RunFor(0.5);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.001f);
+  // The count and the stars run on real time behind the nearly stopped scene. Time left and
+  // no falls, but no landing at all: two stars.
+  RunFor(2.5);
+  EXPECT_EQ(TextOf("Interface/RewardsPanel/CoinsText"), "100");
+  EXPECT_EQ(TextOf("Interface/LevelComplete/Box/Subtitle"), "Level 1 of " + std::to_string(gc->PlayableLevels));
+  EXPECT_EQ(Find("Interface/LevelComplete")->GetComponent<LevelSummary>()->stars(), 2);
+  EXPECT_EQ(TolvarInteractive::Ludora::BestRecords::Instance().Best(1).Stars, 2);
 
   TapOn("Interface/LevelComplete/Box/NextButton");
   RunFor(kThroughLoadingScreen);

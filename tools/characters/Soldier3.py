@@ -2,8 +2,8 @@
 assets/Resources/Characters/Soldier3.json and Soldier3Ragdoll.json.
 
 It is the first soldier's body in navy, with a brimless jump helmet that carries goggles
-and a chin strap, and with its own handling: a stronger jump, a faster spin and boots
-that grip better. Run again after changing the first soldier's templates.
+and a chin strap, and with its own handling: a stronger jump, a faster and looser spin and
+boots that grip better. Run again after changing the first soldier's templates.
 """
 import json
 import os
@@ -23,6 +23,7 @@ COLOURS = {
 JUMP_SPEED = 760    # the first soldier: 700
 ROTATE_SPEED = 44   # the first soldier: 36
 GRIP = 0.9          # the first soldier: 0.8
+IDLE_DAMPING = 1.5  # the first soldier: 2.5 (a looser spin once the button is let go)
 
 LEATHER = "#4a3422"
 GLASS = "#8fd0ffff"
@@ -77,8 +78,8 @@ def soldier():
     recolour(s)
     for c in s["components"]:
         if c["type"] == "PlayerHandle":
-            c.update(JumpSpeed=JUMP_SPEED, RotateSpeed=ROTATE_SPEED, Ragdoll="Characters/Soldier3Ragdoll",
-                     PlayerAnimator="Soldier3")
+            c.update(JumpSpeed=JUMP_SPEED, RotateSpeed=ROTATE_SPEED, IdleAngularDamping=IDLE_DAMPING,
+                     Ragdoll="Characters/Soldier3Ragdoll", PlayerAnimator="Soldier3")
         if c["type"] == "BoxCollider":
             c["friction"] = GRIP
     for c in find(s, "Legs")["components"]:

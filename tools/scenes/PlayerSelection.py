@@ -7,6 +7,7 @@ free for the store's round button.
 
 Positions are top-left boxes (x, y, w, h) in canvas units, one for each orientation.
 """
+import json
 import os
 
 from widgets import PANEL_CORNERS, theme_background, store_button, store_template, Rect, button, call, camera, canvas, ends, \
@@ -22,18 +23,29 @@ BAR_BACK = "#0f172aff"
 SCREEN = "PlayerSelection"
 COMPONENT = "LUD_PlayerSelection"
 
-# The characters, in save-file order. Attribute bars follow the gameplay values of each
-# character's template (Resources/Characters/Soldier*.json): jump force, spin speed and
-# boot grip.
+def attributes(template):
+    """The bars of a character (0..100), read from its gameplay template
+    (Resources/Characters/<template>.json): jump force, spin speed, and how steady the spin
+    stays once the button is let go (the idle damping)."""
+    path = os.path.join(repo_root(), "assets", "Resources", "Characters", template + ".json")
+    with open(path, encoding="utf-8") as f:
+        handle = next(c for c in json.load(f)["components"] if c["type"] == "PlayerHandle")
+    def bar(value):
+        return max(0, min(100, round(value)))
+    return [bar((handle["JumpSpeed"] - 400) / 5), bar(handle["RotateSpeed"] * 1.5),
+            bar(handle.get("IdleAngularDamping", 0) * 20)]
+
+
+# The characters, in save-file order.
 CHARACTERS = [
-    dict(PlayerName="Trooper", PlayerInfo="", Attributes=[60, 54, 80], PurchaseType="None",
+    dict(PlayerName="Trooper", PlayerInfo="", Attributes=attributes("Soldier"), PurchaseType="None",
          VirtualItemPrice=0, LevelRequired=0),
-    dict(PlayerName="Commando", PlayerInfo="Reach level 2 to unlock", Attributes=[60, 54, 80],
+    dict(PlayerName="Commando", PlayerInfo="Reach level 2 to unlock", Attributes=attributes("Soldier2"),
          PurchaseType="LevelBased", VirtualItemPrice=0, LevelRequired=2),
-    dict(PlayerName="Paratrooper", PlayerInfo="Unlock for 300 coins", Attributes=[72, 66, 90],
+    dict(PlayerName="Paratrooper", PlayerInfo="Unlock for 300 coins", Attributes=attributes("Soldier3"),
          PurchaseType="VirtualItem", VirtualItemPrice=300, LevelRequired=0),
 ]
-ATTRIBUTES = ["Jump", "Spin", "Grip"]
+ATTRIBUTES = ["Jump", "Spin", "Steady"]
 
 
 def box(landscape, portrait):

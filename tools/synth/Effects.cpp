@@ -72,6 +72,35 @@ Track Purchase() {
   return Finish(t, 0.6f, 0.1);
 }
 
+Track CoinTick() {
+  Track t(0.12);
+  // One short, bright square blip: many in a row read as coins pouring in.
+  double phase = 0;
+  LowPass lp;
+  Render(t, [&](double s) {
+    double dt = NoteHz(91) / t.rate;
+    float v = lp.Process(Square(phase, dt, 0.5), 6000.0, t.rate);
+    phase += dt;
+    phase -= std::floor(phase);
+    return 0.22f * v * Decay(s, 0.04);
+  });
+  return Finish(t, 0.5f, 0.02);
+}
+
+Track StarPop() {
+  Track t(0.6);
+  // A rising chirp under a bell: a star lands on the panel.
+  double phase = 0;
+  Render(t, [&](double s) {
+    double f = 520.0 * std::pow(2.0, std::min(1.0, s / 0.08));
+    float v = Sine(phase, f, t.rate);
+    return 0.35f * v * Decay(s, 0.12);
+  });
+  Bell(t, Note{0.05, 0.4, 96.0, 0.35f, 0.0f});
+  Reverb(t, 0.15f, 0.4f, 0.3f);
+  return Finish(t, 0.6f, 0.08);
+}
+
 Track Jump() {
   Track t(0.3);
   double phase = 0;

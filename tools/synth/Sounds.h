@@ -29,6 +29,9 @@ Track Jump();
 Track Landing();
 Track TrampolineJump();
 Track Fail();
+// The end-of-level panel: one coin counted, one star earned.
+Track CoinTick();
+Track StarPop();
 
 const std::vector<Sound>& AllSounds();
 

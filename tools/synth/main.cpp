@@ -25,6 +25,8 @@ const std::vector<Sound>& AllSounds() {
       {"Landing", 1, Landing},
       {"TrampolineJump", 1, TrampolineJump},
       {"Fail", 1, Fail},
+      {"CoinTick", 1, CoinTick},
+      {"StarPop", 1, StarPop},
   };
   return sounds;
 }

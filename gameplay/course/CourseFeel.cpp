@@ -1,0 +1,252 @@
+#include "gameplay/course/CourseFeel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/GameObject.h"
+#include "engine/ProcessState.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "gameplay/course/CollisionDetect.h"
+#include "gameplay/course/CourseCamera.h"
+#include "gameplay/course/CourseRules.h"
+#include "gameplay/course/DustBurst.h"
+#include "gameplay/session/GameManager.h"
+#include "gameplay/session/LUD_GameController.h"
+#include "gameplay/session/LevelRun.h"
+#include "physics/Rigidbody.h"
+#include "render/Camera.h"
+#include "render/RenderSystem.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
+
+REGISTER_COMPONENT(CourseFeel);
+
+using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Ludora::GameController::LevelRun;
+
+namespace {
+
+constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
+// Where the words stand: above the soldier's head.
+constexpr float kAboveHead = 2.2f;
+// The piece's child that pulses on a landing.
+constexpr const char* kTarget = "Target";
+
+float PitchRadians(const engine::GameObject& o) { return course::PitchDegreesSigned(o) / kDegrees; }
+
+void Join(std::string& words, const std::string& line) {
+  if (line.empty()) return;
+  if (!words.empty()) words += "\n";
+  words += line;
+}
+
+// The rules tell the feel at every jump and touchdown: a search of the scene each time would
+// cost more than the rest of such a frame.
+engine::Ref<CourseFeel>& Latest() {
+  static engine::Ref<CourseFeel> latest;
+  return latest;
+}
+const bool kReset = engine::OnProcessReset([] { Latest() = {}; });
+
+}  // namespace
+
+CourseFeel* CourseFeel::Find() { return Latest().get(); }
+
+void CourseFeel::Awake() { Latest() = this; }
+
+float CourseFeel::SlowMotionAt(float elapsed) const {
+  if (elapsed >= SlowMotionSeconds) return 1;
+  const float ease = SlowMotionSeconds / 3;
+  const float start = SlowMotionSeconds - ease;
+  if (elapsed <= start || ease <= 0) return SlowMotionScale;
+  return SlowMotionScale + (1 - SlowMotionScale) * (elapsed - start) / ease;
+}
+
+void CourseFeel::Jumped(engine::GameObject& character) {
+  flyer_ = &character;
+  flips_.Begin(PitchRadians(character));
+}
+
+std::string CourseFeel::TakeFlips() {
+  std::string words;
+  if (!flips_.flying()) return words;
+  const int back = flips_.BackFlips(), front = flips_.FrontFlips();
+  LevelRun::Current().Flipped(back + front);
+  Join(words, course::FlipWords(back, true));
+  Join(words, course::FlipWords(front, false));
+  flips_.End();
+  return words;
+}
+
+void CourseFeel::Landed(engine::GameObject& character, engine::GameObject& surface) {
+  const course::LandingGrade grade = course::GradeLanding(course::PitchDegreesSigned(character), true);
+  LevelRun::Current().Landed(grade == course::LandingGrade::Perfect);
+  std::string words = course::GradeWord(grade);
+  Join(words, TakeFlips());
+  ShowGrade(words, character);
+  if (FlightRing* ring = Ring.get()) ring->Hide();
+  Dust(character.position(), DustColor);
+  if (engine::GameObject* target = surface.Find(kTarget)) {
+    // A pulse already running ends where it began before the next starts.
+    if (engine::GameObject* old = pulsed_.get()) old->SetLocalScale(pulseScale_);
+    pulsed_ = target;
+    pulseScale_ = target->localScale();
+    pulseSince_ = engine::Time::time();
+  }
+}
+
+void CourseFeel::Thrown(engine::GameObject& character) {
+  const std::string words = TakeFlips();
+  if (!words.empty()) ShowGrade(words, character);
+  flyer_ = &character;
+  flips_.Begin(PitchRadians(character));
+  if (character.childCount() > 0) {
+    squashed_ = character.child(0);
+    squashSince_ = engine::Time::time();
+  }
+}
+
+void CourseFeel::Crashed(engine::GameObject& ragdoll, CrashKind /*kind*/) {
+  flips_.End();
+  if (FlightRing* ring = Ring.get()) ring->Hide();
+  LevelRun::Current().Fell();
+  slowSince_ = engine::Time::unscaledTime();
+  slowSet_ = SlowMotionAt(0);
+  engine::Time::SetTimeScale(slowSet_);
+  // The body the camera pushes in on: the ragdoll's first body part, else the ragdoll.
+  engine::GameObject* body = &ragdoll;
+  for (int i = 0; i < ragdoll.childCount(); ++i)
+    if (ragdoll.child(i)->GetComponent<engine::Rigidbody>()) {
+      body = ragdoll.child(i);
+      break;
+    }
+  if (CourseCamera* camera = Camera.get()) {
+    camera->PushIn(body, PushIn);
+    camera->Shake(ShakeStrength, ShakeSeconds);
+  }
+  Dust(ragdoll.position(), CrashDustColor);
+}
+
+void CourseFeel::ShowGrade(const std::string& words, const engine::GameObject& at) {
+  shownGrade_ = words;
+  gradeAt_ = at.position() + engine::Vec3(0, kAboveHead, 0);
+  gradeSince_ = engine::Time::unscaledTime();
+  if (ui::Text* text = GradeText.get()) {
+    text->text = words;
+    text->gameObject().SetActive(!words.empty());
+  }
+  UpdateGrade();
+}
+
+void CourseFeel::Dust(const engine::Vec3& at, engine::Color color) {
+  DustBurst::Spawn(at, color, DustCount, 0x9e3779b9u * ++bursts_);
+}
+
+void CourseFeel::Update() {
+  if (!begun_) {
+    // After every Start of the scene: the controller has chosen the level by now.
+    begun_ = true;
+    GameManager& gm = GameManager::Instance();
+    const LUD_GameController* gc = gm.GC.get();
+    const int level = gc && !LUD_GameController::IsSurvivalMode() ? gc->currentLevel : 0;
+    LevelRun::Current().Begin(level, gm.FirstStartCheck);
+  }
+  UpdateFlight();
+  UpdateGrade();
+  UpdateSlowMotion();
+  UpdateSquashAndPulse();
+  UpdateFlipsText();
+}
+
+void CourseFeel::UpdateFlight() {
+  engine::GameObject* character = flyer_.get();
+  FlightRing* ring = Ring.get();
+  if (!character || !character->activeInHierarchy() || !flips_.flying()) {
+    if (ring) ring->Hide();
+    return;
+  }
+  // Held in place again (back on a deck without a rule of its own, or put on a
+  // platform): the flight is over.
+  if (const auto* body = character->GetComponent<engine::Rigidbody>();
+      body && (body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll)) {
+    flips_.End();
+    if (ring) ring->Hide();
+    return;
+  }
+  flips_.Track(PitchRadians(*character));
+  if (ring) ring->Show(*character, CollisionDetect::CountsAsLanding(course::Lean(*character)));
+}
+
+void CourseFeel::UpdateGrade() {
+  ui::Text* text = GradeText.get();
+  if (gradeSince_ < 0 || !text) return;
+  const float elapsed = static_cast<float>(engine::Time::unscaledTime() - gradeSince_);
+  if (elapsed >= GradeSeconds) {
+    gradeSince_ = -1;
+    text->gameObject().SetActive(false);
+    return;
+  }
+  const render::Camera* camera = render::Camera::main();
+  auto* rect = text->gameObject().GetComponent<ui::RectTransform>();
+  if (!camera || !rect) return;
+  const engine::Vec2 screen = render::RenderSystem::Get().screenSize();
+  const auto p = camera->WorldToScreenPoint(gradeAt_, screen);
+  if (!p) return;
+  const ui::Canvas* canvas = text->gameObject().root()->GetComponent<ui::Canvas>();
+  const float scale = canvas ? canvas->ScaleFor(screen) : 1;
+  const float share = elapsed / GradeSeconds;
+  rect->anchoredPosition = {p->x / scale, p->y / scale - GradeRise * share};
+  // Fades out over the last third.
+  text->color.a = std::clamp(3 * (1 - share), 0.0f, 1.0f);
+}
+
+void CourseFeel::UpdateSlowMotion() {
+  if (slowSince_ < 0) return;
+  // Someone else set the time scale meanwhile (a pause, a panel): theirs stands.
+  if (engine::Time::timeScale() != slowSet_) {
+    slowSince_ = -1;
+    return;
+  }
+  const float elapsed = static_cast<float>(engine::Time::unscaledTime() - slowSince_);
+  slowSet_ = SlowMotionAt(elapsed);
+  engine::Time::SetTimeScale(slowSet_);
+  if (elapsed >= SlowMotionSeconds) slowSince_ = -1;
+}
+
+void CourseFeel::UpdateSquashAndPulse() {
+  const double now = engine::Time::time();
+  if (engine::GameObject* model = squashed_.get(); model && squashSince_ >= 0) {
+    const float share = SquashSeconds > 0 ? static_cast<float>(now - squashSince_) / SquashSeconds : 1;
+    if (share >= 1) {
+      model->SetLocalScale({1, 1, 1});
+      squashSince_ = -1;
+    } else {
+      // Squashed at once, springing back with a small overshoot.
+      const float k = SquashDepth * std::cos(share * 1.5f * std::numbers::pi_v<float>) * (1 - share);
+      model->SetLocalScale({1 + 0.5f * k, 1 - k, 1 + 0.5f * k});
+    }
+  }
+  if (engine::GameObject* target = pulsed_.get(); target && pulseSince_ >= 0) {
+    const float share = PulseSeconds > 0 ? static_cast<float>(now - pulseSince_) / PulseSeconds : 1;
+    if (share >= 1) {
+      target->SetLocalScale(pulseScale_);
+      pulseSince_ = -1;
+    } else {
+      const float grow = 1 + PulseGrowth * std::sin(share * std::numbers::pi_v<float>);
+      target->SetLocalScale({pulseScale_.x * grow, pulseScale_.y, pulseScale_.z * grow});
+    }
+  }
+}
+
+void CourseFeel::UpdateFlipsText() {
+  ui::Text* text = FlipsText.get();
+  const int flips = LevelRun::Current().Flips;
+  if (!text || flips == shownFlips_) return;
+  shownFlips_ = flips;
+  std::string line = FlipsFormat;
+  if (const size_t at = line.find("{n}"); at != std::string::npos) line.replace(at, 3, std::to_string(flips));
+  text->text = line;
+}
