@@ -1,5 +1,5 @@
-// Writes a fresh database with this game's project and four promoted games, and placeholder
-// creatives for them. The signature comes from the game's settings file and is never printed.
+// Writes a fresh database with this game's project and the promoted games of the demo
+// catalogue, and copies their creatives. The signature comes from the game's settings file and is never printed.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ namespace productserver {
 struct SeedOptions {
   std::string dbPath;
   std::filesystem::path creativesDir;   // empty: no pictures written
+  std::filesystem::path demoDir;        // the demo catalogue: catalogue.json and its creatives
   std::filesystem::path settingsFile;   // the game's project settings (ProjectID, UserSignature)
   std::optional<std::int64_t> projectId; // overrides the settings' ProjectID
 };

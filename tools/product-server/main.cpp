@@ -1,6 +1,6 @@
 // product-server: the reference product server the game is run and tested against.
 //   product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--quiet]
-//   product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N]
+//   product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N] [--demo DIR]
 // Listens on 127.0.0.1 only. The first line on stdout is "listening on 127.0.0.1:PORT".
 #include "Database.h"
 #include "Seed.h"
@@ -18,6 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
+#ifndef PRODUCT_SERVER_DEMO_DIR
+#define PRODUCT_SERVER_DEMO_DIR "demo"
+#endif
 #ifndef PRODUCT_SERVER_DEFAULT_SETTINGS
 #define PRODUCT_SERVER_DEFAULT_SETTINGS "LUDSettings.json"
 #endif
@@ -28,7 +31,7 @@ using namespace productserver;
 
 constexpr const char* kUsage =
     "usage: product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--quiet]\n"
-    "       product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N]\n";
+    "       product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N] [--demo DIR]\n";
 
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr, "product-server: %s\n%s", why.c_str(), kUsage);
@@ -46,6 +49,7 @@ long ParseNumber(const std::string& flag, const std::string& text, long lo, long
 int RunSeed(const std::vector<std::string>& args) {
   SeedOptions o;
   o.settingsFile = PRODUCT_SERVER_DEFAULT_SETTINGS;
+  o.demoDir = PRODUCT_SERVER_DEMO_DIR;
   for (size_t i = 0; i < args.size(); ++i) {
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) Usage(args[i] + " needs a value");
@@ -54,6 +58,7 @@ int RunSeed(const std::vector<std::string>& args) {
     if (args[i] == "--db") o.dbPath = value();
     else if (args[i] == "--creatives") o.creativesDir = value();
     else if (args[i] == "--settings") o.settingsFile = value();
+    else if (args[i] == "--demo") o.demoDir = value();
     else if (args[i] == "--project-id") o.projectId = ParseNumber("--project-id", value(), 0, 2147483647);
     else Usage("unknown option " + args[i]);
   }
