@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Boot.h"
+#include "app/demo/CrossPromoShowcase.h"
 #include "core/LUDSettings.h"
 #include "core/Saturating.h"
 #include "core/SharedUtils.h"
@@ -78,6 +79,8 @@ int Run(const Options& opts) {
     AutoPlayer::Install();
   }
 
+  if (!opts.crossPromoShowcase.empty() && !demo::InstallCrossPromoShowcase(opts.crossPromoShowcase))
+    engine::Log::Error("--crosspromo-showcase: no kind '" + opts.crossPromoShowcase + "' (Icon, Banner, Interstitial, Native)");
   world.LoadScene(opts.scene);
   const double frameTime = 1.0 / 60.0;
   long long frame = 0;

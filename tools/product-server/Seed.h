@@ -7,14 +7,19 @@
 #include <optional>
 #include <string>
 
+#ifndef PRODUCT_SERVER_DEMO_DIR
+#define PRODUCT_SERVER_DEMO_DIR "demo"
+#endif
+
 namespace productserver {
 
 struct SeedOptions {
   std::string dbPath;
   std::filesystem::path creativesDir;   // empty: no pictures written
-  std::filesystem::path demoDir;        // the demo catalogue: catalogue.json and its creatives
   std::filesystem::path settingsFile;   // the game's project settings (ProjectID, UserSignature)
   std::optional<std::int64_t> projectId; // overrides the settings' ProjectID
+  // The demo catalogue: catalogue.json and its creatives (tools/art/make_crosspromo_art.py).
+  std::filesystem::path demoDir = PRODUCT_SERVER_DEMO_DIR;
 };
 
 // Throws std::runtime_error on a missing or unreadable settings file or database.

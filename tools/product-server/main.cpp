@@ -18,9 +18,6 @@
 #include <unistd.h>
 #include <vector>
 
-#ifndef PRODUCT_SERVER_DEMO_DIR
-#define PRODUCT_SERVER_DEMO_DIR "demo"
-#endif
 #ifndef PRODUCT_SERVER_DEFAULT_SETTINGS
 #define PRODUCT_SERVER_DEFAULT_SETTINGS "LUDSettings.json"
 #endif
@@ -49,7 +46,6 @@ long ParseNumber(const std::string& flag, const std::string& text, long lo, long
 int RunSeed(const std::vector<std::string>& args) {
   SeedOptions o;
   o.settingsFile = PRODUCT_SERVER_DEFAULT_SETTINGS;
-  o.demoDir = PRODUCT_SERVER_DEMO_DIR;
   for (size_t i = 0; i < args.size(); ++i) {
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) Usage(args[i] + " needs a value");
