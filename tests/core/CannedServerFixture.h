@@ -51,6 +51,11 @@ class CannedServer {
     std::lock_guard lock(mutex_);
     replies_[path] = {status, std::move(body)};
   }
+  // `path` announces `announced` bytes, sends `body` and closes the connection.
+  void ReplyTruncated(const std::string& path, std::string body, size_t announced) {
+    std::lock_guard lock(mutex_);
+    truncated_[path] = {announced, std::move(body)};
+  }
   std::vector<Request> requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -78,6 +83,14 @@ class CannedServer {
     }
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(seen));
+    if (auto t = truncated_.find(req.path); t != truncated_.end()) {
+      const std::string body = t->second.second;
+      res.set_content_provider(t->second.first, "application/octet-stream",
+                               [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                 return offset == 0 && sink.write(body.data(), body.size());
+                               });
+      return;
+    }
     auto it = replies_.find(req.path);
     if (it == replies_.end()) {
       res.status = 404;
@@ -93,6 +106,7 @@ class CannedServer {
   mutable std::mutex mutex_;
   std::map<std::string, std::pair<int, std::string>> replies_;
   std::vector<Request> requests_;
+  std::map<std::string, std::pair<size_t, std::string>> truncated_;
 };
 
 class ServerWorldTest : public WorldTest {
