@@ -71,6 +71,10 @@ class TolvarAds : public engine::Component {
   // Start-up: templates, the two exchanges, the scene-change subscription. Once.
   void Initialize();
 
+  // Appends one AdData per id and fills the rotation lists from the links (step 5 of the
+  // links exchange; public for the fuzz target of the links reply).
+  void BuildCatalogue(const std::vector<int32_t>& ids, const std::vector<PromoText>& promoTxt,
+                      const std::vector<CrossPromoURL>& links);
   // Helpers of the catalogue build (public for their own tests).
   static std::vector<std::string> GetLinks(int32_t project, AdTypes adType, const std::vector<CrossPromoURL>& url);
   static std::optional<std::vector<std::string>> GetPromoMessages(int32_t project,
@@ -118,8 +122,6 @@ class TolvarAds : public engine::Component {
 
   engine::Routine FetchProjectsMeta();
   engine::Routine ConfigureBaseAds(std::vector<int32_t> ids, std::vector<PromoText> promoTxt);
-  void BuildCatalogue(const std::vector<int32_t>& ids, const std::vector<PromoText>& promoTxt,
-                      const std::vector<CrossPromoURL>& links);
   void ShuffleAdCounters();
   void RequestEnabledKinds();
 
@@ -130,7 +132,9 @@ class TolvarAds : public engine::Component {
   static bool IsFileFresh(double hours);
   void AdRequestCompleted(AdTypes adType, int32_t TotalFiles);
   static bool FileExists(const std::string& path);
+
  public:
+  // Removes the cached folders of projects not in `projects`.
   void CleanExtraAds();
 
  private:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds (when needed) and runs one fuzz target of the clang preset for a while:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply or
-# identifiers_reply. The seeds come from the shipped and
+# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply,
+# identifiers_reply, crosspromo_projects_reply, crosspromo_links_reply or creative_link. The seeds come from the shipped and
 # generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
 # build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
 set -euo pipefail
@@ -14,10 +14,11 @@ fi
 target="$1" seconds="$2"
 shift 2
 case "$target" in
-  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply) ;;
+  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply | \
+    crosspromo_projects_reply | crosspromo_links_reply | creative_link) ;;
   *)
     echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, notifications, project_reply," \
-      "placements_reply, identifiers_reply)" >&2
+      "placements_reply, identifiers_reply, crosspromo_projects_reply, crosspromo_links_reply, creative_link)" >&2
     exit 2
     ;;
 esac
@@ -102,6 +103,23 @@ if [[ ! -d $seeds ]]; then
       } >"$tmp/two-lines.txt"
       printf 'No Data' >"$tmp/no-data.txt"
       printf 'Invalid signature' >"$tmp/invalid.txt"
+      ;;
+    crosspromo_projects_reply)
+      printf '%s\n%s' '{"Data":[{"Id":201},{"Id":202}]}' \
+        '{"Data":[{"Project":201,"PromoMessage":"Hop from cloud to cloud!"},{"Project":202,"PromoMessage":"Run!"}]}' \
+        >"$tmp/two-lines.txt"
+      printf 'No Promo Message Synced' >"$tmp/no-promo.txt"
+      printf 'Invalid request: Signature mismatch' >"$tmp/invalid.txt"
+      ;;
+    crosspromo_links_reply)
+      printf '%s' '{"Data":[{"Name":"Sky Hopper","Project":12,"AdType":1,"FileLink":"12/icon.png","DownloadLink":"https://play.google.com/store/apps/details?id=a"},{"Name":"Sky Hopper","Project":12,"AdType":2,"FileLink":"12/interstitial_1.jpg","DownloadLink":"https://play.google.com/store/apps/details?id=a"},{"Name":"Zero","Project":0,"AdType":7,"FileLink":"","DownloadLink":"market://details?id=b"}]}' \
+        >"$tmp/links.json"
+      printf '{"Data":[]}' >"$tmp/empty-list.json"
+      ;;
+    creative_link)
+      for l in 12/icon.png 201/interstitial_1.jpg ../x /etc/passwd 12/../../x %2e%2e/x 'a\b' 12//x; do
+        printf '%s' "$l" >"$tmp/link-$(printf '%s' "$l" | md5sum | cut -c1-8)"
+      done
       ;;
   esac
   mv "$tmp" "$seeds"
