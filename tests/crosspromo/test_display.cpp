@@ -199,3 +199,43 @@ TEST_F(DisplayTest, AWaitingVideoIsDroppedOutsideTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shipped template of both orientations loads, makes its view and wires the widgets
+// its view fills; the video kinds have no template yet.
+TEST_F(CrossPromoTest, TheShippedTemplatesOfBothOrientationsAreWired) {
+  using TolvarInteractive::Shared::Orientation;
+  for (Orientation o : {Orientation::Landscape, Orientation::Portrait}) {
+    SCOPED_TRACE(std::string(engine::ToName(o)));
+    MakeWorld();
+    Configure(server.url());
+    SharedUtils::GameOrientation = o;
+    SharedUtils::ProjectID = -1;  // templates only: no exchange
+    ads = world->CreateObject("Ads")->AddComponent<TolvarAds>();
+    ads->Initialize();
+    for (AdTypes video : {AdTypes::VIDEO, AdTypes::INTERSTITIALVIDEO, AdTypes::NATIVEVIDEO})
+      EXPECT_TRUE(ads->TemplateOf(video).empty());
+    auto make = [&](AdTypes kind) { return engine::Instantiate(ads->TemplateOf(kind)); };
+    auto* icon = make(AdTypes::ICON)->GetComponent<TolvarAdsIcon>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->Components.Name && icon->Components.Icon && icon->Components.RateStarsFill &&
+                icon->Components.RateStarsValue && icon->Components.DownloadBtn);
+    auto* banner = make(AdTypes::BANNER)->GetComponent<TolvarAdsBanner>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->Components.Name && banner->Components.PromoText && banner->Components.Icon &&
+                banner->Components.DownloadBtn && banner->Components.RateStarsFill);
+    auto* interstitial = make(AdTypes::INTERSTITIAL)->GetComponent<TolvarAdsInterstitial>();
+    ASSERT_NE(interstitial, nullptr);
+    const auto& c = interstitial->Components;
+    EXPECT_TRUE(c.Name && c.PromoText && c.Icon && c.AdBG && c.AdImage && c.RateStarsFill && c.RateStarsValue &&
+                c.CloseBtn && c.CloseFill && c.DownloadBtn);
+    auto* native = make(AdTypes::NATIVE)->GetComponent<TolvarAdsNative>();
+    ASSERT_NE(native, nullptr);
+    EXPECT_TRUE(native->Components.AdImage && native->Components.Icon && native->Components.DownloadBtn &&
+                native->Panel);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+  }
+}
+
+}  // namespace
