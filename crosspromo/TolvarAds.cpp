@@ -378,26 +378,26 @@ void TolvarAds::AdRequestHandler(AdTypes adType) {
       AdRequestCompleted(adType, n);
     } else {
       StartCoroutine(
-          AdDownloadHandler(CreativeDownloadUrl(LUDSettings::GetServerBaseURL(), link), *path, adType, n, project));
+          AdDownloadHandler(CreativeDownloadUrl(LUDSettings::GetServerBaseURL(), link), link, adType, n, project));
     }
   }
 }
 
-engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::string saveURL, AdTypes adType,
+engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::string link, AdTypes adType,
                                              int32_t totalFiles, int32_t project) {
   const std::string data = engine::Application::persistentDataPath();
   const std::string folder = engine::Files::Join(data, std::to_string(project));
   if (!engine::Files::Exists(folder)) engine::Files::MakeDirs(folder);
   // Checked again now that the folder exists: a link planted there must not lead out.
   std::string why;
-  const std::string link = saveURL.size() > data.size() ? saveURL.substr(data.size() + 1) : std::string();
-  if (!CreativeLocalPath(data, link, &why)) {
+  const std::optional<std::string> saveURL = CreativeLocalPath(data, link, &why);
+  if (!saveURL) {
     engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link + "' refused: " + why));
     co_return;
   }
   bool ok = false;
   {
-    auto request = web::WebRequest::Download(downloadURL, saveURL, kMaxCreativeBytes);
+    auto request = web::WebRequest::Download(downloadURL, *saveURL, kMaxCreativeBytes);
     co_await web::WaitForRequest(*request);
     ok = request->result() == web::Result::Success;
     if (!ok) SharedUtils::ShowWarning_VT("Ads download Failed." + request->error());

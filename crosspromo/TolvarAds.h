@@ -127,7 +127,8 @@ class TolvarAds : public engine::Component {
 
   void AdRequestHandler(AdTypes adType);
   void SetNextAdCounter(AdTypes adType);
-  engine::Routine AdDownloadHandler(std::string downloadURL, std::string saveURL, AdTypes adType, int32_t totalFiles,
+  // Downloads one file of a request; `link` names it, `project` is the folder made for it.
+  engine::Routine AdDownloadHandler(std::string downloadURL, std::string link, AdTypes adType, int32_t totalFiles,
                                     int32_t project);
   static bool IsFileFresh(double hours);
   void AdRequestCompleted(AdTypes adType, int32_t TotalFiles);
