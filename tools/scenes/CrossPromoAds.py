@@ -55,8 +55,8 @@ def play_button(rect, height, caption="PLAY"):
 
 def icon_ad(portrait):
     name = "IconAd"
-    rect = (Rect((1, 0), (1, 0), (1, 0), pos=(-24, 226), size=(168, 212)) if portrait
-            else Rect((0, 0), (0, 0), (0, 0), pos=(24, 128), size=(168, 212)))
+    rect = (Rect((1, 0), (1, 0), (1, 0), pos=(-24, 226), size=(168, 232)) if portrait
+            else Rect((0, 0), (0, 0), (0, 0), pos=(24, 112), size=(168, 232)))
     p = f"{name}/Tile"
     tile = node("Tile", rect, image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS * 0.5), children=[
         picture("Icon", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 12), size=(120, 120))),
