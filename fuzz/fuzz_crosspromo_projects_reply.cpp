@@ -3,8 +3,10 @@
 #include "FuzzSupport.h"
 #include "core/SharedUtils.h"
 #include "crosspromo/CrossPromoReplies.h"
+#include "crosspromo/TolvarAds.h"
 
 using namespace TolvarInteractive::TolvarAds;
+using TolvarInteractive::TolvarAds::TolvarAds;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::Bytes(data, size);
