@@ -22,6 +22,8 @@ struct Options {
   // Hidden, for scripts/crash-test.sh: one coin more and a save on every frame once the
   // save file is loaded.
   bool saveEveryFrame = false;
+  // Hidden, for looking at one kind of cross-promotion advertisement (app/demo/CrossPromoShowcase.h).
+  std::string crossPromoShowcase;
   std::string dataDir;
   std::string screenshot;
   // The product server for this run (its probe is this address + "/probe"); empty: the

@@ -84,6 +84,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.level = static_cast<int>(n);
     } else if (a == "--save-every-frame") {
       o.saveEveryFrame = true;
+    } else if (a == "--crosspromo-showcase") {
+      const char* v = value("--crosspromo-showcase");
+      if (!v) return false;
+      o.crossPromoShowcase = v;
     } else if (a == "--data-dir") {
       const char* v = value("--data-dir");
       if (!v) return false;

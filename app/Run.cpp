@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Boot.h"
+#include "app/demo/CrossPromoShowcase.h"
 #include "core/LUDSettings.h"
 #include "core/Saturating.h"
 #include "core/SharedUtils.h"
@@ -79,6 +80,8 @@ int Run(const Options& opts) {
     AutoPlayer::Install();
   }
 
+  if (!opts.crossPromoShowcase.empty() && !demo::InstallCrossPromoShowcase(opts.crossPromoShowcase))
+    engine::Log::Error("--crosspromo-showcase: no kind '" + opts.crossPromoShowcase + "' (Icon, Banner, Interstitial, Native)");
   if (opts.level) {
     // As the level selection leaves the session when the player picks a level.
     using TolvarInteractive::Ludora::GameController::GameManager;

@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
 # Builds (when needed) and runs one fuzz target of the clang preset for a while:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, best_records, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply,
-# identifiers_reply, region_reply or analytics_journal. The seeds come from the shipped and
+#   scripts/fuzz.sh --list        the targets, one per line (CI runs each of them)
+# The seeds come from the shipped and
 # generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
 # build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Every reader of outside input has a target here.
+targets=(save best_records settings scene image wav ogg notifications project_reply placements_reply
+  identifiers_reply region_reply analytics_journal crosspromo_projects_reply crosspromo_links_reply creative_link)
+if [[ ${1:-} == --list ]]; then
+  printf '%s\n' "${targets[@]}"
+  exit 0
+fi
 if (($# < 2)); then
-  echo "usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]" >&2
+  echo "usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...] | --list" >&2
   exit 2
 fi
 target="$1" seconds="$2"
 shift 2
-case "$target" in
-  save | best_records | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply | \
-    region_reply | analytics_journal) ;;
-  *)
-    echo "unknown fuzz target: $target (save, best_records, settings, scene, image, wav, ogg, notifications, project_reply," \
-      "placements_reply, identifiers_reply, region_reply, analytics_journal)" >&2
-    exit 2
-    ;;
-esac
+if [[ " ${targets[*]} " != *" $target "* ]]; then
+  echo "unknown fuzz target: $target (${targets[*]})" >&2
+  exit 2
+fi
 build="$root/build-clang"
 bin="$build/bin/trooper_fuzz_$target"
 
@@ -125,6 +127,22 @@ if [[ ! -d $seeds ]]; then
         printf '%s\n' '{"ts":1766598315,"event":"ad","action":"show","type":"offerwall","sdk":"tolvaradnative","placement":"Sky Racer"}'
         printf '%s' '{"ts":1766598316,"event":"progr'
       } >"$tmp/journal.jsonl"
+    crosspromo_projects_reply)
+      printf '%s\n%s' '{"Data":[{"Id":201},{"Id":202}]}' \
+        '{"Data":[{"Project":201,"PromoMessage":"Hop from cloud to cloud!"},{"Project":202,"PromoMessage":"Run!"}]}' \
+        >"$tmp/two-lines.txt"
+      printf 'No Promo Message Synced' >"$tmp/no-promo.txt"
+      printf 'Invalid request: Signature mismatch' >"$tmp/invalid.txt"
+      ;;
+    crosspromo_links_reply)
+      printf '%s' '{"Data":[{"Name":"Sky Hopper","Project":12,"AdType":1,"FileLink":"12/icon.png","DownloadLink":"https://play.google.com/store/apps/details?id=a"},{"Name":"Sky Hopper","Project":12,"AdType":2,"FileLink":"12/interstitial_1.jpg","DownloadLink":"https://play.google.com/store/apps/details?id=a"},{"Name":"Zero","Project":0,"AdType":7,"FileLink":"","DownloadLink":"market://details?id=b"}]}' \
+        >"$tmp/links.json"
+      printf '{"Data":[]}' >"$tmp/empty-list.json"
+      ;;
+    creative_link)
+      for l in 12/icon.png 201/interstitial_1.jpg ../x /etc/passwd 12/../../x %2e%2e/x 'a\b' 12//x; do
+        printf '%s' "$l" >"$tmp/link-$(printf '%s' "$l" | md5sum | cut -c1-8)"
+      done
       ;;
   esac
   mv "$tmp" "$seeds"

@@ -35,8 +35,8 @@ class CannedServer {
     WriteScript();
     productserver::RunToEnd({"seed", "--db", dir_.file("demo.db")}, dir_.file("seed.log"));
     process_ = std::make_unique<productserver::ServerProcess>(
-        std::vector<std::string>{"--db", dir_.file("demo.db"), "--script", dir_.file("script.json"), "--request-log",
-                                 dir_.file("requests.jsonl")},
+        std::vector<std::string>{"--db", dir_.file("demo.db"), "--creatives", dir_.file("creatives"), "--script",
+                                 dir_.file("script.json"), "--request-log", dir_.file("requests.jsonl")},
         dir_.file("server.log"));
   }
 
@@ -46,7 +46,7 @@ class CannedServer {
   // What `path` answers from now on; paths without a reply get the seeded database's answer
   // (or 404 where it has none).
   void Reply(const std::string& path, std::string body, int status = 200) {
-    script_[path] = {{"body", std::move(body)}, {"status", status}};
+    script_[path] = {{"body_file", WriteBody(body)}, {"status", status}};
     WriteScript();
   }
   // A reply of the server's script format, for what a body and a status cannot say: a
@@ -54,6 +54,11 @@ class CannedServer {
   void ReplyScripted(const std::string& path, nlohmann::json entry) {
     script_[path] = std::move(entry);
     WriteScript();
+  }
+  // `path` announces `announced` bytes, sends `body` and closes the connection.
+  void ReplyTruncated(const std::string& path, const std::string& body, size_t announced) {
+    ReplyScripted(path,
+                  {{"body_file", WriteBody(body)}, {"announce", announced}, {"content_type", "application/octet-stream"}});
   }
   std::vector<Request> requests() const {
     std::vector<Request> out;
@@ -77,6 +82,10 @@ class CannedServer {
   static std::string SignatureAsJournaled(const std::string& signature) { return productserver::Sha256Hex(signature); }
 
  private:
+  // Bodies go to files of their own: a picture's bytes are no JSON text.
+  std::string WriteBody(const std::string& bytes) {
+    return dir_.Write("bodies/" + std::to_string(bodies_++) + ".bin", bytes);
+  }
   // Written aside and renamed, so the server never reads half a script.
   void WriteScript() const {
     const std::string tmp = dir_.file("script.json.tmp");
@@ -86,6 +95,7 @@ class CannedServer {
 
   TempDir dir_;
   nlohmann::json script_ = nlohmann::json::object();
+  int bodies_ = 0;
   std::unique_ptr<productserver::ServerProcess> process_;
 };
 

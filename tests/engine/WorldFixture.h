@@ -59,6 +59,7 @@ class WorldTest : public ::testing::Test {
     world.reset();
     engine::WorldConfig cfg;
     cfg.clock = &clock;
+    cfg.wallClock = wallClock;
     cfg.headless = true;
     cfg.dataDir = data.path();
     cfg.assetRoots = engine::Application::DefaultAssetRoots();
@@ -100,6 +101,8 @@ class WorldTest : public ::testing::Test {
   TempDir data;
   TempDir assets;
   engine::ManualClock clock;
+  // The calendar of the next MakeWorld (null: the system's).
+  engine::Clock* wallClock = nullptr;
   std::unique_ptr<engine::World> world;
 };
 

@@ -110,8 +110,10 @@ TEST_F(ServerReplies, AdLinksFollowTheRequestedOrderAndEachLinkDownloads) {
     auto res = client_->Get(("/tolvarads/ads/" + file).c_str());
     ASSERT_TRUE(res) << file;
     EXPECT_EQ(res->status, 200) << file;
-    EXPECT_EQ(res->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << file;
-    EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+    const bool icon = link.at("AdType") == 1;
+    EXPECT_EQ(res->body.substr(0, icon ? 8 : 3), icon ? std::string("\x89PNG\r\n\x1a\n", 8) : std::string("\xff\xd8\xff"))
+        << file;
+    EXPECT_EQ(res->get_header_value("Content-Type"), icon ? "image/png" : "image/jpeg");
   }
   EXPECT_EQ(order, (std::vector<int>{203, 201}));
   EXPECT_EQ(icons, (std::map<int, int>{{201, 1}, {203, 1}}));

@@ -1,6 +1,9 @@
 #include "server/ServerFixture.h"
 
+#include <filesystem>
 #include <fstream>
+
+#include "render/ImageCodec.h"
 
 namespace {
 
@@ -52,14 +55,24 @@ TEST(ServerSeed, TheGamesOwnSettingsMakeAUsableDatabase) {
   EXPECT_NE(ReadAll(dir.file("server.log")).find("POST /lud/fetchproject.php 200"), std::string::npos);
 }
 
+// Every promoted game has a square icon and two or three different still adverts, and each
+// still decodes at the size of a full-screen advertisement.
 TEST(ServerSeed, CreativesArePicturesOfTheirKind) {
   SeededFolder folder;
   ASSERT_EQ(folder.seed().code, 0) << folder.seed().output;
   for (const char* id : {"201", "202", "203", "204"}) {
     const std::string base = folder.creatives() + "/" + id;
-    EXPECT_EQ(PngSize(ReadAll(base + "/icon.png")), std::make_pair(128, 128)) << id;
-    EXPECT_EQ(PngSize(ReadAll(base + "/interstitial_1.png")), std::make_pair(480, 320)) << id;
-    EXPECT_NE(ReadAll(base + "/interstitial_1.png"), ReadAll(base + "/interstitial_2.png")) << id;
+    EXPECT_EQ(PngSize(ReadAll(base + "/icon.png")), std::make_pair(256, 256)) << id;
+    int stills = 0;
+    for (; std::filesystem::exists(base + "/interstitial_" + std::to_string(stills + 1) + ".jpg"); ++stills) {
+      const std::string bytes = ReadAll(base + "/interstitial_" + std::to_string(stills + 1) + ".jpg");
+      auto picture = render::DecodeImage(bytes, id);
+      ASSERT_TRUE(picture) << id;
+      EXPECT_EQ(std::make_pair(picture->width, picture->height), std::make_pair(1280, 720)) << id;
+    }
+    EXPECT_GE(stills, 2) << id;
+    EXPECT_LE(stills, 3) << id;
+    EXPECT_NE(ReadAll(base + "/interstitial_1.jpg"), ReadAll(base + "/interstitial_2.jpg")) << id;
   }
 }
 

@@ -34,6 +34,16 @@ class WebDownloadTest : public WebTest {
                                  return offset == 0 && sink.write(payload.data(), payload.size() / 2);
                                });
     });
+    // Sends every byte without announcing how many.
+    server.Get("/chunked", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+        if (offset >= payload.size()) {
+          sink.done();
+          return true;
+        }
+        return sink.write(payload.data() + offset, std::min<size_t>(16 * 1024, payload.size() - offset));
+      });
+    });
     server.Get("/gone", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("gone", "text/plain");
@@ -87,6 +97,33 @@ TEST_F(WebDownloadTest, FailedDownloadsLeaveNoFileAndKeepAnOldOne) {
   EXPECT_EQ(r->result(), Result::ConnectionError);
   EXPECT_EQ(engine::Files::ReadAll(target), "old");
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"creative.png"});
+}
+
+// A bound below the reply's size abandons it, whether the reply announces its size or not;
+// at the size itself it passes.
+TEST_F(WebDownloadTest, DownloadsPastTheirBoundAreAbandoned) {
+  const std::int64_t size = static_cast<std::int64_t>(payload.size());
+  struct Case {
+    const char* path;
+    std::int64_t bound;
+    Result result;
+  } cases[] = {{"/gated", size - 1, Result::DataProcessingError},
+               {"/chunked", size - 1, Result::DataProcessingError},
+               {"/chunked", size, Result::Success}};
+  gate.Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.bound));
+    std::filesystem::remove(target);
+    auto r = WebRequest::Download(url(c.path), target, c.bound);
+    ASSERT_TRUE(Finish(*r));
+    EXPECT_EQ(r->result(), c.result) << r->error();
+    if (c.result == Result::Success) {
+      EXPECT_EQ(engine::Files::ReadAll(target), payload);
+    } else {
+      EXPECT_NE(r->error().find("larger than"), std::string::npos) << r->error();
+      EXPECT_TRUE(Names(folder.path()).empty());
+    }
+  }
 }
 
 TEST_F(WebDownloadTest, UnwritableTargetIsADataProcessingErrorAtOnce) {

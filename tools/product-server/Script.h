@@ -17,6 +17,8 @@ struct CannedReply {
   bool hang = false;            // accept the request and never answer
   std::string repeat;           // with bytes: the body is this text repeated up to `bytes` bytes
   std::size_t bytes = 0;
+  std::size_t announce = 0;     // when larger than the body: announce this many bytes, send the
+                                // body, then close (a download cut short)
 };
 
 using Script = std::map<std::string, CannedReply>;

@@ -2,7 +2,6 @@
 
 #include "Database.h"
 #include "Names.h"
-#include "Placeholder.h"
 #include "Schema.h"
 
 #include <nlohmann/json.hpp>
@@ -15,28 +14,36 @@ namespace productserver {
 
 namespace {
 
+// One of the maker's other games, as the demo catalogue (tools/art/make_crosspromo_art.py)
+// lists it: its identity, promotional texts and creative files.
 struct Game {
-  std::int64_t id;
-  const char* name;
-  const char* brand;
-  const char* category;
-  const char* package;
-  Rgb colour;
-  std::vector<const char*> messages;
+  std::int64_t id = 0;
+  std::string name, brand, category, package;
+  std::vector<std::string> messages;
+  std::vector<std::pair<int, std::string>> files;  // kind, link
 };
 
-// Four of the maker's other games, promoted inside this one.
-const std::vector<Game>& PromotedGames() {
-  static const std::vector<Game> games{
-      {201, "Sky Hopper", "Strevon", "Arcade", "skyhopper", {40, 120, 220},
-       {"Hop from cloud to cloud!", "How high can you climb?"}},
-      {202, "Pocket Parkour", "Liskar", "Action", "pocketparkour", {220, 90, 40},
-       {"Run, vault and flip across the rooftops.", "One thumb, endless city."}},
-      {203, "Crate Stacker", "Domvel", "Puzzle", "cratestacker", {60, 170, 80},
-       {"Stack them high, keep them steady.", "A calm puzzle for busy days."}},
-      {204, "Marble Rush", "Quarrin", "Racing", "marblerush", {150, 60, 190},
-       {"Roll the marble down the wildest tracks.", "Race your friends to the bottom."}},
-  };
+std::vector<Game> ReadCatalogue(const std::filesystem::path& demoDir) {
+  const std::filesystem::path file = demoDir / "catalogue.json";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the demo catalogue " + file.string());
+  std::vector<Game> games;
+  try {
+    const auto doc = nlohmann::json::parse(in);
+    for (const auto& g : doc.at("Games")) {
+      Game game;
+      game.id = g.at("Id").get<std::int64_t>();
+      game.name = g.at("Name").get<std::string>();
+      game.brand = g.at("Brand").get<std::string>();
+      game.category = g.at("Category").get<std::string>();
+      game.package = g.at("Package").get<std::string>();
+      game.messages = g.at("Messages").get<std::vector<std::string>>();
+      for (const auto& f : g.at("Files")) game.files.emplace_back(f.at("AdType").get<int>(), f.at("FileLink").get<std::string>());
+      games.push_back(std::move(game));
+    }
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error("demo catalogue " + file.string() + " is not readable: " + e.what());
+  }
   return games;
 }
 
@@ -101,35 +108,30 @@ void InsertMediation(Database& db, std::int64_t id) {
 }
 
 void InsertGame(Database& db, const Game& g, std::int64_t host, std::int64_t position, const std::string& signature,
-                const std::filesystem::path& creatives) {
-  InsertProject(db, g.id, signature, g.name, g.brand, g.category, StoreLink("com.tolvarinteractive." + std::string(g.package)),
-                false);
+                const std::filesystem::path& demoDir, const std::filesystem::path& creatives) {
+  InsertProject(db, g.id, signature, g.name, g.brand, g.category, StoreLink("com.tolvarinteractive." + g.package), false);
   auto p = db.Prepare("INSERT INTO promotions (host_id, position, promoted_id) VALUES (?1, ?2, ?3)");
   p.Bind(1, host).Bind(2, position).Bind(3, g.id);
   p.Run();
   auto t = db.Prepare("INSERT INTO promo_texts (project_id, position, message) VALUES (?1, ?2, ?3)");
   std::int64_t n = 0;
-  for (const char* m : g.messages) {
+  for (const std::string& m : g.messages) {
     t.Reset();
     t.Bind(1, g.id).Bind(2, n++).Bind(3, m);
     t.Run();
   }
   // Links begin with the project's id, so the game caches each project's files in one folder.
-  const std::string dir = std::to_string(g.id);
-  const std::pair<int, std::string> files[] = {
-      {ICON, dir + "/icon.png"}, {INTERSTITIAL, dir + "/interstitial_1.png"}, {INTERSTITIAL, dir + "/interstitial_2.png"}};
   auto c = db.Prepare("INSERT INTO creatives (project_id, position, ad_type, file_link) VALUES (?1, ?2, ?3, ?4)");
   n = 0;
-  for (const auto& [type, link] : files) {
+  for (const auto& [type, link] : g.files) {
     c.Reset();
-    c.Bind(1, g.id).Bind(2, n).Bind(3, std::int64_t{type}).Bind(4, link);
+    c.Bind(1, g.id).Bind(2, n++).Bind(3, std::int64_t{type}).Bind(4, link);
     c.Run();
-    if (!creatives.empty()) {
-      const bool icon = type == ICON;
-      if (!WritePlaceholderPng(creatives / link, icon ? 128 : 480, icon ? 128 : 320, g.colour, static_cast<int>(n)))
-        throw std::runtime_error("cannot write " + (creatives / link).string());
-    }
-    ++n;
+    if (creatives.empty()) continue;
+    std::error_code ec;
+    std::filesystem::create_directories((creatives / link).parent_path(), ec);
+    std::filesystem::copy_file(demoDir / link, creatives / link, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw std::runtime_error("cannot copy " + (demoDir / link).string() + ": " + ec.message());
   }
 }
 
@@ -165,7 +167,7 @@ void Seed(const SeedOptions& options) {
   InsertPlacements(db, id);
   InsertMediation(db, id);
   std::int64_t position = 0;
-  for (const Game& g : PromotedGames()) InsertGame(db, g, id, position++, signature, options.creativesDir);
+  for (const Game& g : ReadCatalogue(options.demoDir)) InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir);
   db.Exec("COMMIT");
 }
 

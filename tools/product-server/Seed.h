@@ -1,11 +1,15 @@
-// Writes a fresh database with this game's project and four promoted games, and placeholder
-// creatives for them. The signature comes from the game's settings file and is never printed.
+// Writes a fresh database with this game's project and the promoted games of the demo
+// catalogue, and copies their creatives. The signature comes from the game's settings file and is never printed.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#ifndef PRODUCT_SERVER_DEMO_DIR
+#define PRODUCT_SERVER_DEMO_DIR "demo"
+#endif
 
 namespace productserver {
 
@@ -14,6 +18,8 @@ struct SeedOptions {
   std::filesystem::path creativesDir;   // empty: no pictures written
   std::filesystem::path settingsFile;   // the game's project settings (ProjectID, UserSignature)
   std::optional<std::int64_t> projectId; // overrides the settings' ProjectID
+  // The demo catalogue: catalogue.json and its creatives (tools/art/make_crosspromo_art.py).
+  std::filesystem::path demoDir = PRODUCT_SERVER_DEMO_DIR;
 };
 
 // Throws std::runtime_error on a missing or unreadable settings file or database.

@@ -119,7 +119,14 @@ bool ProductServer::AnswerCanned(const httplib::Request& req, httplib::Response&
     return true;
   }
   res.status = canned.status;
-  if (canned.bytes > 0) {
+  if (canned.announce > 0) {
+    const std::string body = canned.body;
+    // The provider fails after the body: the library then drops the connection mid-reply.
+    res.set_content_provider(canned.announce, canned.contentType,
+                             [body](size_t offset, size_t, httplib::DataSink& sink) {
+                               return offset == 0 && sink.write(body.data(), body.size());
+                             });
+  } else if (canned.bytes > 0) {
     const std::string unit = canned.repeat;
     res.set_content_provider(canned.bytes, canned.contentType,
                              [unit](size_t offset, size_t length, httplib::DataSink& sink) {

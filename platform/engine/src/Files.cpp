@@ -205,6 +205,15 @@ bool Rename(const std::string& from, const std::string& to, std::string* error) 
   return false;
 }
 
+std::optional<double> CreationTime(const std::string& path) {
+  BackgroundWriter::Settle(path);
+  struct statx st {};
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &st) != 0) return std::nullopt;
+  auto seconds = [](const struct statx_timestamp& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; };
+  if (st.stx_mask & STATX_BTIME) return seconds(st.stx_btime);
+  return seconds(st.stx_mtime);
+}
+
 bool MakeDirs(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);

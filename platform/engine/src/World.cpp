@@ -41,6 +41,12 @@ World::World(WorldConfig config) : config_(std::move(config)) {
     clock_ = ownClock_.get();
   }
   lastClock_ = clock_->Now();
+  if (config_.wallClock) {
+    wallClock_ = config_.wallClock;
+  } else {
+    ownWallClock_ = std::make_unique<SystemWallClock>();
+    wallClock_ = ownWallClock_.get();
+  }
   // Empty: back to the default folder, whatever an earlier world used.
   Application::SetPersistentDataPath(config_.dataDir);
   Application::SetAssetRoots(config_.assetRoots.empty() ? Application::DefaultAssetRoots() : config_.assetRoots);
@@ -535,12 +541,18 @@ double SystemClock::Now() const {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+double SystemWallClock::Now() const {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
 float Time::timeScale() { return World::Get().timeScale; }
 void Time::SetTimeScale(float s) { World::Get().timeScale = s < 0 ? 0 : s; }
 float Time::deltaTime() { return World::Get().deltaTime(); }
 float Time::unscaledDeltaTime() { return World::Get().unscaledDeltaTime(); }
 double Time::time() { return World::Get().time(); }
 double Time::unscaledTime() { return World::Get().unscaledTime(); }
+double Time::wallTime() { return World::Get().wallClock().Now(); }
 float Time::fixedDeltaTime() { return World::kFixedDeltaTime; }
 int Time::frameCount() { return World::Get().frameCount(); }
 int Time::targetFrameRate() { return World::Get().targetFrameRate; }

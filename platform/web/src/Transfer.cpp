@@ -40,8 +40,9 @@ long StallSeconds() {
 
 }  // namespace
 
-Transfer::Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path)
-    : kind_(kind), url_(std::move(url)), path_(std::move(path)) {
+Transfer::Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path,
+                   curl_off_t maxBytes)
+    : kind_(kind), url_(std::move(url)), path_(std::move(path)), maxBytes_(kind == Kind::Download ? maxBytes : kTextLimit) {
   // The form is encoded in Start, once curl is ready; keep the fields until then.
   if (kind_ == Kind::Post) {
     pendingFields_ = std::move(fields);
@@ -87,8 +88,8 @@ bool Transfer::Configure(const std::string& address) {
   set(CURLOPT_WRITEDATA, static_cast<void*>(this));
   set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(this));
-  // A text reply that announces its size fails before its body is read.
-  if (kind_ != Kind::Download) set(CURLOPT_MAXFILESIZE_LARGE, kTextLimit);
+  // A reply that announces its size fails before its body is read.
+  set(CURLOPT_MAXFILESIZE_LARGE, maxBytes_);
   if (posting_) {
     set(CURLOPT_POSTFIELDS, body_.c_str());
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
@@ -99,7 +100,7 @@ bool Transfer::Configure(const std::string& address) {
 void Transfer::OnDone(CURLcode code) {
   if (dataFailed_) return Finish(Result::DataProcessingError, dataError_);
   if (code == CURLE_FILESIZE_EXCEEDED)
-    return Finish(Result::DataProcessingError, "the reply is larger than 1 MiB (" + std::string(curlError_) + ")");
+    return Finish(Result::DataProcessingError, "the reply is larger than " + LimitText() + " (" + std::string(curlError_) + ")");
   if (code != CURLE_OK)
     return Finish(Result::ConnectionError, curlError_[0] ? curlError_ : curl_easy_strerror(code));
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
@@ -134,6 +135,7 @@ void Transfer::FollowRedirect(const std::string& target) {
   statusLine_.clear();
   status_ = 0;
   curlError_[0] = '\0';
+  written_ = 0;
   if (fd_ >= 0 && (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0))
     return Finish(Result::DataProcessingError, "cannot write " + path_ + ": " + std::strerror(errno));
   if (curl_easy_setopt(easy_, CURLOPT_URL, target.c_str()) != CURLE_OK || !system_->Add(this))
@@ -163,6 +165,13 @@ size_t Transfer::TakeBody(const char* data, size_t n) {
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   if (fd_ >= 0 && status >= 200 && status < 300) {
+    // A reply without a size of its own is counted as it comes.
+    if (written_ + static_cast<curl_off_t>(n) > maxBytes_) {
+      dataFailed_ = true;
+      dataError_ = "the reply is larger than " + LimitText();
+      return 0;
+    }
+    written_ += static_cast<curl_off_t>(n);
     size_t done = 0;
     while (done < n) {
       ssize_t w = write(fd_, data + done, n - done);
@@ -192,6 +201,11 @@ size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self) {
   // Interim replies (100 Continue) come first; the last status line is the reply's own.
   if (line.substr(0, 5) == "HTTP/") static_cast<Transfer*>(self)->statusLine_ = std::string(line);
   return n;
+}
+
+std::string Transfer::LimitText() const {
+  if (maxBytes_ % (1024 * 1024) == 0) return std::to_string(maxBytes_ / (1024 * 1024)) + " MiB";
+  return std::to_string(maxBytes_) + " bytes";
 }
 
 namespace {

@@ -21,7 +21,8 @@ class Transfer final : public WebRequest {
   static constexpr curl_off_t kTextLimit = 1024 * 1024;
   static constexpr int kMaxRedirects = 5;
 
-  Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path);
+  // `maxBytes` bounds a download's file; text replies keep kTextLimit.
+  Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path, curl_off_t maxBytes);
   ~Transfer() override;
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -49,6 +50,7 @@ class Transfer final : public WebRequest {
   bool Configure(const std::string& address);
   void FollowRedirect(const std::string& target);
   bool OpenPartFile();
+  std::string LimitText() const;  // "1 MiB", "32 MiB", "5000 bytes"
   void DropPartFile();
   void CompleteDownload();
 
@@ -57,6 +59,8 @@ class Transfer final : public WebRequest {
   std::string path_;      // download target
   std::string partPath_;  // its temporary, while it exists
   int fd_ = -1;
+  curl_off_t maxBytes_ = kTextLimit;  // of a download's file
+  curl_off_t written_ = 0;            // into the temporary, this hop
   std::vector<FormField> pendingFields_;
   std::string body_;      // the encoded form
   bool posting_ = false;  // the current hop sends the form

@@ -11,8 +11,8 @@ double stallLimit = kDefaultStallLimit;
 const bool kReset = engine::OnProcessReset([] { stallLimit = kDefaultStallLimit; });
 
 std::shared_ptr<WebRequest> Begin(Transfer::Kind kind, std::string url, std::vector<FormField> fields,
-                                  std::string path) {
-  auto t = std::make_shared<Transfer>(kind, std::move(url), std::move(fields), std::move(path));
+                                  std::string path, std::int64_t maxBytes = Transfer::kTextLimit) {
+  auto t = std::make_shared<Transfer>(kind, std::move(url), std::move(fields), std::move(path), maxBytes);
   t->Start();
   return t;
 }
@@ -38,8 +38,8 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<FormFi
   return Begin(Transfer::Kind::Post, std::move(url), std::move(fields), {});
 }
 
-std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string path) {
-  return Begin(Transfer::Kind::Download, std::move(url), {}, std::move(path));
+std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string path, std::int64_t maxBytes) {
+  return Begin(Transfer::Kind::Download, std::move(url), {}, std::move(path), maxBytes > 0 ? maxBytes : kDownloadLimit);
 }
 
 void SetStallLimit(double seconds) { stallLimit = seconds > 0 ? seconds : kDefaultStallLimit; }

@@ -42,6 +42,11 @@ bool IsRegularFile(const std::string& path);  // not through a link
 // Renames `from` to `to` (replacing it), after pending background writes of both.
 bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
 
+// When the file at `path` (not through a link) was created, in seconds since 1970: its
+// birth time where the file system keeps one, else its last modification. Nothing when
+// there is no such file.
+std::optional<double> CreationTime(const std::string& path);
+
 bool MakeDirs(const std::string& path);
 std::string Join(const std::string& folder, const std::string& name);
 

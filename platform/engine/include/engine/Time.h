@@ -16,6 +16,13 @@ class SystemClock final : public Clock {
   double Now() const override;
 };
 
+// The calendar: seconds since 1970 (UTC), as the system reports them. File times are
+// compared with this clock; tests inject a manual one to age files without waiting.
+class SystemWallClock final : public Clock {
+ public:
+  double Now() const override;
+};
+
 class ManualClock final : public Clock {
  public:
   double Now() const override { return now_; }
@@ -35,6 +42,7 @@ class Time {
   static float unscaledDeltaTime();  // real frame time
   static double time();              // scaled seconds since start
   static double unscaledTime();      // real seconds since start
+  static double wallTime();          // the world's wall clock: seconds since 1970 (UTC)
   static float fixedDeltaTime();     // physics step, 0.02 s
   static int frameCount();
   static int targetFrameRate();

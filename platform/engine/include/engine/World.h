@@ -44,6 +44,7 @@ class System {
 
 struct WorldConfig {
   Clock* clock = nullptr;     // not owned; nullptr: a system clock
+  Clock* wallClock = nullptr; // not owned; seconds since 1970; nullptr: the system's calendar
   bool headless = false;      // no window, no audio device
   std::string dataDir;        // persistent data folder; empty: the XDG data folder
   std::vector<std::string> assetRoots;  // empty: the built-in asset folders
@@ -62,6 +63,7 @@ class World {
   const WorldConfig& config() const { return config_; }
   bool headless() const { return config_.headless; }
   Clock& clock() const { return *clock_; }
+  Clock& wallClock() const { return *wallClock_; }
 
   // Runs one frame.
   void Tick();
@@ -191,6 +193,8 @@ class World {
   WorldConfig config_;
   std::unique_ptr<Clock> ownClock_;
   Clock* clock_ = nullptr;
+  std::unique_ptr<Clock> ownWallClock_;
+  Clock* wallClock_ = nullptr;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   int nextSceneHandle_ = 1;

@@ -9,13 +9,14 @@
 // Only https addresses, and http ones to a loopback host (127.0.0.1, ::1, localhost),
 // are fetched, also along redirects (at most 5); TLS certificates and host names are
 // verified. A text reply larger than 1 MiB fails as a data-processing error; a download
-// streams to its file. A transfer that moves no byte for the stall limit (a setting,
+// streams to its file and fails the same way once it passes its own bound. A transfer that moves no byte for the stall limit (a setting,
 // 60 s by default) fails as a connection error. Nothing else times out or is retried.
 //
 // Releasing a request (Release, or dropping the last handle) cancels it at once; a
 // request whose world goes ends with it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,9 +42,12 @@ class WebRequest {
  public:
   static std::shared_ptr<WebRequest> Get(std::string url);
   static std::shared_ptr<WebRequest> Post(std::string url, std::vector<FormField> fields);
+  // Downloads larger than this fail unless the caller gives its own bound.
+  static constexpr std::int64_t kDownloadLimit = 256ll * 1024 * 1024;
   // The reply's bytes go to `path` (written to a temporary beside it, renamed into place
-  // only when complete).
-  static std::shared_ptr<WebRequest> Download(std::string url, std::string path);
+  // only when complete). A reply of more than `maxBytes` is abandoned and leaves nothing.
+  static std::shared_ptr<WebRequest> Download(std::string url, std::string path,
+                                              std::int64_t maxBytes = kDownloadLimit);
 
   virtual ~WebRequest() = default;
 

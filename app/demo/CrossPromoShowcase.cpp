@@ -1,0 +1,107 @@
+#include "app/demo/CrossPromoShowcase.h"
+
+#include "core/LUDSettings.h"
+#include "core/SharedUtils.h"
+#include "crosspromo/CreativeLink.h"
+#include "crosspromo/TolvarAds.h"
+#include "crosspromo/TolvarAdsInterstitial.h"
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/World.h"
+#include "mediation/VTSettings.h"
+#include "render/ImageCodec.h"
+#include "render/Textures.h"
+
+namespace app::demo {
+
+namespace {
+
+using TolvarInteractive::Shared::AdTypes;
+using TolvarInteractive::TolvarAds::TolvarAds;
+using TolvarInteractive::Vantrel::VTSettings;
+
+render::TexturePtr Picture(const std::string& link) {
+  auto path = TolvarInteractive::TolvarAds::CreativeLocalPath(engine::Application::persistentDataPath(), link);
+  if (!path) return nullptr;
+  auto image = render::LoadImageFile(*path);
+  return image ? render::MakeTexture(std::move(*image), link) : nullptr;
+}
+
+class CrossPromoShowcase : public engine::Component {
+  ENGINE_COMPONENT(CrossPromoShowcase)
+ public:
+  AdTypes kind = AdTypes::ICON;
+
+  void Start() override {
+    TolvarInteractive::Ludora::Settings::LUDSettings::OverrideSharedData();
+    // What the cross-promotion does is the point of the hook.
+    TolvarInteractive::Shared::SharedUtils::EnableLogs = true;
+    VTSettings& vt = VTSettings::Instance();
+    vt.enableIconAd = kind == AdTypes::ICON;
+    vt.enableBannerAd = kind == AdTypes::BANNER;
+    vt.enableInterstitialAd = kind == AdTypes::INTERSTITIAL;
+    vt.enableNativeAd = kind == AdTypes::NATIVE;
+    vt.enableIntersitialVideoAd = vt.enableVideoAd = vt.enableNativeVideoAd = false;
+    ads_ = gameObject().AddComponent<TolvarAds>();
+    ads_->Initialize();
+  }
+
+  void Update() override {
+    if (shown_ || !ads_) return;
+    switch (kind) {
+      case AdTypes::ICON:
+        if (ads_->isIconAdReady) ads_->ShowIconAd(), shown_ = true;
+        break;
+      case AdTypes::BANNER:
+        if (ads_->isBannerAdReady) ads_->ShowBannerAd(), shown_ = true;
+        break;
+      case AdTypes::NATIVE:
+        if (ads_->isNativeAdReady) shown_ = ads_->ShowNativeAd();
+        break;
+      case AdTypes::INTERSTITIAL:
+        if (ads_->isInterstitialAdReady) ShowInterstitial();
+        break;
+      default:
+        break;
+    }
+  }
+
+  template <class V>
+  void VisitFields(V&) {}
+
+ private:
+  void ShowInterstitial() {
+    shown_ = true;
+    const auto& ad = ads_->adData[static_cast<size_t>(ads_->InterstitialAds[static_cast<size_t>(ads_->currentInterstitial)])];
+    ads_->interstitialIcon = Picture(ad.iconFileLink);
+    ads_->interstitialAdImage = Picture(ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)]);
+    engine::GameObject* made = engine::Instantiate(ads_->TemplateOf(AdTypes::INTERSTITIAL));
+    auto* view = made ? made->GetComponent<TolvarInteractive::TolvarAds::TolvarAdsInterstitial>() : nullptr;
+    if (view) view->CreateAd(ad.name, ad.promoMessage ? ad.promoMessage->front() : "", ad.downloadLink, ads_);
+  }
+
+  TolvarAds* ads_ = nullptr;
+  bool shown_ = false;
+};
+
+REGISTER_COMPONENT(CrossPromoShowcase);
+
+}  // namespace
+
+bool InstallCrossPromoShowcase(const std::string& kind) {
+  AdTypes type;
+  if (kind == "Icon") type = AdTypes::ICON;
+  else if (kind == "Banner") type = AdTypes::BANNER;
+  else if (kind == "Interstitial") type = AdTypes::INTERSTITIAL;
+  else if (kind == "Native") type = AdTypes::NATIVE;
+  else return false;
+  engine::GameObject* host = engine::World::Get().CreateObject("CrossPromoShowcase");
+  // Made before the first scene loads: it must outlive that load.
+  engine::DontDestroyOnLoad(host);
+  host->AddComponent<CrossPromoShowcase>()->kind = type;
+  return true;
+}
+
+}  // namespace app::demo

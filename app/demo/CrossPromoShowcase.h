@@ -1,0 +1,15 @@
+// A hook for looking at the cross-promotion advertisements before the mediation controller
+// forwards to them: `trooper --crosspromo-showcase KIND` (Icon, Banner, Interstitial or
+// Native) starts the cross-promotion component against the run's product server and shows
+// that kind once it is ready. The interstitial's show gate belongs to the controller and is
+// closed in this build, so the hook fills that view itself.
+#pragma once
+
+#include <string>
+
+namespace app::demo {
+
+// False (and nothing installed) for a kind it does not know.
+bool InstallCrossPromoShowcase(const std::string& kind);
+
+}  // namespace app::demo

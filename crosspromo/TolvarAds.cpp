@@ -1,0 +1,670 @@
+#include "crosspromo/TolvarAds.h"
+
+#include <algorithm>
+#include <random>
+
+#include "core/LUDSettings.h"
+#include "core/ServerUrl.h"
+#include "core/SharedUtils.h"
+#include "core/TolvarUtils.h"
+#include "crosspromo/CreativeCache.h"
+#include "crosspromo/CreativeLink.h"
+#include "crosspromo/CrossPromoReplies.h"
+#include "crosspromo/TolvarAdsBanner.h"
+#include "crosspromo/TolvarAdsIcon.h"
+#include "crosspromo/TolvarAdsInterstitial.h"
+#include "crosspromo/TolvarAdsNative.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+#include "engine/Registry.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "mediation/VTSettings.h"
+#include "mediation/Vantrel.h"
+#include "render/ImageCodec.h"
+#include "render/Textures.h"
+#include "web/WebRequest.h"
+
+REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAds);
+
+namespace TolvarInteractive::TolvarAds {
+
+using Ludora::Settings::LUDSettings;
+using Shared::SharedUtils;
+using Vantrel::VTSettings;
+
+OnAdsInitialize TolvarAds::OnAdsInitialized;
+onVideoAdReady TolvarAds::OnVideoAdReady;
+OnAdsInitializeFail TolvarAds::OnAdsInitializeFailed;
+OnAdDisplay TolvarAds::OnAdDisplayed;
+
+namespace {
+
+[[maybe_unused]] const bool kReset = engine::OnProcessReset([] {
+  TolvarAds::OnAdsInitialized.Clear();
+  TolvarAds::OnVideoAdReady.Clear();
+  TolvarAds::OnAdsInitializeFailed.Clear();
+  TolvarAds::OnAdDisplayed.Clear();
+});
+
+constexpr const char* kProjectsPath = "/tolvarads/scripts/fetchcpproject.php";
+constexpr const char* kLinksPath = "/tolvarads/scripts/fetchcpadurl.php";
+
+struct TemplateName {
+  AdTypes kind;
+  const char* name;
+  const char* view;
+};
+constexpr TemplateName kTemplates[] = {
+    {AdTypes::ICON, "/IconAd", "TolvarAdsIcon"},
+    {AdTypes::BANNER, "/BannerAd", "TolvarAdsBanner"},
+    {AdTypes::INTERSTITIAL, "/InterstitialAd", "TolvarAdsInterstitial"},
+    {AdTypes::INTERSTITIALVIDEO, "/InterstitialVideoAd", "TolvarAdsInterstitialVideo"},
+    {AdTypes::NATIVE, "/NativeAd", "TolvarAdsNative"},
+    {AdTypes::NATIVEVIDEO, "/NativeVideoAd", "TolvarAdsNativeVideo"},
+    {AdTypes::VIDEO, "/VideoAd", "TolvarAdsVideo"},
+};
+
+// A template file whose root carries the view component of its kind.
+bool IsViewTemplate(const engine::Json* file, std::string_view view) {
+  if (!file || !file->is_object() || !file->contains("objects")) return false;
+  const engine::Json& objects = (*file)["objects"];
+  if (!objects.is_array() || objects.empty() || !objects[0].is_object() || !objects[0].contains("components"))
+    return false;
+  const engine::Json& components = objects[0]["components"];
+  if (!components.is_array()) return false;
+  for (const engine::Json& c : components)
+    if (c.is_object() && c.contains("type") && c["type"].is_string() && c["type"].get<std::string>() == view)
+      return true;
+  return false;
+}
+
+// The signature travels in both forms: only to https, or http on the loopback host.
+bool MaySend(const std::string& url) {
+  if (Shared::MayCarrySignature(url)) return true;
+  engine::Log::Error(SharedUtils::Redact("TolvarAds: not sending the project signature to " + url +
+                                         " (only https, or http to the loopback host)"));
+  return false;
+}
+
+void AddUnique(std::vector<int32_t>& list, int32_t i) {
+  if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
+}
+
+// Adds one, wrapping to 0 at the length of its link list.
+void Advance(int32_t& counter, size_t count) {
+  ++counter;
+  if (counter < 0 || static_cast<size_t>(counter) >= count) counter = 0;
+}
+
+std::string At(const std::vector<std::string>& links, int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < links.size() ? links[static_cast<size_t>(index)] : std::string();
+}
+
+std::mt19937& PromoRandom() {
+  static std::mt19937 rng{std::random_device{}()};
+  return rng;
+}
+
+void DestroyPicture(render::TexturePtr& picture) { picture.reset(); }
+
+template <class View>
+void DestroyViews() {
+  for (View* view : engine::World::Get().FindObjectsOfType<View>()) engine::Destroy(&view->gameObject());
+}
+
+}  // namespace
+
+void TolvarAds::OnDestroy() {
+  if (auto* world = engine::World::Current()) {
+    for (; sceneSubscriptions_ > 0; --sceneSubscriptions_) world->activeSceneChanged.Remove(this, &TolvarAds::OnSceneChanged);
+  }
+  // Static events outlive this component: no handler of it may stay behind.
+  while (OnVideoAdReady.Count() > 0) {
+    const size_t before = OnVideoAdReady.Count();
+    OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
+    if (OnVideoAdReady.Count() == before) break;
+  }
+}
+
+// ---- 7.1: start-up and the catalogue ----------------------------------------------------
+
+void TolvarAds::Initialize() {
+  if (isInitialized) return;
+  LoadTemplates();
+  StartCoroutine(FetchProjectsMeta());
+  engine::World::Get().activeSceneChanged.Add(this, &TolvarAds::OnSceneChanged);
+  ++sceneSubscriptions_;
+}
+
+engine::Routine TolvarAds::FetchProjectsMeta() {
+  if (SharedUtils::ProjectID == -1) {
+    SharedUtils::ShowError_VT("Project Id Not Created. Sync Project First");
+    co_return;
+  }
+  const std::string url = Shared::JoinServerUrl(LUDSettings::GetServerBaseURL(), kProjectsPath);
+  if (!MaySend(url)) co_return;
+  ProjectsReplyResult read;
+  {
+    auto request = web::WebRequest::Post(url, {{"ProjectId", std::to_string(SharedUtils::ProjectID)},
+                                               {"Signature", SharedUtils::Signature},
+                                               {"Platform", std::string(engine::ToName(SharedUtils::Platform))},
+                                               {"Brand", std::string(engine::ToName(SharedUtils::Brand))},
+                                               {"Category", std::string(engine::ToName(SharedUtils::Category))}});
+    co_await web::WaitForRequest(*request);
+    if (request->result() != web::Result::Success) {
+      SharedUtils::ShowError_VT(request->error());
+      co_return;
+    }
+    if (SharedUtils::HasError_VT(request->text())) co_return;
+    read = ReadProjectsReply(request->text());
+  }
+  if (read.kind != ProjectsReplyKind::Read) co_return;
+  projects = read.reply.projects;
+  StartCoroutine(ConfigureBaseAds(std::move(read.reply.projects), std::move(read.reply.promoTxt)));
+}
+
+engine::Routine TolvarAds::ConfigureBaseAds(std::vector<int32_t> ids, std::vector<PromoText> promoTxt) {
+  const std::string url = Shared::JoinServerUrl(LUDSettings::GetServerBaseURL(), kLinksPath);
+  if (!MaySend(url)) co_return;
+  std::vector<web::FormField> fields;
+  for (size_t i = 0; i < ids.size(); ++i)
+    fields.push_back({"ProjectId" + std::to_string(i + 1), std::to_string(ids[i])});
+  fields.push_back({"Signature", SharedUtils::Signature});
+  fields.push_back({"Platform", std::string(engine::ToName(SharedUtils::Platform))});
+  fields.push_back({"Count", std::to_string(ids.size())});
+  std::vector<CrossPromoURL> links;
+  {
+    auto request = web::WebRequest::Post(url, std::move(fields));
+    co_await web::WaitForRequest(*request);
+    if (request->result() != web::Result::Success) {
+      SharedUtils::ShowError_VT(request->error());
+      co_return;
+    }
+    if (SharedUtils::HasError_VT(request->text())) {
+      SharedUtils::ShowError_VT(request->text());
+      co_return;
+    }
+    links = ReadLinksReply(request->text());
+  }
+  BuildCatalogue(ids, promoTxt, links);
+  isInitialized = true;
+  ShuffleAdCounters();
+  CleanExtraAds();
+  if (adData.empty()) {
+    SharedUtils::ShowWarning_VT("No Ids Fetched. Please check the server");
+    co_return;
+  }
+  if (OnAdsInitialized.HasListeners()) OnAdsInitialized.Invoke();
+  RequestEnabledKinds();
+}
+
+void TolvarAds::BuildCatalogue(const std::vector<int32_t>& ids, const std::vector<PromoText>& promoTxt,
+                               const std::vector<CrossPromoURL>& links) {
+  for (size_t p = 0; p < ids.size(); ++p) {
+    const int32_t i = static_cast<int32_t>(adData.size());
+    adData.push_back(AdData{});
+    adData.back().project = ids[p];
+    bool first = true;
+    for (const CrossPromoURL& link : links) {
+      if (link.Project != ids[p]) continue;
+      AdData& ad = adData.back();
+      if (first) {
+        first = false;
+        ad.name = link.Name;
+        ad.downloadLink = link.DownloadLink;
+        ad.promoMessage = GetPromoMessages(ids[p], promoTxt);
+        ad.interstitialFileLink = GetLinks(ids[p], AdTypes::INTERSTITIAL, links);
+        ad.videoFileLink = GetLinks(ids[p], AdTypes::VIDEO, links);
+        ad.interstitialVideoLink = GetLinks(ids[p], AdTypes::INTERSTITIALVIDEO, links);
+      }
+      const bool hasFile = !link.FileLink.empty();
+      switch (static_cast<AdTypes>(link.AdType)) {
+        case AdTypes::ICON:
+          ad.iconFileLink = link.FileLink;
+          if (hasFile) AddUnique(IconAds, i), AddUnique(BannerAds, i);
+          break;
+        case AdTypes::INTERSTITIAL:
+          if (hasFile) AddUnique(InterstitialAds, i), AddUnique(NativeAds, i);
+          break;
+        case AdTypes::VIDEO:
+          if (hasFile) AddUnique(VideoAds, i);
+          break;
+        case AdTypes::INTERSTITIALVIDEO:
+          if (hasFile) AddUnique(InterstitialVideoAds, i), AddUnique(NativeVideoAds, i);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+std::vector<std::string> TolvarAds::GetLinks(int32_t project, AdTypes adType, const std::vector<CrossPromoURL>& url) {
+  std::vector<std::string> out;
+  for (const CrossPromoURL& u : url)
+    if (u.AdType == static_cast<int32_t>(adType) && u.Project == project) out.push_back(u.FileLink);
+  return out;
+}
+
+std::optional<std::vector<std::string>> TolvarAds::GetPromoMessages(int32_t project,
+                                                                    const std::vector<PromoText>& promoText) {
+  std::vector<std::string> out;
+  for (const PromoText& t : promoText)
+    if (t.Project == project) out.push_back(t.PromoMessage);
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+void TolvarAds::ShuffleAdCounters() {
+  for (std::vector<int32_t>* list :
+       {&IconAds, &BannerAds, &InterstitialAds, &InterstitialVideoAds, &VideoAds, &NativeAds, &NativeVideoAds}) {
+    ++seedValue;
+    Shared::TolvarUtils::Shuffle(*list, seedValue);
+  }
+}
+
+void TolvarAds::RequestEnabledKinds() {
+  if (VTSettings::EnableIconAd()) RequestIconAd();
+  if (VTSettings::EnableBannerAd()) RequestBanneAd();
+  if (VTSettings::EnableInterstitialAd()) RequestInterstitialAd();
+  if (VTSettings::EnableIntersitialVideoAd()) RequestInterstitialVideoAd();
+  if (VTSettings::EnableVideoAd()) RequestVideoAd();
+  if (VTSettings::EnableNativeAd()) RequestNativeAd();
+  if (VTSettings::EnableNativeVideoAd()) RequestNativeVideoAd();
+}
+
+// ---- 7.2: requests, downloads and the cache -------------------------------------------
+
+std::optional<TolvarAds::KindState> TolvarAds::StateOf(AdTypes adType) {
+  switch (adType) {
+    case AdTypes::ICON: return KindState{&IconAds, &currentIcon, &isIconAdReady, &iconFilesCounter};
+    case AdTypes::BANNER: return KindState{&BannerAds, &currentBanner, &isBannerAdReady, &bannerFilesCounter};
+    case AdTypes::INTERSTITIAL:
+      return KindState{&InterstitialAds, &currentInterstitial, &isInterstitialAdReady, &interstitialFilesCounter};
+    case AdTypes::INTERSTITIALVIDEO:
+      return KindState{&InterstitialVideoAds, &currentInterstitialVideo, &isInterstitialVideoAdReady,
+                       &interstitialVideoFilesCounter};
+    case AdTypes::VIDEO: return KindState{&VideoAds, &currentVideo, &isVideoAdReady, &videoFilesCounter};
+    case AdTypes::NATIVE: return KindState{&NativeAds, &currentNative, &isNativeAdReady, &nativeFilesCounter};
+    case AdTypes::NATIVEVIDEO:
+      return KindState{&NativeVideoAds, &currentNativeVideo, &isNativeVideoAdReady, &nativeVideoFilesCounter};
+    default: return std::nullopt;
+  }
+}
+
+void TolvarAds::RequestIconAd() { Request(AdTypes::ICON); }
+void TolvarAds::RequestBanneAd() { Request(AdTypes::BANNER); }
+void TolvarAds::RequestInterstitialAd() { Request(AdTypes::INTERSTITIAL); }
+void TolvarAds::RequestInterstitialVideoAd() { Request(AdTypes::INTERSTITIALVIDEO); }
+void TolvarAds::RequestVideoAd() { Request(AdTypes::VIDEO); }
+void TolvarAds::RequestNativeAd() { Request(AdTypes::NATIVE); }
+void TolvarAds::RequestNativeVideoAd() { Request(AdTypes::NATIVEVIDEO); }
+
+void TolvarAds::Request(AdTypes adType) {
+  std::optional<KindState> kind = StateOf(adType);
+  if (!kind) return;
+  if (!isInitialized || kind->list->empty()) {
+    Initialize();
+    return;
+  }
+  *kind->ready = false;
+  AdRequestHandler(adType);
+}
+
+void TolvarAds::SetNextAdCounter(AdTypes adType) {
+  std::optional<KindState> kind = StateOf(adType);
+  if (!kind) return;
+  ++*kind->position;
+  if (static_cast<size_t>(*kind->position) >= kind->list->size()) {
+    ++seedValue;
+    Shared::TolvarUtils::Shuffle(*kind->list, seedValue);
+    *kind->position = 0;
+  }
+}
+
+AdData* TolvarAds::Current(AdTypes adType) {
+  std::optional<KindState> kind = StateOf(adType);
+  if (!kind || *kind->position < 0 || static_cast<size_t>(*kind->position) >= kind->list->size()) return nullptr;
+  const int32_t index = (*kind->list)[static_cast<size_t>(*kind->position)];
+  if (index < 0 || static_cast<size_t>(index) >= adData.size()) return nullptr;
+  return &adData[static_cast<size_t>(index)];
+}
+
+std::string TolvarAds::StillLink(const AdData& ad) { return At(ad.interstitialFileLink, ad.interstitialFileCounter); }
+
+void TolvarAds::AdRequestHandler(AdTypes adType) {
+  if (!StateOf(adType)) return;
+  SetNextAdCounter(adType);
+  AdData* P = Current(adType);
+  if (!P) return;
+  std::vector<std::string> links;
+  switch (adType) {
+    case AdTypes::ICON:
+    case AdTypes::BANNER:
+      links = {P->iconFileLink};
+      break;
+    case AdTypes::INTERSTITIAL:
+    case AdTypes::NATIVE:
+      Advance(P->interstitialFileCounter, P->interstitialFileLink.size());
+      links = {StillLink(*P), P->iconFileLink};
+      break;
+    case AdTypes::VIDEO:
+      Advance(P->videoFileCounter, P->videoFileLink.size());
+      links = {At(P->videoFileLink, P->videoFileCounter)};
+      break;
+    case AdTypes::INTERSTITIALVIDEO:
+      Advance(P->interstitialVideoCounter, P->interstitialVideoLink.size());
+      Advance(P->interstitialFileCounter, P->interstitialFileLink.size());
+      links = {At(P->interstitialVideoLink, P->interstitialVideoCounter), StillLink(*P), P->iconFileLink};
+      break;
+    case AdTypes::NATIVEVIDEO:
+      Advance(P->interstitialVideoCounter, P->interstitialVideoLink.size());
+      links = {At(P->interstitialVideoLink, P->interstitialVideoCounter), P->iconFileLink};
+      break;
+    default:
+      return;
+  }
+  const int32_t n = static_cast<int32_t>(links.size());
+  const int32_t project = P->project;
+  for (const std::string& link : links) {
+    // A refused link is logged and counts nothing: the kind stays not ready.
+    std::optional<std::string> path = LocalPath(link);
+    if (!path) continue;
+    const std::optional<double> age = FileExists(*path) ? FileAgeHours(*path) : std::nullopt;
+    if (age && IsFileFresh(*age)) {
+      AdRequestCompleted(adType, n);
+    } else {
+      StartCoroutine(
+          AdDownloadHandler(CreativeDownloadUrl(LUDSettings::GetServerBaseURL(), link), link, adType, n, project));
+    }
+  }
+}
+
+engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::string link, AdTypes adType,
+                                             int32_t totalFiles, int32_t project) {
+  const std::string data = engine::Application::persistentDataPath();
+  const std::string folder = engine::Files::Join(data, std::to_string(project));
+  if (!engine::Files::Exists(folder)) engine::Files::MakeDirs(folder);
+  // Checked again now that the folder exists: a link planted there must not lead out.
+  std::string why;
+  const std::optional<std::string> saveURL = CreativeLocalPath(data, link, &why);
+  if (!saveURL) {
+    engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link + "' refused: " + why));
+    co_return;
+  }
+  bool ok = false;
+  {
+    auto request = web::WebRequest::Download(downloadURL, *saveURL, kMaxCreativeBytes);
+    co_await web::WaitForRequest(*request);
+    ok = request->result() == web::Result::Success;
+    if (!ok) SharedUtils::ShowWarning_VT("Ads download Failed." + request->error());
+  }
+  if (!ok) co_return;
+  co_await engine::WaitForSecondsRealtime(1);
+  AdRequestCompleted(adType, totalFiles);
+  SharedUtils::ShowWarning_VT("Ads download Complete.");
+}
+
+bool TolvarAds::IsFileFresh(double hours) { return hours < kFreshHours; }
+
+void TolvarAds::AdRequestCompleted(AdTypes adType, int32_t TotalFiles) {
+  std::optional<KindState> kind = StateOf(adType);
+  if (!kind) return;
+  ++*kind->filesCounter;
+  if (*kind->filesCounter == TotalFiles) {
+    *kind->filesCounter = 0;
+    *kind->ready = true;
+    if (adType == AdTypes::VIDEO && OnVideoAdReady.HasListeners()) OnVideoAdReady.Invoke();
+  }
+}
+
+bool TolvarAds::FileExists(const std::string& path) { return engine::Files::IsRegularFile(path); }
+
+void TolvarAds::CleanExtraAds() {
+  RemoveStaleProjectFolders(engine::Application::persistentDataPath(), projects);
+}
+
+std::optional<std::string> TolvarAds::LocalPath(const std::string& link) const {
+  std::string why;
+  std::optional<std::string> path = CreativeLocalPath(engine::Application::persistentDataPath(), link, &why);
+  if (!path)
+    engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link.substr(0, 300) + "' refused: " + why));
+  return path;
+}
+
+// ---- 7.3: display and lifecycle -------------------------------------------------------
+
+void TolvarAds::LoadTemplates() {
+  const std::string folder =
+      std::string(kTemplateFolder) + std::string(engine::ToName(SharedUtils::GameOrientation));
+  for (const TemplateName& t : kTemplates) {
+    const std::string path = folder + t.name;
+    engine::TemplateRef& slot = templates_[static_cast<size_t>(t.kind)];
+    slot = {};
+    if (IsViewTemplate(engine::Resources::LoadJson(path), t.view)) slot.path = path;
+  }
+}
+
+const engine::TemplateRef& TolvarAds::TemplateOf(AdTypes adType) const {
+  static const engine::TemplateRef kNone;
+  const auto i = static_cast<size_t>(adType);
+  return i < templates_.size() ? templates_[i] : kNone;
+}
+
+template <class View>
+View* TolvarAds::KeptOrNewView(engine::Ref<View>& kept, AdTypes adType) {
+  if (kept) return kept.get();
+  const engine::TemplateRef& tmpl = TemplateOf(adType);
+  if (tmpl.empty()) {
+    SharedUtils::ShowWarning_VT(std::string(engine::ToName(adType)) + " Ad has no view template");
+    return nullptr;
+  }
+  engine::GameObject* made = engine::Instantiate(tmpl);
+  View* view = made ? made->GetComponent<View>() : nullptr;
+  kept = view;
+  return view;
+}
+
+std::optional<render::TexturePtr> TolvarAds::Decode(const std::optional<std::string>& path) const {
+  if (!path || !FileExists(*path)) return std::nullopt;
+  std::optional<render::Image> image = render::LoadImageFile(*path);
+  if (!image) return std::nullopt;
+  return render::MakeTexture(std::move(*image), *path);
+}
+
+std::string TolvarAds::GetPromoText(int32_t adIndex) {
+  if (adIndex < 0 || static_cast<size_t>(adIndex) >= adData.size()) return {};
+  const auto& messages = adData[static_cast<size_t>(adIndex)].promoMessage;
+  // A project without messages shows none.
+  if (!messages || messages->empty()) return {};
+  std::uniform_int_distribution<size_t> pick(0, messages->size() - 1);
+  return (*messages)[pick(PromoRandom())];
+}
+
+void TolvarAds::ShowIconAd() {
+  if (!VTSettings::EnableIconAd() || !isIconAdReady) {
+    SharedUtils::ShowWarning_VT("Icon Ad either not enabled or not ready!");
+    return;
+  }
+  AdData* P = Current(AdTypes::ICON);
+  if (!P) return;
+  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->iconFileLink));
+  if (!picture) return;
+  DestroyPicture(icon);
+  icon = *picture;
+  TolvarAdsIcon* view = KeptOrNewView(iconView_, AdTypes::ICON);
+  if (!view) return;
+  view->CreateAd(this, P->name, P->downloadLink);
+  RequestIconAd();
+}
+
+void TolvarAds::ShowBannerAd() {
+  if (!VTSettings::EnableBannerAd() || !isBannerAdReady) {
+    SharedUtils::ShowWarning_VT("Banner Ad either not enabled or not ready!");
+    return;
+  }
+  DestroyPicture(bannerIcon);
+  AdData* P = Current(AdTypes::BANNER);
+  if (!P) return;
+  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->iconFileLink));
+  if (!picture) return;
+  bannerIcon = *picture;
+  TolvarAdsBanner* view = KeptOrNewView(bannerView_, AdTypes::BANNER);
+  if (!view) return;
+  view->CreateAd(bannerIcon, P->name, GetPromoText(BannerAds[static_cast<size_t>(currentBanner)]), P->downloadLink);
+  RequestBanneAd();
+}
+
+bool TolvarAds::ShowInterstitialAd() {
+  if (!Vantrel::Vantrel::CanShowAd()) {
+    SharedUtils::ShowMessage_VT("Cannot show interstitial before 30 seconds !");
+    return false;
+  }
+  if (!VTSettings::EnableInterstitialAd() || !isInterstitialAdReady) {
+    SharedUtils::ShowWarning_VT("Interstitial Ad either not enabled or not ready!");
+    return false;
+  }
+  DestroyPicture(interstitialIcon);
+  DestroyPicture(interstitialAdImage);
+  AdData* P = Current(AdTypes::INTERSTITIAL);
+  if (!P) return false;
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->iconFileLink));
+  if (!iconPicture) return false;
+  std::optional<render::TexturePtr> still = Decode(LocalPath(StillLink(*P)));
+  if (!still) return false;
+  interstitialIcon = *iconPicture;
+  interstitialAdImage = *still;
+  // A new view at every show.
+  engine::Ref<TolvarAdsInterstitial> fresh;
+  TolvarAdsInterstitial* view = KeptOrNewView(fresh, AdTypes::INTERSTITIAL);
+  if (!view) return false;
+  interstitialView_ = view;
+  view->CreateAd(P->name, GetPromoText(InterstitialAds[static_cast<size_t>(currentInterstitial)]), P->downloadLink,
+                 this);
+  RequestInterstitialAd();
+  return true;
+}
+
+bool TolvarAds::ShowInterstitialVideoAd() {
+  if (!Vantrel::Vantrel::CanShowAd()) {
+    SharedUtils::ShowMessage_VT("Cannot show interstitial before 30 seconds !");
+    return false;
+  }
+  // Its view plays a video: not in this build, so the kind is never ready to show.
+  SharedUtils::ShowWarning_VT("Interstitial Video Ad either not enabled or not ready!");
+  return false;
+}
+
+void TolvarAds::ShowVideoAd() {
+  OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
+  if (!VTSettings::EnableVideoAd()) {
+    SharedUtils::ShowWarning_VT("Video Ad either not enabled or not ready!");
+    return;
+  }
+  // No video view in this build: the show waits for the next ready video, as when none is ready.
+  OnVideoAdReady.Add(this, &TolvarAds::ShowVideoAd);
+  SharedUtils::ShowWarning_VT("Video Ad not ready yet!");
+}
+
+void TolvarAds::ShowVideoWithPosition(float, float) {
+  OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
+  if (!VTSettings::EnableVideoAd()) {
+    SharedUtils::ShowWarning_VT("Video Ad not enabled !");
+    return;
+  }
+  OnVideoAdReady.Add(this, &TolvarAds::ShowVideoAd);
+  SharedUtils::ShowWarning_VT("Video Ad not ready yet!");
+}
+
+bool TolvarAds::ShowNativeAd() {
+  if (!VTSettings::EnableNativeAd() || !isNativeAdReady) {
+    SharedUtils::ShowWarning_VT("Native Ad either not enabled or not ready!");
+    return false;
+  }
+  DestroyPicture(nativeAdImage);
+  DestroyPicture(nativeIcon);
+  AdData* P = Current(AdTypes::NATIVE);
+  if (!P) return false;
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->iconFileLink));
+  if (!iconPicture) return false;
+  std::optional<render::TexturePtr> still = Decode(LocalPath(StillLink(*P)));
+  if (!still) return false;
+  nativeIcon = *iconPicture;
+  nativeAdImage = *still;
+  TolvarAdsNative* view = KeptOrNewView(nativeView_, AdTypes::NATIVE);
+  if (!view) return false;
+  view->CreateAd(this, P->name, GetPromoText(NativeAds[static_cast<size_t>(currentNative)]), P->downloadLink);
+  RequestNativeAd();
+  return true;
+}
+
+bool TolvarAds::ShowNativeAdWithPosition(float PosX, float PosY) {
+  if (!VTSettings::EnableNativeAd() || !isNativeAdReady) {
+    SharedUtils::ShowWarning_VT("Native Ad either not enabled or not ready!");
+    return false;
+  }
+  DestroyPicture(nativeAdImage);
+  DestroyPicture(nativeIcon);
+  AdData* P = Current(AdTypes::NATIVE);
+  if (!P) return false;
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->iconFileLink));
+  if (!iconPicture) return false;
+  std::optional<render::TexturePtr> still = Decode(LocalPath(StillLink(*P)));
+  if (!still) return false;
+  nativeIcon = *iconPicture;
+  nativeAdImage = *still;
+  TolvarAdsNative* view = KeptOrNewView(nativeView_, AdTypes::NATIVE);
+  if (!view) return false;
+  view->CreateAdWithPosition(this, PosX, PosY, P->name,
+                             GetPromoText(NativeAds[static_cast<size_t>(currentNative)]), P->downloadLink);
+  RequestNativeAd();
+  return true;
+}
+
+bool TolvarAds::ShowNativeVideoAd() {
+  // Its view plays a video: not in this build, so the kind is never ready to show.
+  SharedUtils::ShowWarning_VT("Native Video Ad either not enabled or not ready!");
+  return false;
+}
+
+void TolvarAds::DestroyAd(AdTypes adType) {
+  switch (adType) {
+    case AdTypes::ICON:
+      DestroyViews<TolvarAdsIcon>();
+      DestroyPicture(icon);
+      break;
+    case AdTypes::BANNER:
+      DestroyViews<TolvarAdsBanner>();
+      DestroyPicture(bannerIcon);
+      break;
+    case AdTypes::INTERSTITIAL:
+      DestroyViews<TolvarAdsInterstitial>();
+      DestroyPicture(interstitialIcon);
+      DestroyPicture(interstitialAdImage);
+      break;
+    case AdTypes::INTERSTITIALVIDEO:
+      DestroyPicture(interstitialIcon);
+      DestroyPicture(interstitialAdImage);
+      break;
+    case AdTypes::NATIVE:
+      DestroyViews<TolvarAdsNative>();
+      DestroyPicture(nativeIcon);
+      DestroyPicture(nativeAdImage);
+      break;
+    case AdTypes::NATIVEVIDEO:
+      DestroyPicture(nativeIcon);
+      DestroyPicture(nativeAdImage);
+      break;
+    default:
+      break;
+  }
+}
+
+void TolvarAds::OnSceneChanged(engine::SceneInfo, engine::SceneInfo next) {
+  if (next.name != "MainMenu") OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
+}
+
+}  // namespace TolvarInteractive::TolvarAds

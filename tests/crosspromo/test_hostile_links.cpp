@@ -1,0 +1,146 @@
+// Creative links from the network against the real product server, which serves whatever its
+// canned replies say: a hostile link is refused before any request or write, a server that
+// goes away mid-download leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "crosspromo/CreativeLink.h"
+#include "crosspromo/CrossPromoFixture.h"
+#include "server/ServerFixture.h"
+
+namespace {
+
+using namespace crosspromo_test;
+namespace fs = std::filesystem;
+
+struct HostileLink {
+  const char* name;
+  std::string link;
+  bool symlinkedFolder = false;  // project folder 12 is a link to a folder outside
+};
+void PrintTo(const HostileLink& c, std::ostream* os) { *os << c.name; }
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A product server whose two exchanges and creative paths answer from a script.
+class ScriptedServerTest : public CrossPromoTest {
+ protected:
+  // The game's side goes first: a connection it keeps open would hold the server's stop back.
+  ~ScriptedServerTest() override { world.reset(); }
+  void StartServer(const nlohmann::json& script) {
+    scriptFile_ = seeded_.dir().Write("script.json", script.dump());
+    std::vector<std::string> args = seeded_.ServeArgs();
+    args.insert(args.end(), {"--script", scriptFile_});
+    process_ = std::make_unique<server_test::ServerProcess>(args, seeded_.dir().file("server.log"));
+    ASSERT_NE(process_->port(), 0);
+    Configure("http://127.0.0.1:" + std::to_string(process_->port()));
+    auto& vt = TolvarInteractive::Vantrel::VTSettings::Instance();
+    vt.enableBannerAd = vt.enableInterstitialAd = vt.enableNativeAd = false;
+  }
+  static nlohmann::json Catalogue(const std::string& iconLink) {
+    return {{kProjectsPath, {{"body", ProjectsReply({12})}}},
+            {kLinksPath, {{"body", LinksReply({{12, AdTypes::ICON, iconLink}})}}}};
+  }
+  // Runs the exchanges and what they start; the creative requests the server saw.
+  std::vector<std::string> RunAds(int frames = 200) {
+    ads = world->CreateObject("Ads")->AddComponent<TolvarAds>();
+    ads->Initialize();
+    PumpUntil([&] { return ads->isInitialized; });
+    for (int i = 0; i < frames; ++i) {
+      if (auto* web = world->GetSystem<web::WebSystem>()) web->WaitForActivity(5);
+      Frame();
+    }
+    return CreativeRequests();
+  }
+  std::vector<std::string> CreativeRequests() {
+    std::vector<std::string> out;
+    std::istringstream log(ReadText(seeded_.dir().file("server.log")));
+    for (std::string line; std::getline(log, line);)
+      if (line.find(" /tolvarads/ads/") != std::string::npos) out.push_back(line);
+    return out;
+  }
+
+  server_test::SeededFolder seeded_;
+  std::string scriptFile_;
+  std::unique_ptr<server_test::ServerProcess> process_;
+};
+
+class HostileLinkTest : public ScriptedServerTest, public ::testing::WithParamInterface<HostileLink> {};
+
+TEST_P(HostileLinkTest, IsRefusedAndNothingIsWritten) {
+  const HostileLink& c = GetParam();
+  testing_support::TempDir outside;
+  if (c.symlinkedFolder) fs::create_directory_symlink(outside.path(), data.file("12"));
+  nlohmann::json script = Catalogue(c.link);
+  // The server would serve the file at any of these paths.
+  for (const std::string& served : {"/tolvarads/ads/" + c.link, std::string("/tolvarads/ads/x"),
+                                    std::string("/tolvarads/ads/12/icon.png")})
+    script[served] = {{"body", "creative bytes"}};
+  StartServer(script);
+  EXPECT_TRUE(RunAds().empty());
+  EXPECT_FALSE(ads->isIconAdReady);
+  EXPECT_TRUE(Logged("refused")) << "the refusal is logged";
+  // Nothing in the data folder but what was there, nothing outside it.
+  std::vector<std::string> written;
+  for (auto it = fs::recursive_directory_iterator(data.path()); it != fs::recursive_directory_iterator(); ++it)
+    if (!fs::is_directory(it->symlink_status()) && !fs::is_symlink(it->symlink_status()))
+      written.push_back(it->path().string());
+  for (const auto& w : written) EXPECT_EQ(fs::path(w).filename(), "SavedGame.json") << w;
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  EXPECT_FALSE(fs::exists(fs::path(data.path()).parent_path() / "x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CrossPromo, HostileLinkTest,
+    ::testing::Values(HostileLink{"DotDot", "../x"}, HostileLink{"Absolute", "/etc/passwd"},
+                      HostileLink{"DotDotInside", "12/../../x"}, HostileLink{"EncodedDotDot", "%2e%2e/x"},
+                      HostileLink{"Nul", std::string("12/icon.png\0.txt", 16)},
+                      HostileLink{"FourKiB", "12/" + std::string(4096, 'a')},
+                      HostileLink{"SymlinkedProjectFolder", "12/icon.png", true}),
+    [](const ::testing::TestParamInfo<HostileLink>& info) { return std::string(info.param.name); });
+
+// The server accepts the download and is stopped before it answers: the download fails,
+// logs, and leaves no file and no temporary.
+TEST_F(ScriptedServerTest, AServerThatGoesAwayMidDownloadLeavesNothing) {
+  nlohmann::json script = Catalogue("12/icon.png");
+  script["/tolvarads/ads/12/icon.png"] = {{"hang", true}};
+  StartServer(script);
+  ads = world->CreateObject("Ads")->AddComponent<TolvarAds>();
+  ads->Initialize();
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(data.file("12")); }));
+  Frames(30);
+  process_->Stop();
+  ASSERT_TRUE(PumpUntil([&] { return Logged("Brisko: Ads download Failed."); }));
+  EXPECT_FALSE(ads->isIconAdReady);
+  EXPECT_TRUE(fs::is_empty(data.file("12")));
+}
+
+// A creative past 32 MiB is abandoned.
+TEST_F(ScriptedServerTest, AnOversizedCreativeIsAbandoned) {
+  nlohmann::json script = Catalogue("12/icon.png");
+  script["/tolvarads/ads/12/icon.png"] = {{"repeat", "0123456789abcdef"}, {"bytes", 33u << 20}};
+  StartServer(script);
+  ads = world->CreateObject("Ads")->AddComponent<TolvarAds>();
+  ads->Initialize();
+  ASSERT_TRUE(PumpUntil([&] { return Logged("Brisko: Ads download Failed."); }));
+  EXPECT_TRUE(Logged("larger than 32 MiB"));
+  EXPECT_TRUE(fs::is_empty(data.file("12")));
+}
+
+TEST(CreativeLink, FormsAndAddresses) {
+  using TolvarInteractive::TolvarAds::CheckCreativeLink;
+  using TolvarInteractive::TolvarAds::CreativeDownloadUrl;
+  EXPECT_EQ(CheckCreativeLink("12/icon.png"), "");
+  EXPECT_EQ(CheckCreativeLink(std::string(255, 'a')), "");
+  EXPECT_NE(CheckCreativeLink(std::string(256, 'a')), "");
+  for (const char* bad : {"", "a//b", "./a", "a/.", "a\\b", "a\tb", "a\x7f"}) EXPECT_NE(CheckCreativeLink(bad), "") << bad;
+  EXPECT_EQ(CreativeDownloadUrl("http://127.0.0.1:1/", "12/my icon+1.png"),
+            "http://127.0.0.1:1/tolvarads/ads/12/my%20icon%2B1.png");
+}
+
+}  // namespace
