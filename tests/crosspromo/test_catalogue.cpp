@@ -16,10 +16,10 @@ TEST_F(CrossPromoTest, IdsTravelInTheServersOrderToTheLinksRequest) {
   const auto requests = server.requests();
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[0].path, kProjectsPath);
-  EXPECT_EQ(requests[0].fields, (Fields{{"ProjectId", "7"}, {"Signature", kSignature}, {"Platform", "Google"},
+  EXPECT_EQ(requests[0].fields, (Fields{{"ProjectId", "7"}, {"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)}, {"Platform", "Google"},
                                         {"Brand", "Strevon"}, {"Category", "Action"}}));
   EXPECT_EQ(requests[1].path, kLinksPath);
-  EXPECT_EQ(requests[1].fields, (Fields{{"ProjectId1", "12"}, {"ProjectId2", "34"}, {"Signature", kSignature},
+  EXPECT_EQ(requests[1].fields, (Fields{{"ProjectId1", "12"}, {"ProjectId2", "34"}, {"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)},
                                         {"Platform", "Google"}, {"Count", "2"}}));
   EXPECT_EQ(ads->projects, (std::vector<int32_t>{12, 34}));
   EXPECT_TRUE(ads->isInitialized);
@@ -64,7 +64,7 @@ TEST_F(CrossPromoTest, AnEmptyProjectListEndsWithAWarning) {
   ASSERT_TRUE(Start());
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1].fields, (Fields{{"Signature", kSignature}, {"Platform", "Google"}, {"Count", "0"}}));
+  EXPECT_EQ(requests[1].fields, (Fields{{"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)}, {"Platform", "Google"}, {"Count", "0"}}));
   EXPECT_TRUE(ads->isInitialized);
   EXPECT_TRUE(Logged("Brisko: No Ids Fetched. Please check the server"));
   Settle();
