@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds (when needed) and runs one fuzz target of the clang preset for a while:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply or
-# identifiers_reply. The seeds come from the shipped and
+# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply,
+# identifiers_reply or test_network. The seeds come from the shipped and
 # generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
 # build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
 set -euo pipefail
@@ -14,10 +14,10 @@ fi
 target="$1" seconds="$2"
 shift 2
 case "$target" in
-  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply) ;;
+  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply | test_network) ;;
   *)
     echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, notifications, project_reply," \
-      "placements_reply, identifiers_reply)" >&2
+      "placements_reply, identifiers_reply, test_network)" >&2
     exit 2
     ;;
 esac
@@ -102,6 +102,12 @@ if [[ ! -d $seeds ]]; then
       } >"$tmp/two-lines.txt"
       printf 'No Data' >"$tmp/no-data.txt"
       printf 'Invalid signature' >"$tmp/invalid.txt"
+      ;;
+    test_network)
+      cp assets/Resources/TolvarInteractive/Vantrel/TestNetwork.json "$tmp/shipped.json"
+      printf '%s' '{"loadDelay":0,"bannerFills":[{"fill":false,"error":"No fill"},{"fill":true}],"interstitialFillRate":0.5,"seed":3}' \
+        >"$tmp/scripted.json"
+      printf '{}' >"$tmp/empty-object.json"
       ;;
   esac
   mv "$tmp" "$seeds"
