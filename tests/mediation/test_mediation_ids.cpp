@@ -236,7 +236,11 @@ TEST_F(MediationIdsTest, TheSignatureIsNotSentInClearTextToAnotherHost) {
 
 // ---- the asset's own operations ------------------------------------------------------
 
-class VTSettingsTest : public testing_support::WorldTest {};
+class VTSettingsTest : public testing_support::WorldTest {
+ protected:
+  // Only the test's own asset folder: the game ships a settings asset of its own.
+  VTSettingsTest() { engine::Application::SetAssetRoots({assets.path()}); }
+};
 
 TEST_F(VTSettingsTest, MissingResourceGivesTheDefaults) {
   const VTSettings& s = VTSettings::Instance();
