@@ -33,7 +33,8 @@ using OnRewardedVideoComplete = engine::Event<>;
 class Vantrel : public engine::Component {
   ENGINE_COMPONENT(Vantrel)
  public:
-  // The test network's behaviour shipped with the game (load delay, fills, ducking).
+  // The test network's behaviour shipped with the game (load delay, fills, ducking), read
+  // when the controller is made.
   static constexpr const char* kTestNetworkResource = "TolvarInteractive/Vantrel/TestNetwork";
 
   static engine::Ref<Vantrel> Instance;

@@ -68,6 +68,7 @@ class Mediation {
   static bool IsRewardedVideoAvailable();
   static void ShowRewardedVideo();
 
+  // Recorded; the test network's countdowns run on regardless.
   static void OnApplicationPause(bool paused);
 
   // The current world's agent's events (its handlers go with the world).
