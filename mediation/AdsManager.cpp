@@ -3,6 +3,9 @@
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
 #include "engine/Enum.h"
+#include "mediation/Vantrel.h"
+#include "persistence/LUD_SaveLoad.h"
+#include "persistence/SaveData.h"
 
 namespace TolvarInteractive::Vantrel {
 
@@ -15,34 +18,42 @@ std::string NameOf(PlacementNames p) { return engine::NameOrValue(p); }
 }  // namespace
 
 bool AdsManager::IsVTAvailable() {
-  // No mediation controller is part of this build yet.
+  if (Vantrel::Instance) return true;
   SharedUtils::ShowWarning_LUD("Vantrel Instance Not Available !");
   return false;
 }
 
 bool AdsManager::IsVTInitialized() {
+  Vantrel* vt = Vantrel::Instance.get();
+  if (vt && vt->IsInitialized) return true;
   SharedUtils::ShowWarning_LUD("Vantrel Instance Not Initialized !");
+  if (vt) vt->Initialize();
   return false;
 }
 
 void AdsManager::ShowCrosspromoIcon() {
   if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
   SharedUtils::ShowMessage_LUD("Show Crosspromo Icon Called ---------->");
+  Vantrel::Instance->ShowCrosspromoIcon();
 }
 
 void AdsManager::HideCrosspromoIcon() {
   if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
   SharedUtils::ShowMessage_LUD("Hide Crosspromo Icon Called ---------->");
+  Vantrel::Instance->HideCrosspromoIcon();
 }
 
 void AdsManager::ShowCrosspromoVideo() {
   if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
   SharedUtils::ShowMessage_LUD("Show Crosspromo Video Called ---------->");
+  Vantrel::Instance->ShowCrosspromoVideo();
 }
 
 void AdsManager::ShowCrosspromoNativeAd() {
   if (!LUDSettings::IsCrossPromoEnabled() || !ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Crosspromo NativeAd Called ---------->");
+  Vantrel* vt = Vantrel::Instance.get();
+  if (!vt->ShowCrosspromoNativeVideoAd()) vt->ShowCrosspromoNativeAd();
 }
 
 // The loading screen hides the native advertisement before its placement; the
@@ -74,10 +85,23 @@ bool AdsManager::ShowAds(PlacementNames placementName) {
 void AdsManager::ShowAdvertisement(PlacementNames placementName) {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Advertisement Called ----------> Placement Name : " + NameOf(placementName));
+  Vantrel::Instance->ShowInterstitial();
 }
 
-void AdsManager::ShowHouseAdvertisement(PlacementNames /*placementName*/) {
+void AdsManager::ShowHouseAdvertisement(PlacementNames placementName) {
   if (!LUDSettings::IsCrossPromoEnabled() || !ControllerReady()) return;
+  Vantrel* vt = Vantrel::Instance.get();
+  if (vt->ShowCrosspromoInterstitialVideo()) {
+    HideBanner();
+    SharedUtils::ShowMessage_LUD("Show CrossPromo Interstitial Video Called ----------> Placement Name : " +
+                                 NameOf(placementName));
+  } else if (vt->ShowCrosspromoInterstitial()) {
+    HideBanner();
+    SharedUtils::ShowMessage_LUD("Show CrossPromo Interstitial Called ----------> Placement Name : " +
+                                 NameOf(placementName));
+  } else {
+    ShowAdvertisement(placementName);
+  }
 }
 
 void AdsManager::ShowHouseAdvertisementConditional(PlacementNames placementName) {
@@ -85,29 +109,42 @@ void AdsManager::ShowHouseAdvertisementConditional(PlacementNames placementName)
     ShowAdvertisement(placementName);
     return;
   }
-  if (!ControllerReady()) return;
+  if (!ControllerReady() || !Ludora::SaveData::Instance) return;
+  Ludora::SaveData& save = *Ludora::SaveData::Instance;
+  const int32_t c = save.TolvarAdsConditionalCounter;
+  if (c % 5 == 0)
+    ShowHouseAdvertisement(placementName);
+  else
+    ShowAdvertisement(placementName);
+  save.TolvarAdsConditionalCounter = c > 5 ? 1 : c + 1;
+  Ludora::LUD_SaveLoad::SaveProgress();
 }
 
 void AdsManager::ShowBanner(PlacementNames placementName) {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Banner Called ----------> Placement Name : " + NameOf(placementName));
+  Vantrel::Instance->ShowBanner();
 }
 
 void AdsManager::HideBanner() {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Hide Banner Called ---------->");
+  Vantrel::Instance->HideBanner();
 }
 
-void AdsManager::SceneLoadEvent(const std::string& /*CurrentScene*/) {
+void AdsManager::SceneLoadEvent(const std::string& CurrentScene) {
   if (!ControllerReady()) return;
+  Vantrel::Instance->SceneLoadEvent(CurrentScene);
 }
 
-void AdsManager::LevelCompletedEvent(int /*levelIndex*/) {
+void AdsManager::LevelCompletedEvent(int levelIndex) {
   if (!ControllerReady()) return;
+  Vantrel::Instance->LevelWinEvent(levelIndex);
 }
 
-void AdsManager::LevelFailedEvent(int /*levelIndex*/) {
+void AdsManager::LevelFailedEvent(int levelIndex) {
   if (!ControllerReady()) return;
+  Vantrel::Instance->LevelFailedEvent(levelIndex);
 }
 
 }  // namespace TolvarInteractive::Vantrel

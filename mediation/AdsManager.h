@@ -1,9 +1,9 @@
 // The one door through which the game and the menus ask for advertisements by placement
 // and report scene and level events. It keeps no state of its own.
 //
-// Every request first needs a live, initialised mediation controller; this build has
-// none yet, so each request that reaches that test logs "Vantrel Instance Not
-// Available !" (through the framework's gated log) and does nothing more.
+// Every request first needs a live, initialised mediation controller (Vantrel). Without
+// one it logs "Vantrel Instance Not Available !"; with one still starting, "Vantrel
+// Instance Not Initialized !", and asks it to initialise. Either way nothing more is done.
 #pragma once
 
 #include <string>

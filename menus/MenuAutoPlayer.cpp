@@ -1,5 +1,6 @@
 #include "menus/MenuAutoPlayer.h"
 
+#include "ads/TestNetwork.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -68,8 +69,35 @@ std::string MenuAutoPlayer::ForwardButton(const std::string& sceneName) {
   return {};
 }
 
+// A person closes a test advertisement once its close control is shown (and, having chosen
+// to watch a rewarded video, once it has rewarded), after a moment to see it.
+bool MenuAutoPlayer::HandleAdvertisement(double now) {
+  if (ads::TestNetwork::Showing() == ads::FullScreen::None) {
+    adSeenAt_ = -1;
+    return false;
+  }
+  ui::Button* close = ads::TestNetwork::CloseControl();
+  const bool waitForReward = ads::TestNetwork::Showing() == ads::FullScreen::RewardedVideo && !ads::TestNetwork::RewardEarned();
+  if (!close || waitForReward) {
+    adSeenAt_ = -1;
+    return true;
+  }
+  if (adSeenAt_ < 0) adSeenAt_ = now;
+  if (now - adSeenAt_ < TapDelay) return true;
+  auto* rect = close->gameObject().GetComponent<ui::RectTransform>();
+  if (!rect) return true;
+  ui::UiSystem& uiSystem = ui::UiSystem::Get();
+  uiSystem.Layout();
+  uiSystem.Tap(rect->screenRect().center());
+  engine::Log::Info("MenuAutoPlayer: closed the test advertisement");
+  adSeenAt_ = -1;
+  readySince_ = -1;  // the screen below is read again before its tap
+  return true;
+}
+
 void MenuAutoPlayer::Update() {
   const double now = engine::Time::unscaledTime();
+  if (HandleAdvertisement(now)) return;
   engine::Scene& scene = engine::World::Get().activeScene();
   if (scene.handle() != scene_) {
     scene_ = scene.handle();

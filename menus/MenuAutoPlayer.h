@@ -1,7 +1,9 @@
 // The scripted player's hand in the menus: on each menu screen it waits as a person
 // would, then taps the button that leads on towards a level, at the middle of that
 // button on screen (so a hidden, covered or disabled button is not pressed). Alerts are
-// answered with their cancel button, the consent dialogue with its accept button. The level itself is the course's scripted player's.
+// answered with their cancel button, the consent dialogue with its accept button; test
+// advertisements are closed with their close button once it is shown, in every scene. The
+// level itself is the course's scripted player's.
 //
 // It lives on an object of its own that survives scene loads (Install).
 #pragma once
@@ -34,4 +36,8 @@ class MenuAutoPlayer : public engine::Component {
   double tappedAt_ = 0;
   double readySince_ = -1;
   double consentSince_ = -1;  // when the consent dialogue was first seen up
+  double adSeenAt_ = -1;  // when the open advertisement's close control was first seen
+
+  // True while a full-screen advertisement is up (this frame is spent on it).
+  bool HandleAdvertisement(double now);
 };

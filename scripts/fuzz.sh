@@ -9,7 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Every reader of outside input has a target here.
 targets=(save best_records settings scene image wav ogg notifications project_reply placements_reply
-  identifiers_reply region_reply analytics_journal crosspromo_projects_reply crosspromo_links_reply creative_link)
+  identifiers_reply region_reply analytics_journal crosspromo_projects_reply crosspromo_links_reply creative_link
+  test_network)
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${targets[@]}"
   exit 0

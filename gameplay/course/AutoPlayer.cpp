@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "gameplay/course/CourseAhead.h"
 #include "gameplay/course/CollisionDetect.h"
+#include "ads/TestNetwork.h"
 #include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/course/FrontColDetect.h"
@@ -88,6 +89,12 @@ AutoPlayer* AutoPlayer::Install() {
 }
 
 void AutoPlayer::Update() {
+  // A full-screen advertisement covers the game: nothing is pressed under it, and the panel
+  // behind it is read afresh once it has gone (the menus' scripted player closes it).
+  if (ads::TestNetwork::Showing() != ads::FullScreen::None) {
+    panelSince_ = -1;
+    return ReleaseAll();
+  }
   GameManager& gm = GameManager::Instance();
   LUD_GameController* gc = gm.GC.get();
   if (!gc) return ReleaseAll();

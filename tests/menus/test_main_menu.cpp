@@ -313,7 +313,7 @@ TEST_F(MainMenuTest, LinksOpenTheirPagesThroughTheAddressOpener) {
   EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example/maker", "https://social.example/trooper",
                                               "https://video.example/trooper", "https://photo.example/trooper",
                                               "https://social.example/trooper"}));
-  Tap("Canvas/Tools/PrivacyButton");  // no mediation controller in this build
+  Tap("Canvas/Tools/PrivacyButton");  // no mediation controller in this world
   EXPECT_GT(Count("Vantrel Instance Not Available !"), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MenuScreen.h"
+#include "ads/TestNetwork.h"
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
 #include "engine/Log.h"
@@ -12,7 +13,9 @@
 #include "menus/LUD_PlayerSelection.h"
 #include "menus/PlayerRecords.h"
 #include "ui/Image.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
+#include "ui/UiSystem.h"
 
 using namespace menus_test;
 using TolvarInteractive::Ludora::CompletePlayerRecords;
@@ -77,7 +80,7 @@ TEST_F(PlayerSelectionTest, StartShowsTheFirstCharacterAndCompletesTheRecords) {
   EXPECT_TRUE(Interactable("Canvas/NextPlayer"));
   EXPECT_TRUE(Interactable("Canvas/NextButton"));
   EXPECT_FALSE(Shown("Canvas/InfoPanel/PurchaseButton"));
-  EXPECT_FALSE(Shown("Canvas/RewardedVideoButton"));  // no mediation controller in this build
+  EXPECT_FALSE(Shown("Canvas/RewardedVideoButton"));  // no mediation controller in this world
   const std::vector<float> first = Bars();
   EXPECT_FLOAT_EQ(first[0], 0.60f);
 
@@ -234,6 +237,34 @@ TEST_F(PlayerSelectionTest, TheVideoRewardCountsOnlyWhileTheScreenIsOpen) {
   Vantrel::OnRewardedVideoCompleted.Invoke();
   EXPECT_EQ(SaveData::Instance->Coins, 210);
   EXPECT_FALSE(Vantrel::OnRewardedVideoCompleted.HasListeners());
+}
+
+TEST_F(PlayerSelectionTest, TheTestNetworksRewardedVideoIsOfferedAndWatchingItAddsHundredCoins) {
+  Save().Coins = 10;
+  ui::UiSystem::Get().SetScreenSize({1280, 720});
+  // A controller set up with the shipped key, without the identifiers exchange.
+  auto* vt = world->CreateObject("Vantrel")->AddComponent<Vantrel>();
+  vt->InitializeMediation();
+  RunFor(1.5);  // the shipped test network's load delay
+  ASSERT_TRUE(vt->IsRewardedVideoAvailable());
+  OpenScreen(Scene());
+  ASSERT_TRUE(Shown("Canvas/RewardedVideoButton"));
+  auto tapOn = [](engine::GameObject* o) {
+    ui::UiSystem& u = ui::UiSystem::Get();
+    u.Layout();
+    u.Tap(o->GetComponent<ui::RectTransform>()->screenRect().center());
+  };
+  tapOn(Find("Canvas/RewardedVideoButton"));
+  ASSERT_EQ(ads::TestNetwork::Showing(), ads::FullScreen::RewardedVideo);
+  RunFor(4.9);
+  EXPECT_EQ(SaveData::Instance->Coins, 10);
+  RunFor(0.2);
+  EXPECT_EQ(SaveData::Instance->Coins, 110);
+  EXPECT_EQ(Text("Canvas/CoinBalance/CoinsAmount"), "110");
+  tapOn(&ads::TestNetwork::CloseControl()->gameObject());
+  Frame();
+  EXPECT_EQ(ads::TestNetwork::Showing(), ads::FullScreen::None);
+  EXPECT_EQ(SavedFile()["Coins"], 110);
 }
 
 TEST_F(PlayerSelectionTest, TheVideoRewardStopsAtTheRichestBalance) {

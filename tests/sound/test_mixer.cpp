@@ -103,14 +103,19 @@ TEST_F(MixerTest, GainsReachTheChannelsRoutedThroughThem) {
   EXPECT_EQ(music->effectiveVolume(), 0.0f);
 }
 
-TEST_F(MixerTest, TheShippedMainMixerExposesBothVolumes) {
+TEST_F(MixerTest, TheShippedMainMixerExposesBothVolumesAndTheMusicDucking) {
   AudioMixerPtr main = AudioMixer::Load("Audio/MainMixer");
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(main->groupNames(), (std::vector<std::string>{"Master", "Music", "SFX"}));
-  EXPECT_EQ(main->parameterNames(), (std::vector<std::string>{"MusicVolume", "SFXVolume"}));
+  EXPECT_EQ(main->groupNames(), (std::vector<std::string>{"Master", "MusicDucking", "Music", "SFX"}));
+  EXPECT_EQ(main->parameterNames(), (std::vector<std::string>{"MusicVolume", "SFXVolume", "MusicDucking"}));
   ASSERT_TRUE(main->SetFloat("SFXVolume", 0.3f));
   EXPECT_FLOAT_EQ(main->GroupGain("SFX"), 0.3f);
   EXPECT_FLOAT_EQ(main->GroupGain("Music"), 1.0f);
+  // The ducking multiplies the player's music volume and leaves the effects alone.
+  ASSERT_TRUE(main->SetFloat("MusicVolume", 0.5f));
+  ASSERT_TRUE(main->SetFloat("MusicDucking", 0.2f));
+  EXPECT_FLOAT_EQ(main->GroupGain("Music"), 0.1f);
+  EXPECT_FLOAT_EQ(main->GroupGain("SFX"), 0.3f);
 }
 
 TEST_F(MixerTest, FaultyEntriesAreReportedAndLeftOut) {

@@ -84,6 +84,8 @@ TEST_F(WebRequestTest, RefusedPortIsAConnectionError) {
   EXPECT_EQ(r->result(), Result::ConnectionError);
   EXPECT_EQ(r->responseCode(), 0);
   EXPECT_NE(r->error().find("onnect"), std::string::npos) << r->error();
+  // The same failure reads the same every time: no figure of how long it took.
+  EXPECT_EQ(r->error().find(" ms"), std::string::npos) << r->error();
 }
 
 TEST_F(WebRequestTest, TextRepliesAreBoundedAtOneMebibyte) {

@@ -2,8 +2,9 @@
 """Writes assets/scenes/SplashScreen.json: the publisher's emblem, the game's emblem and
 title, and a small turning loading ring; LUD_SplashScreen moves on to the main menu.
 
-The splash is the first scene of a run, so it also brings the long-lived audio controller
-and the bootstrap that fetches the project's record from the product server.
+The splash is the first scene of a run, so it also brings the long-lived audio controller,
+the mediation controller and the bootstrap that fetches the project's record from the
+product server.
 """
 import os
 
@@ -40,6 +41,8 @@ def splash():
     return [screen, camera("#0b1020ff"), ui_canvas, node("SFXController", None, template="Audio/SFXController"),
             # Long-lived: schedules the reminder once per run, from the first scene.
             node("NotificationManager", None, template="Menus/NotificationManager"),
+            # Long-lived: the mediation controller, there before the bootstrap asks it to start.
+            node("Vantrel", None, {"type": "Vantrel"}),
             # Long-lived: probes the network, then fetches the project record and placements.
             node("Initializer", None, {"type": "LUD_Initializer"})]
 

@@ -97,12 +97,35 @@ bool Transfer::Configure(const std::string& address) {
   return ok;
 }
 
+namespace {
+
+// libcurl's messages say how long a failed step took ("... after 0 ms: ..."); the text
+// keeps its meaning without the figure, so the same failure always logs the same line.
+std::string WithoutTiming(std::string text) {
+  for (const char* unit : {" milliseconds", " ms"}) {
+    size_t at = 0;
+    while ((at = text.find(" after ", at)) != std::string::npos) {
+      size_t digits = at + 7, end = digits;
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+      const size_t unitLength = std::strlen(unit);
+      if (end > digits && text.compare(end, unitLength, unit) == 0) {
+        text.erase(at, end + unitLength - at);
+      } else {
+        at = digits;
+      }
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 void Transfer::OnDone(CURLcode code) {
   if (dataFailed_) return Finish(Result::DataProcessingError, dataError_);
   if (code == CURLE_FILESIZE_EXCEEDED)
     return Finish(Result::DataProcessingError, "the reply is larger than " + LimitText() + " (" + std::string(curlError_) + ")");
   if (code != CURLE_OK)
-    return Finish(Result::ConnectionError, curlError_[0] ? curlError_ : curl_easy_strerror(code));
+    return Finish(Result::ConnectionError, WithoutTiming(curlError_[0] ? curlError_ : curl_easy_strerror(code)));
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
   if (status_ >= 300 && status_ < 400) {
     char* location = nullptr;
