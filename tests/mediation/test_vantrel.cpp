@@ -47,10 +47,11 @@ TEST_F(VantrelTest, StartingUpFetchesTheIdsInitialisesTheNetworkAndRequestsAdsTh
   Vantrel* c = MakeController();
   ASSERT_TRUE(InitializeAndWait(*c));
   EXPECT_NE(c->gameObject().GetComponent<VT_PrivacyConsent>(), nullptr);
-  EXPECT_EQ(server.paths(), Texts{kIdsPath});
+  // The region first: the server answers "outside the area", so consent counts as given.
+  EXPECT_EQ(server.paths(), (Texts{"/region", kIdsPath}));
   EXPECT_EQ(c->MED_KEY, "key-google");  // the exchange failed: the asset's key
   EXPECT_EQ(TestNetwork::CallTexts(),
-            (Texts{"SetConsent(false)", "SetMetaData(do_not_sell, true)", "SetMetaData(is_child_directed, false)",
+            (Texts{"SetConsent(true)", "SetMetaData(do_not_sell, false)", "SetMetaData(is_child_directed, false)",
                    "SetMetaData(AdColony_COPPA, false)", "SetMetaData(AppLovin_AgeRestrictedUser, false)",
                    "ValidateIntegration()", "Init(key-google)"}));
   TestNetwork::ClearCalls();
