@@ -1,7 +1,6 @@
-// Where the mediation controller meets the cross-promotion component. That component is
-// not part of this build yet, so every request here reports "not ready": nothing is
-// started, nothing is ready to show, and a show is never handed over. When it arrives,
-// these few operations are the only ones to wire.
+// Where the mediation controller meets the cross-promotion component on its own object:
+// the few operations the controller forwards. Without a started component every request
+// reports "not ready": nothing is ready to show, and a show is never handed over.
 #pragma once
 
 #include "core/Enums.h"
@@ -14,8 +13,7 @@ namespace TolvarInteractive::Vantrel {
 
 class CrossPromoLink {
  public:
-  // Adds the component to the controller's object and initialises it; false when there
-  // is none to add.
+  // Adds the component to the controller's object and initialises it.
   static bool Start(engine::GameObject& host);
   static bool IsStarted();
   static bool IsInitialized();

@@ -127,14 +127,22 @@ TEST_F(AdsPlacementsTest, AControllerStillStartingIsAskedToInitialiseAndTheNextC
   EXPECT_TRUE(Logged("Ludora: Show Banner Called ----------> Placement Name : MainMenu"));
 }
 
-TEST_F(AdsPlacementsTest, CrossPromotionFormatsOutsideThePlacementsGoNowhereYet) {
+// The requests reach the cross-promotion component, which has nothing downloaded here and says
+// so; the facade's hide only logs.
+TEST_F(AdsPlacementsTest, CrossPromotionFormatsOutsideThePlacementsReachTheCrossPromotion) {
   Ready({}, true);
   AdsManager::ShowCrosspromoIcon();
   AdsManager::HideCrosspromoIcon();
   AdsManager::ShowCrosspromoVideo();
   AdsManager::ShowCrosspromoNativeAd();
   AdsManager::HideCrosspromoNativeAd();
-  EXPECT_EQ(engine::Log::Captured().size(), 4u);  // each says it was called; the facade's hide has no effect
+  std::vector<std::string> lines;
+  for (const auto& l : engine::Log::Captured()) lines.push_back(l.text);
+  EXPECT_EQ(lines, (Texts{"Ludora: Show Crosspromo Icon Called ---------->",
+                          "Brisko: Icon Ad either not enabled or not ready!",
+                          "Ludora: Hide Crosspromo Icon Called ---------->",
+                          "Ludora: Show Crosspromo Video Called ---------->", "Brisko: Video Ad not ready yet!",
+                          "Ludora: Show Crosspromo NativeAd Called ---------->"}));
   EXPECT_TRUE(TestNetwork::Calls().empty());
   LUDSettings::Instance().EnableCrossPromo = false;
   engine::Log::ClearCaptured();
