@@ -18,12 +18,20 @@
 namespace testing_support {
 
 inline std::string GeneratedClip(const std::string& name) {
-  return std::string(TROOPER_GEN_ASSETS_DIR) + "/Videos/Test/" + name;
+  // Built by appending: gcc 12 warns falsely (-Warray-bounds) on the chained form at -O1.
+  std::string path = TROOPER_GEN_ASSETS_DIR;
+  path.append("/Videos/Test/").append(name);
+  return path;
 }
 
 class VideoTest : public WorldTest {
  protected:
   VideoTest() { video::VideoSystem::Get().SetLockstep(true); }
+  // A failing case shows what the player logged.
+  void TearDown() override {
+    if (HasFailure())
+      for (const auto& line : engine::Log::Captured()) std::printf("  log: %s\n", line.text.c_str());
+  }
 
   // A player on a new object, with counters of its events.
   video::VideoPlayer* MakePlayer(const std::string& url) {

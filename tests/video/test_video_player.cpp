@@ -23,8 +23,12 @@ class VideoPlayerTest : public testing_support::VideoTest {
   }
   // The bar reaches `fraction` of the width: bright a little before it, dark a little after.
   void ExpectBarAt(const video::VideoPlayer& p, double fraction) {
-    if (fraction > 0.05) EXPECT_GT(BarBrightness(p, fraction - 0.04), 190) << "bar short of " << fraction;
-    if (fraction < 0.95) EXPECT_LT(BarBrightness(p, fraction + 0.04), 160) << "bar past " << fraction;
+    if (fraction > 0.05) {
+      EXPECT_GT(BarBrightness(p, fraction - 0.04), 190) << "bar short of " << fraction;
+    }
+    if (fraction < 0.95) {
+      EXPECT_LT(BarBrightness(p, fraction + 0.04), 160) << "bar past " << fraction;
+    }
   }
 };
 

@@ -11,6 +11,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -148,6 +149,12 @@ bool MediaFile::Open(const std::string& path, std::string& error) {
   s.fmt = OpenInput(path, s.abort, error);
   if (!s.fmt) return false;
   AVFormatContext* fmt = s.fmt.get();
+  // The sample descriptions alone leave some parameters (the picture size) unset; this
+  // reads the first packets, through the allowed decoders only.
+  if (const int rc = avformat_find_stream_info(fmt, nullptr); rc < 0) {
+    error = "the video's streams cannot be read (" + AvError(rc) + ")";
+    return false;
+  }
   for (unsigned i = 0; i < fmt->nb_streams; ++i) {
     AVStream* st = fmt->streams[i];
     if (s.stream < 0 && st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
@@ -210,8 +217,8 @@ MediaFile::Step MediaFile::Next(Picture& out, std::string& error) {
       s.sws.reset(sws_getCachedContext(s.sws.release(), f->width, f->height, AVPixelFormat(f->format), f->width,
                                        f->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr));
       if (!s.sws) {
-        error = std::string("pictures in ") + (av_get_pix_fmt_name(AVPixelFormat(f->format)) ?: "an unknown format") +
-                " cannot be converted";
+        const char* name = av_get_pix_fmt_name(AVPixelFormat(f->format));
+        error = std::string("pictures in ") + (name ? name : "an unknown format") + " cannot be converted";
         av_frame_unref(f);
         return Step::Error;
       }

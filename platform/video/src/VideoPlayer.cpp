@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "sound/AudioClip.h"
+#include "render/Textures.h"
 #include "sound/AudioSource.h"
 #include "video/VideoSystem.h"
 
@@ -66,7 +67,7 @@ sound::AudioSource* VideoPlayer::Sound() const { return sound_.get(); }
 int VideoPlayer::width() const { return texture_ ? texture_->width() : 0; }
 int VideoPlayer::height() const { return texture_ ? texture_->height() : 0; }
 
-void VideoPlayer::Start() {
+void VideoPlayer::Open() {
   LetGo();
   error_.clear();
   state_ = State::Preparing;
@@ -77,14 +78,14 @@ void VideoPlayer::Start() {
 }
 
 void VideoPlayer::Prepare() {
-  if (state_ == State::Idle || state_ == State::Failed) Start();
+  if (state_ == State::Idle || state_ == State::Failed) Open();
 }
 
 void VideoPlayer::Play() {
   switch (state_) {
     case State::Idle:
     case State::Failed:
-      Start();
+      Open();
       playWanted_ = true;
       break;
     case State::Preparing: playWanted_ = true; break;

@@ -123,7 +123,7 @@ class VideoPlayer : public engine::Component {
 
  private:
   enum class State { Idle, Preparing, Prepared, Playing, Paused, Ended, Failed };
-  void Start();
+  void Open();
   void FinishPreparing(bool lockstep);
   void Present(bool lockstep);
   void Fail(const std::string& message);
