@@ -102,7 +102,8 @@ Codec OpenDecoder(const AVStream* st, std::string& error) {
   }
   int rc = avcodec_parameters_to_context(c.get(), st->codecpar);
   c->thread_count = 1;  // the worker is the one core a video may take
-  c->max_pixels = int64_t(VideoLimits::kMaxLongSide) * VideoLimits::kMaxShortSide;
+  // The decoders count the coded area, in whole 16-pixel blocks (1080 lines are coded as 1088).
+  c->max_pixels = int64_t(VideoLimits::kMaxLongSide) * ((VideoLimits::kMaxShortSide + 15) / 16 * 16);
   c->codec_whitelist = av_strdup(kDecoders);
   c->pkt_timebase = st->time_base;
   if (rc >= 0) rc = avcodec_open2(c.get(), codec, nullptr);
