@@ -34,7 +34,12 @@ struct Painter::Font {
   stbtt_fontinfo info{};
 };
 
-Painter::Painter(const ClipSpec& spec) : spec_(spec), rgba_(size_t(spec.width) * size_t(spec.height) * 4, 255) {
+// The converter to the video's 4:2:0 pictures reads whole groups of pixels, past the end
+// of the last row when the width is not a multiple of the group: the canvas has room.
+constexpr size_t kConvertSlack = 256;
+
+Painter::Painter(const ClipSpec& spec)
+    : spec_(spec), rgba_(size_t(spec.width) * size_t(spec.height) * 4 + kConvertSlack, 255) {
   if (spec_.title.empty() && spec_.caption.empty()) return;
   std::ifstream in(kFontPath, std::ios::binary);
   auto* font = new Font;

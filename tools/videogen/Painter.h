@@ -15,7 +15,8 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // Draws frame `index` (time index / fps) into the canvas; rows top to bottom, RGBA.
+  // Draws frame `index` (time index / fps) into the canvas; rows top to bottom, RGBA
+  // (a few bytes of slack follow the last row).
   const std::vector<std::uint8_t>& Draw(int index);
 
  private:

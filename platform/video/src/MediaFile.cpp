@@ -25,6 +25,8 @@ constexpr const char* kDemuxers = "mov,mp4,m4a,3gp,3g2,mj2";
 constexpr const char* kDecoders = "h264,mpeg4,aac";
 // Packets in a row that the decoder refuses before the file counts as undecodable.
 constexpr int kMaxBadPackets = 8;
+// Bytes after a converted picture that the converter may write (a group of 64 pixels).
+constexpr size_t kConvertSlack = 256;
 
 bool AllowedVideo(AVCodecID id) { return id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_MPEG4; }
 
@@ -225,10 +227,14 @@ MediaFile::Step MediaFile::Next(Picture& out, std::string& error) {
       }
       out.width = f->width;
       out.height = f->height;
-      out.rgba.resize(size_t(f->width) * size_t(f->height) * 4);
+      // swscale's vector code writes whole groups of pixels, past the end of the last row
+      // when the width is not a multiple of the group: room for that, then cut off.
+      const size_t bytes = size_t(f->width) * size_t(f->height) * 4;
+      out.rgba.resize(bytes + kConvertSlack);
       std::uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
       const int stride[4] = {f->width * 4, 0, 0, 0};
       sws_scale(s.sws.get(), f->data, f->linesize, 0, f->height, dst, stride);
+      out.rgba.resize(bytes);  // keeps the capacity, so the next picture allocates nothing
       const AVStream* st = s.fmt->streams[s.stream];
       const int64_t ts = f->best_effort_timestamp;
       double t = ts == AV_NOPTS_VALUE ? s.lastTime + (info_.frameRate > 0 ? 1.0 / info_.frameRate : 0.04)
