@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds (when needed) and runs one fuzz target of the clang preset for a while:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, settings, scene, image, wav, ogg, notifications, project_reply, placements_reply or
+# TARGET is save, settings, scene, image, wav, ogg, video, notifications, project_reply, placements_reply or
 # identifiers_reply. The seeds come from the shipped and
 # generated assets (build-clang/fuzz/seeds/TARGET); what the fuzzer finds new is kept in
 # build-clang/fuzz/corpus/TARGET for the next run, crashes in build-clang/fuzz/findings/TARGET.
@@ -14,9 +14,9 @@ fi
 target="$1" seconds="$2"
 shift 2
 case "$target" in
-  save | settings | scene | image | wav | ogg | notifications | project_reply | placements_reply | identifiers_reply) ;;
+  save | settings | scene | image | wav | ogg | video | notifications | project_reply | placements_reply | identifiers_reply) ;;
   *)
-    echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, notifications, project_reply," \
+    echo "unknown fuzz target: $target (save, settings, scene, image, wav, ogg, video, notifications, project_reply," \
       "placements_reply, identifiers_reply)" >&2
     exit 2
     ;;
@@ -28,6 +28,7 @@ cd "$root"
 if [[ ! -f "$build/build.ninja" ]]; then cmake --preset clang >/dev/null; fi
 extra=()
 if [[ $target == save ]]; then extra+=(trooper); fi
+if [[ $target == video ]]; then extra+=(trooper_generated_videos); fi
 cmake --build --preset clang --target "trooper_fuzz_$target" trooper_fuzz_seeds trooper_generated_assets "${extra[@]}"
 
 seeds="$build/fuzz/seeds/$target"
@@ -73,6 +74,13 @@ if [[ ! -d $seeds ]]; then
     ogg)
       "$build/bin/trooper_fuzz_seeds" ogg "$tmp" "$sounds"/*.wav
       ;;
+    video)
+      # Clips of a few frames, the shortest generated one, and the start of a longer one
+      # (its index and first pictures, the rest cut off).
+      "$build/bin/trooper_fuzz_seeds" video "$tmp"
+      cp "$build/assets/Videos/Test/Short.mp4" "$tmp/"
+      head -c 32768 "$build/assets/Videos/Test/Clip12s.mp4" >"$tmp/Clip12s-start.mp4"
+      ;;
     notifications)
       # The file as the kit writes it: a first start (permission not yet answered) and a
       # later one with reminders allowed and one scheduled.
@@ -110,6 +118,7 @@ fi
 # Room for inputs to grow past the seeds (the scene seeds are large enough as they are).
 case "$target" in
   scene) max_len=() ;;
+  video) max_len=(-max_len=65536) ;;
   *) max_len=(-max_len=16384) ;;
 esac
 exec "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
