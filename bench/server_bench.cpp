@@ -41,7 +41,7 @@ public:
     char tmpl[] = "/tmp/trooper-bench-XXXXXX";
     dir_ = mkdtemp(tmpl);
     std::ofstream(dir_ + "/settings.json") << R"({"ProjectID": 101, "UserSignature": ")" << kSignature << "\"}";
-    productserver::Seed({dir_ + "/db", {}, dir_ + "/settings.json", std::nullopt});
+    productserver::Seed({dir_ + "/db", {}, dir_ + "/settings.json", std::nullopt, {}});
     std::vector<std::string> args{PRODUCT_SERVER_EXE, "--port", "0", "--quiet", "--db", dir_ + "/db"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -14,6 +14,9 @@ struct SeedOptions {
   std::filesystem::path creativesDir;   // empty: no pictures written
   std::filesystem::path settingsFile;   // the game's project settings (ProjectID, UserSignature)
   std::optional<std::int64_t> projectId; // overrides the settings' ProjectID
+  // The generated demo clips (build/assets/Videos: <id>/video.mp4, <id>/interstitial_video.mp4);
+  // empty: the catalogue has no videos. Given, each game gets both kinds, copied into the creatives.
+  std::filesystem::path videosDir;
 };
 
 // Throws std::runtime_error on a missing or unreadable settings file or database.
