@@ -4,6 +4,8 @@
 //                          60 a second; target: at most 1 ms a frame. Counters: the worst
 //                          frame, the worker's processor time per picture and in cores
 //                          (target: at most one core).
+//   BM_PacedEmptyFrame     reference: the same paced frames of a world without a video
+//                          (what waking up and the machine's load cost a frame by themselves).
 //   BM_BareDecode720p      reference: FFmpeg decoding and converting the same clip on the
 //                          bench's thread, nothing else; per picture.
 //   BM_VideoUploadGL720p   the OpenGL upload of a new 1280x720 picture per frame (argument 1)
@@ -77,6 +79,25 @@ void BM_VideoFrameLoop720p(benchmark::State& state) {
 }
 // Ten seconds of frames at 60 a second: the six-second clip plays once and a half.
 BENCHMARK(BM_VideoFrameLoop720p)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// Reference for the wall figures on a shared machine: the same paced frames without a video.
+void BM_PacedEmptyFrame(benchmark::State& state) {
+  bench_support::HeadlessWorld w;
+  w.world->CreateObject("Nothing");
+  auto next = Clock::now();
+  double worst = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    w.Frame();
+    worst = std::max(worst, Seconds(Clock::now() - t0));
+    state.PauseTiming();
+    next += std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(next);
+    state.ResumeTiming();
+  }
+  state.counters["worst_frame_us"] = worst * 1e6;
+}
+BENCHMARK(BM_PacedEmptyFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_BareDecode720p(benchmark::State& state) {
   AVFormatContext* fmt = nullptr;

@@ -88,6 +88,12 @@ if vf and not vf.get("error_occurred"):
                      ("video 720p: frame loop per frame (frame thread CPU, mean)", cpu)):
         rows.append((label, fmt(v), "<= 1.00 ms", "", "ok" if v <= 1000 else "OVER"))
     rows.append(("video 720p: worst frame (wall)", fmt(vf["worst_frame_us"]), "", "", ""))
+    empty = bench.get("BM_PacedEmptyFrame")
+    if empty and not empty.get("error_occurred"):
+        seen.add("BM_PacedEmptyFrame")
+        rows.append(("paced frame without a video (reference, wall, mean)", fmt(us(empty)), "", "", ""))
+        rows.append(("video 720p: frame loop per frame (wall)", fmt(us(vf)), "x frame without video",
+                     f"{us(vf) / us(empty):.2f}", ""))
     rows.append(("video 720p: decoding worker", f"{vf['worker_cores']:.3f} cores", "<= 1 core", "",
                  "ok" if vf["worker_cores"] <= 1 else "OVER"))
     if bare and not bare.get("error_occurred"):
