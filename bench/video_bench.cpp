@@ -8,6 +8,8 @@
 //                          (what waking up and the machine's load cost a frame by themselves).
 //   BM_BareDecode720p      reference: FFmpeg decoding and converting the same clip on the
 //                          bench's thread, nothing else; per picture.
+//   BM_VideoFrameLoopGL720p  the whole frame with a window, the playing video drawn (argument 1)
+//                          against a still picture (argument 0), paced at 60 a second.
 //   BM_VideoUploadGL720p   the OpenGL upload of a new 1280x720 picture per frame (argument 1)
 //                          against the same frame drawing an unchanged one (argument 0); under
 //                          Xvfb that is Mesa's software driver. Skipped without a display.
@@ -182,5 +184,66 @@ void BM_VideoUploadGL720p(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VideoUploadGL720p)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The whole frame with a window: the player's picture drawn full size each frame, paced at
+// 60 frames a second, against the same frames drawing a still picture (argument 0). The
+// difference in the frame thread's processor time is what playing costs the frame loop,
+// upload included. Skipped without a display.
+void BM_VideoFrameLoopGL720p(benchmark::State& state) {
+  if (!render::Window::DisplayAvailable()) {
+    state.SkipWithError("no display (run under xvfb-run -a)");
+    return;
+  }
+  engine::ManualClock clock;
+  engine::WorldConfig cfg;
+  cfg.clock = &clock;
+  cfg.headless = false;
+  auto world = std::make_unique<engine::World>(cfg);
+  render::RenderConfig rc;
+  rc.window.hidden = true;
+  rc.window.vsync = false;
+  render::RenderSystem& rs = render::RenderSystem::Install(rc);
+  if (std::string(rs.renderer().name()) != "gl") {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  const bool playing = state.range(0) != 0;
+  auto* player = world->CreateObject("Video")->AddComponent<video::VideoPlayer>();
+  player->SetUrl(Clip720p());
+  player->SetMute(true);
+  player->Play();
+  const auto give_up = Clock::now() + std::chrono::seconds(10);
+  while (!player->isPrepared() && player->error().empty() && Clock::now() < give_up) {
+    clock.Advance(1.0 / 60);
+    world->Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!player->isPrepared()) {
+    state.SkipWithError(("the clip did not prepare: " + player->error()).c_str());
+    return;
+  }
+  render::TexturePtr picture = player->texture();
+  if (!playing) {
+    player->Stop();
+    picture = render::MakeTexture(picture->image(), "still");
+  }
+  auto next = Clock::now();
+  for (auto _ : state) {
+    render::Quad2D q;
+    q.w = 1280;
+    q.h = 720;
+    q.texture = picture;
+    rs.drawList().Add(q);
+    clock.Advance(1.0 / 60);
+    world->Tick();
+    state.PauseTiming();
+    if (playing && !player->isPlaying()) player->Play();
+    next += std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(next);
+    state.ResumeTiming();
+  }
+  state.counters["pictures_shown"] = double(player->stats().picturesShown);
+}
+BENCHMARK(BM_VideoFrameLoopGL720p)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

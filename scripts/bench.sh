@@ -112,6 +112,16 @@ if up and still and not up.get("error_occurred") and not still.get("error_occurr
                  "ok" if extra <= 1000 else "OVER"))
 else:
     rows.append(("GL upload of a 720p picture", "not run (no display: xvfb-run -a scripts/bench.sh)", "", "", ""))
+gv = raw.get("BM_VideoFrameLoopGL720p/1/iterations:600")
+gs = raw.get("BM_VideoFrameLoopGL720p/0/iterations:600")
+seen.add("BM_VideoFrameLoopGL720p")
+if gv and gs and not gv.get("error_occurred") and not gs.get("error_occurred"):
+    cost = (gv["cpu_time"] - gs["cpu_time"]) * UNIT[gv["time_unit"]]
+    rows.append(("GL frame, still picture (reference, frame thread CPU)", fmt(gs["cpu_time"] * UNIT[gs["time_unit"]]), "", "", ""))
+    rows.append(("GL frame, 720p video playing (frame thread CPU)", fmt(gv["cpu_time"] * UNIT[gv["time_unit"]]),
+                 "x still picture", f"{gv['cpu_time'] / gs['cpu_time']:.2f}", ""))
+    rows.append(("video 720p in a GL frame: decoding and upload, per frame", fmt(max(cost, 0.0)), "<= 1.00 ms", "",
+                 "ok" if cost <= 1000 else "OVER"))
 for key, b in sorted(bench.items()):
     if key in seen: continue
     rows.append((key, fmt(us(b)) if not b.get("error_occurred") else "error", "", "", ""))

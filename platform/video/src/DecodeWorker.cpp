@@ -141,16 +141,18 @@ bool DecodeWorker::Decisive(double t) const {
   return (!queue_.empty() && queue_.back().time > t) || queue_.size() >= kQueuePictures;
 }
 
-void DecodeWorker::Recycle(std::vector<std::uint8_t> buffer) {
-  if (buffer.empty()) return;
-  std::lock_guard lk(m_);
-  if (spare_.size() < kQueuePictures + 1) spare_.push_back(std::move(buffer));
-}
-
-size_t DecodeWorker::TakeDue(double t, Picture& out, bool wait) {
+size_t DecodeWorker::TakeDue(double t, Picture& out, bool wait, Status& status) {
+  status = {};
   size_t got = 0;
   {
-    std::unique_lock lk(m_);
+    std::unique_lock lk(m_, std::defer_lock);
+    if (wait) {
+      lk.lock();
+    } else if (!lk.try_lock()) {
+      // The frame thread never waits for the worker: the picture comes a frame later.
+      status.busy = true;
+      return 0;
+    }
     for (;;) {
       if (wait) cv_.wait(lk, [&] { return Decisive(t); });
       while (!queue_.empty() && queue_.front().time <= t) {
@@ -163,8 +165,11 @@ size_t DecodeWorker::TakeDue(double t, Picture& out, bool wait) {
       if (!wait || failed_ || ended_ || !queue_.empty()) break;
       cv_.notify_all();
     }
+    status.failed = failed_;
+    status.finished = ended_ && queue_.empty();
+    if (failed_) status.error = error_;
   }
-  cv_.notify_all();
+  if (got) cv_.notify_all();
   return got;
 }
 

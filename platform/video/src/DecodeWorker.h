@@ -42,14 +42,19 @@ class DecodeWorker {
   OpenState openState(bool wait);
   // The opening's result, moved out (once, after Ready).
   Opened TakeOpened();
-  // The newest queued picture due at `t` (time <= t) into `out`, whose old buffer is
-  // recycled with the older due pictures; false when none is due. With `wait` (lockstep)
-  // it first waits until the worker can tell: a picture after `t` is queued, or the end,
-  // or a failure.
-  // Returns how many pictures were taken (all but the last were overtaken).
-  size_t TakeDue(double t, Picture& out, bool wait);
-  // A picture buffer for the worker to decode into again.
-  void Recycle(std::vector<std::uint8_t> buffer);
+  // What the frame thread learns with each take.
+  struct Status {
+    bool failed = false;    // the decoding failed (the message in `error`)
+    bool finished = false;  // the stream has ended and every picture was taken
+    bool busy = false;      // the worker held the queue: nothing was taken, try next frame
+    std::string error;
+  };
+  // Moves the newest queued picture due at `t` (time <= t) into `out`; the buffer `out`
+  // held goes back to the worker, as do older due pictures (overtaken). Returns how many
+  // pictures were taken. Without `wait` it never blocks: when the worker holds the queue
+  // at that moment it takes nothing (`busy`). With `wait` (lockstep) it first waits until
+  // the worker can tell: a picture after `t` is queued, or the end, or a failure.
+  size_t TakeDue(double t, Picture& out, bool wait, Status& status);
   // The stream has ended and every picture was taken.
   bool finished();
   bool failed();

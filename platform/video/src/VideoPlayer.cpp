@@ -125,6 +125,7 @@ void VideoPlayer::LetGo() {
     decodedBefore_ += worker_->picturesDecoded();
     detail::Retire(std::move(worker_));
   }
+  heldBuffer_ = {};
   if (auto* s = Sound()) s->Stop();
   pendingError_.clear();
   playWanted_ = false;
@@ -234,22 +235,27 @@ void VideoPlayer::FinishPreparing(bool lockstep) {
 
 void VideoPlayer::Present(bool lockstep) {
   if (!worker_) return;
+  // One visit to the worker's queue a frame: the due picture, the failure or the end.
+  detail::DecodeWorker::Status status;
   detail::Picture picture;
-  const size_t taken = worker_->TakeDue(time_, picture, lockstep);
+  picture.rgba = std::move(heldBuffer_);
+  const size_t taken = worker_->TakeDue(time_, picture, lockstep, status);
   if (taken > 0 && texture_) {
     render::Image& img = texture_->mutableImage();
     img.width = picture.width;
     img.height = picture.height;
+    // The picture's buffer becomes the texture's; the texture's old one goes back to the
+    // worker with the next take.
     std::swap(img.rgba, picture.rgba);
-    worker_->Recycle(std::move(picture.rgba));
     ++stats_.picturesShown;
     stats_.picturesSkipped += taken - 1;
   }
-  if (worker_->failed()) {
-    Fail(worker_->failure());
+  heldBuffer_ = std::move(picture.rgba);
+  if (status.failed) {
+    Fail(status.error);
     return;
   }
-  if (worker_->finished() && time_ >= length_) {
+  if (status.finished && time_ >= length_) {
     time_ = length_;
     state_ = State::Ended;
     Raise(endReached, "end");

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -143,6 +144,7 @@ class VideoPlayer : public engine::Component {
   std::string pendingError_;  // found at the call; raised on the next frame
   render::TexturePtr texture_;
   std::unique_ptr<detail::DecodeWorker> worker_;
+  std::vector<std::uint8_t> heldBuffer_;  // the texture's previous picture, back to the worker next take
   engine::Ref<sound::AudioSource> sound_;
   Stats stats_;
   std::uint64_t shownBefore_ = 0;  // totals of earlier workers
