@@ -160,6 +160,28 @@ TEST_F(VideoPlayerTest, StopWhilePreparingRaisesNothingLater) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A preparation asked for inside a frame (here from another video's event, earlier in the
+// same pass of the video system) is answered on the next frame, never in the same one.
+TEST_F(VideoPlayerTest, AskedDuringAFrameIsPreparedOnTheNext) {
+  auto* a = MakePlayer(GeneratedClip("Short.mp4"));
+  auto* b = MakePlayer(GeneratedClip("Short.mp4"));
+  a->Prepare();
+  b->Prepare();
+  Frame();
+  ASSERT_EQ(prepared, 2);
+  a->Stop();
+  b->Stop();
+  int bPrepared = 0;
+  b->prepareCompleted.Add(engine::HandlerKey::Named(this, "b"), [&](video::VideoPlayer*) { ++bPrepared; });
+  a->prepareCompleted.Add(engine::HandlerKey::Named(this, "chain"), [b](video::VideoPlayer*) { b->Prepare(); });
+  a->Prepare();
+  Frame();
+  EXPECT_EQ(prepared, 3) << "a";
+  EXPECT_EQ(bPrepared, 0) << "b was asked during this frame";
+  Frame();
+  EXPECT_EQ(bPrepared, 1);
+}
+
 // The view's way: play from the prepared event's handler.
 TEST_F(VideoPlayerTest, PlayFromThePreparedHandler) {
   auto* p = MakePlayer(GeneratedClip("Clip12s.mp4"));

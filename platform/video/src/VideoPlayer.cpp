@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/World.h"
 #include "sound/AudioClip.h"
 #include "render/Textures.h"
 #include "sound/AudioSource.h"
@@ -71,6 +72,7 @@ void VideoPlayer::Open() {
   LetGo();
   error_.clear();
   state_ = State::Preparing;
+  openedFrame_ = engine::World::Get().frameCount();
   VideoSystem::Get().Track(*this);
   std::string path;
   if (!LocalPath(url_, path, pendingError_)) return;  // reported on the next frame, as any failure
@@ -169,6 +171,9 @@ void VideoPlayer::Fail(const std::string& message) {
 
 void VideoPlayer::Advance(double seconds, bool lockstep) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  // Even when a call made earlier in this frame (another system's) already has its answer,
+  // the answer waits for the next frame, as promised.
+  if (state_ == State::Preparing && engine::World::Get().frameCount() == openedFrame_) return;
   if (!pendingError_.empty()) {
     const std::string message = std::move(pendingError_);
     Fail(message);

@@ -138,6 +138,7 @@ class VideoPlayer : public engine::Component {
   State state_ = State::Idle;
   bool playWanted_ = false;
   bool prepared_ = false;
+  int openedFrame_ = -1;  // the frame of the call that began the preparation
   double time_ = 0;
   double length_ = 0;
   std::string error_;
