@@ -1,6 +1,7 @@
 // Makes seed inputs the shipped assets do not hold as files of their own:
 //   make_seeds ogg <out folder> <wav>...   each sound's first half second as Ogg Vorbis
 //   make_seeds jpeg <out folder> <png>...  each picture as a JPEG
+//   make_seeds video <out folder>           small clips of a few frames (with and without sound)
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "AdClip.h"
 #include "sound/AudioClip.h"
 #include "tests/sound/OggWriter.h"
 
@@ -39,16 +41,43 @@ bool JpegSeed(const std::filesystem::path& out, const std::string& png) {
   return ok;
 }
 
+// Clips small enough to stay under the fuzzer's input size, yet with every part of a real one.
+bool VideoSeeds(const std::filesystem::path& out) {
+  struct Seed {
+    const char* name;
+    int width, height, fps;
+    double seconds;
+    bool sound;
+  };
+  const Seed seeds[] = {{"tiny-with-sound.mp4", 32, 32, 10, 0.3, true}, {"small-silent.mp4", 48, 32, 15, 0.4, false}};
+  for (const Seed& s : seeds) {
+    videogen::ClipSpec spec;
+    spec.title = "";
+    spec.width = s.width;
+    spec.height = s.height;
+    spec.fps = s.fps;
+    spec.seconds = s.seconds;
+    spec.sound = s.sound;
+    std::string error;
+    if (!videogen::WriteAdClip((out / s.name).string(), spec, error)) {
+      std::fprintf(stderr, "make_seeds: %s: %s\n", s.name, error.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_seeds ogg|jpeg <out folder> <file>...\n");
+    std::fprintf(stderr, "usage: make_seeds ogg|jpeg <out folder> <file>... | make_seeds video <out folder>\n");
     return 2;
   }
   const std::string kind = argv[1];
   const std::filesystem::path out = argv[2];
   std::filesystem::create_directories(out);
+  if (kind == "video") return VideoSeeds(out) ? 0 : 1;
   int failed = 0;
   for (int i = 3; i < argc; ++i) {
     const bool ok = kind == "ogg" ? OggSeed(out, argv[i]) : kind == "jpeg" ? JpegSeed(out, argv[i]) : false;

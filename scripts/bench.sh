@@ -103,6 +103,50 @@ if batch and bare and not batch.get("error_occurred") and not bare.get("error_oc
     seen.update({"BM_AnalyticsBatchWrite", "BM_BareAppendBatch"})
     rows.append(("bare append of 20 journal lines (reference)", fmt(us(bare)), "", "", ""))
     rows.append(("analytics batch of 20 events, made and written", fmt(us(batch)), "x bare", f"{us(batch) / us(bare):.2f}", ""))
+# The video: the frame loop's part and the decoding worker's, beside a bare FFmpeg loop; the
+# GL upload (under a display only) beside the same frame without a new picture.
+vf, bare = bench.get("BM_VideoFrameLoop720p"), bench.get("BM_BareDecode720p")
+if vf and not vf.get("error_occurred"):
+    seen.update({"BM_VideoFrameLoop720p", "BM_BareDecode720p"})
+    cpu = vf["cpu_time"] * UNIT[vf["time_unit"]]
+    for label, v in (("video 720p: frame loop per frame (wall, mean)", us(vf)),
+                     ("video 720p: frame loop per frame (frame thread CPU, mean)", cpu)):
+        rows.append((label, fmt(v), "<= 1.00 ms", "", "ok" if v <= 1000 else "OVER"))
+    rows.append(("video 720p: worst frame (wall)", fmt(vf["worst_frame_us"]), "", "", ""))
+    empty = bench.get("BM_PacedEmptyFrame")
+    if empty and not empty.get("error_occurred"):
+        seen.add("BM_PacedEmptyFrame")
+        rows.append(("paced frame without a video (reference, wall, mean)", fmt(us(empty)), "", "", ""))
+        rows.append(("video 720p: frame loop per frame (wall)", fmt(us(vf)), "x frame without video",
+                     f"{us(vf) / us(empty):.2f}", ""))
+    rows.append(("video 720p: decoding worker", f"{vf['worker_cores']:.3f} cores", "<= 1 core", "",
+                 "ok" if vf["worker_cores"] <= 1 else "OVER"))
+    if bare and not bare.get("error_occurred"):
+        ref_pic = bare["cpu_time"] * UNIT[bare["time_unit"]]
+        rows.append(("bare FFmpeg decode + convert per picture (reference)", fmt(ref_pic), "", "", ""))
+        rows.append(("video 720p: worker per picture", fmt(vf["worker_us_per_picture"]), "x bare",
+                     f"{vf['worker_us_per_picture'] / ref_pic:.2f}", ""))
+raw = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+up, still = raw.get("BM_VideoUploadGL720p/1/real_time"), raw.get("BM_VideoUploadGL720p/0/real_time")
+seen.add("BM_VideoUploadGL720p")
+if up and still and not up.get("error_occurred") and not still.get("error_occurred"):
+    extra = (up["cpu_time"] - still["cpu_time"]) * UNIT[up["time_unit"]]
+    rows.append(("GL frame with a new 720p picture (frame thread CPU)", fmt(up["cpu_time"] * UNIT[up["time_unit"]]),
+                 "x same frame, no new picture", f"{up['cpu_time'] / still['cpu_time']:.2f}", ""))
+    rows.append(("GL upload of a 720p picture (frame thread CPU)", fmt(max(extra, 0.0)), "<= 1.00 ms", "",
+                 "ok" if extra <= 1000 else "OVER"))
+else:
+    rows.append(("GL upload of a 720p picture", "not run (no display: xvfb-run -a scripts/bench.sh)", "", "", ""))
+gv = raw.get("BM_VideoFrameLoopGL720p/1/iterations:600")
+gs = raw.get("BM_VideoFrameLoopGL720p/0/iterations:600")
+seen.add("BM_VideoFrameLoopGL720p")
+if gv and gs and not gv.get("error_occurred") and not gs.get("error_occurred"):
+    cost = (gv["cpu_time"] - gs["cpu_time"]) * UNIT[gv["time_unit"]]
+    rows.append(("GL frame, still picture (reference, frame thread CPU)", fmt(gs["cpu_time"] * UNIT[gs["time_unit"]]), "", "", ""))
+    rows.append(("GL frame, 720p video playing (frame thread CPU)", fmt(gv["cpu_time"] * UNIT[gv["time_unit"]]),
+                 "x still picture", f"{gv['cpu_time'] / gs['cpu_time']:.2f}", ""))
+    rows.append(("video 720p in a GL frame: decoding and upload, per frame", fmt(max(cost, 0.0)), "<= 1.00 ms", "",
+                 "ok" if cost <= 1000 else "OVER"))
 for key, b in sorted(bench.items()):
     if key in seen: continue
     rows.append((key, fmt(us(b)) if not b.get("error_occurred") else "error", "", "", ""))

@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Every reader of outside input has a target here.
-targets=(save best_records settings scene image wav ogg notifications project_reply placements_reply
+targets=(save best_records settings scene image wav ogg video notifications project_reply placements_reply
   identifiers_reply region_reply analytics_journal crosspromo_projects_reply crosspromo_links_reply creative_link
   test_network)
 if [[ ${1:-} == --list ]]; then
@@ -32,6 +32,7 @@ cd "$root"
 if [[ ! -f "$build/build.ninja" ]]; then cmake --preset clang >/dev/null; fi
 extra=()
 if [[ $target == save ]]; then extra+=(trooper); fi
+if [[ $target == video ]]; then extra+=(trooper_generated_videos); fi
 cmake --build --preset clang --target "trooper_fuzz_$target" trooper_fuzz_seeds trooper_generated_assets "${extra[@]}"
 
 seeds="$build/fuzz/seeds/$target"
@@ -84,6 +85,13 @@ if [[ ! -d $seeds ]]; then
       ;;
     ogg)
       "$build/bin/trooper_fuzz_seeds" ogg "$tmp" "$sounds"/*.wav
+      ;;
+    video)
+      # Clips of a few frames, the shortest generated one, and the start of a longer one
+      # (its index and first pictures, the rest cut off).
+      "$build/bin/trooper_fuzz_seeds" video "$tmp"
+      cp "$build/assets/Videos/Test/Short.mp4" "$tmp/"
+      head -c 32768 "$build/assets/Videos/Test/Clip12s.mp4" >"$tmp/Clip12s-start.mp4"
       ;;
     notifications)
       # The file as the kit writes it: a first start (permission not yet answered) and a
@@ -152,6 +160,7 @@ fi
 # Room for inputs to grow past the seeds (the scene seeds are large enough as they are).
 case "$target" in
   scene) max_len=() ;;
+  video) max_len=(-max_len=65536) ;;
   *) max_len=(-max_len=16384) ;;
 esac
 exec "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

@@ -220,6 +220,13 @@ TEST_F(GLRendererTest, EditedMeshesAndPicturesAreUploadedAgain) {
   img = Shot();
   ExpectNear(At(img, 640 + 30, 360), {0, 0, 255}, "second picture");
   ExpectNear(At(img, 640 - 30, 360), {0, 0, 0}, "cut away");
+
+  // A picture of another size gets storage of that size (same-size changes are written in place).
+  tex->mutableImage() = render::Image{2, 1, {0, 255, 0, 255, 0, 255, 0, 255}};
+  clock.Advance(1.0 / 60);
+  world->Tick();
+  img = Shot();
+  ExpectNear(At(img, 640 + 30, 360), {0, 255, 0}, "a picture of a new size");
 }
 
 }  // namespace

@@ -114,3 +114,26 @@ TEST(ServerSeed, MistakesOnTheCommandLineAreReported) {
 }
 
 } // namespace
+
+namespace {
+
+// With the generated demo clips, every promoted game also offers a small and a full-screen
+// video, copied beside its pictures; a clips folder without them is refused.
+TEST(ServerSeedVideos, TheDemoClipsJoinTheCatalogue) {
+  testing_support::TempDir dir;
+  const std::string videos = std::string(TROOPER_GEN_ASSETS_DIR) + "/Videos";
+  const Exit seed = RunToEnd({"seed", "--db", dir.file("db"), "--creatives", dir.file("ads"), "--videos", videos},
+                             dir.file("seed.log"));
+  ASSERT_EQ(seed.code, 0) << seed.output;
+  for (const char* id : {"201", "202", "203", "204"})
+    for (const char* clip : {"video.mp4", "interstitial_video.mp4"}) {
+      const std::string copy = ReadAll(dir.file("ads") + "/" + id + "/" + clip);
+      EXPECT_FALSE(copy.empty()) << id << "/" << clip;
+      EXPECT_EQ(copy, ReadAll(videos + "/" + id + "/" + clip)) << id << "/" << clip;
+    }
+  const Exit missing = RunToEnd({"seed", "--db", dir.file("db2"), "--videos", dir.file("nowhere")}, dir.file("missing.log"));
+  EXPECT_NE(missing.code, 0);
+  EXPECT_NE(missing.output.find("no demo clip"), std::string::npos) << missing.output;
+}
+
+}  // namespace

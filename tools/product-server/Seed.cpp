@@ -108,7 +108,8 @@ void InsertMediation(Database& db, std::int64_t id) {
 }
 
 void InsertGame(Database& db, const Game& g, std::int64_t host, std::int64_t position, const std::string& signature,
-                const std::filesystem::path& demoDir, const std::filesystem::path& creatives) {
+                const std::filesystem::path& demoDir, const std::filesystem::path& creatives,
+                const std::filesystem::path& videos) {
   InsertProject(db, g.id, signature, g.name, g.brand, g.category, StoreLink("com.tolvarinteractive." + g.package), false);
   auto p = db.Prepare("INSERT INTO promotions (host_id, position, promoted_id) VALUES (?1, ?2, ?3)");
   p.Bind(1, host).Bind(2, position).Bind(3, g.id);
@@ -132,6 +133,23 @@ void InsertGame(Database& db, const Game& g, std::int64_t host, std::int64_t pos
     std::filesystem::create_directories((creatives / link).parent_path(), ec);
     std::filesystem::copy_file(demoDir / link, creatives / link, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) throw std::runtime_error("cannot copy " + (demoDir / link).string() + ": " + ec.message());
+  }
+  if (videos.empty()) return;
+  const std::string dir = std::to_string(g.id);
+  const std::pair<int, const char*> clips[] = {{VIDEO, "video.mp4"}, {INTERSTITIALVIDEO, "interstitial_video.mp4"}};
+  for (const auto& [type, file] : clips) {
+    const std::filesystem::path from = videos / dir / file;
+    if (!std::filesystem::is_regular_file(from)) throw std::runtime_error("no demo clip " + from.string());
+    const std::string link = dir + "/" + file;
+    c.Reset();
+    c.Bind(1, g.id).Bind(2, n++).Bind(3, std::int64_t{type}).Bind(4, link);
+    c.Run();
+    if (!creatives.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories((creatives / link).parent_path(), ec);
+      std::filesystem::copy_file(from, creatives / link, std::filesystem::copy_options::overwrite_existing, ec);
+      if (ec) throw std::runtime_error("cannot write " + (creatives / link).string() + ": " + ec.message());
+    }
   }
 }
 
@@ -167,7 +185,8 @@ void Seed(const SeedOptions& options) {
   InsertPlacements(db, id);
   InsertMediation(db, id);
   std::int64_t position = 0;
-  for (const Game& g : ReadCatalogue(options.demoDir)) InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir);
+  for (const Game& g : ReadCatalogue(options.demoDir)) InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir,
+                                                             options.videosDir);
   db.Exec("COMMIT");
 }
 

@@ -20,6 +20,9 @@ struct SeedOptions {
   std::optional<std::int64_t> projectId; // overrides the settings' ProjectID
   // The demo catalogue: catalogue.json and its creatives (tools/art/make_crosspromo_art.py).
   std::filesystem::path demoDir = PRODUCT_SERVER_DEMO_DIR;
+  // The generated demo clips (build/assets/Videos: <id>/video.mp4, <id>/interstitial_video.mp4);
+  // empty: the catalogue has no videos. Given, each game gets both kinds, copied into the creatives.
+  std::filesystem::path videosDir;
 };
 
 // Throws std::runtime_error on a missing or unreadable settings file or database.

@@ -1,6 +1,6 @@
 // product-server: the reference product server the game is run and tested against.
 //   product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--request-log FILE] [--quiet]
-//   product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N] [--demo DIR]
+//   product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N] [--demo DIR] [--videos DIR]
 // Listens on 127.0.0.1 only. The first line on stdout is "listening on 127.0.0.1:PORT".
 #include "Database.h"
 #include "Seed.h"
@@ -28,7 +28,7 @@ using namespace productserver;
 
 constexpr const char* kUsage =
     "usage: product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--request-log FILE] [--quiet]\n"
-    "       product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N] [--demo DIR]\n";
+    "       product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N] [--demo DIR] [--videos DIR]\n";
 
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr, "product-server: %s\n%s", why.c_str(), kUsage);
@@ -56,6 +56,7 @@ int RunSeed(const std::vector<std::string>& args) {
     else if (args[i] == "--settings") o.settingsFile = value();
     else if (args[i] == "--demo") o.demoDir = value();
     else if (args[i] == "--project-id") o.projectId = ParseNumber("--project-id", value(), 0, 2147483647);
+    else if (args[i] == "--videos") o.videosDir = value();
     else Usage("unknown option " + args[i]);
   }
   if (o.dbPath.empty()) Usage("seed needs --db FILE");

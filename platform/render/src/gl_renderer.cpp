@@ -115,6 +115,7 @@ struct GLRenderer::Impl {
       if (auto tex = t.owner.lock()) {
         tex->gpuId = 0;
         tex->gpuVersion = ~0u;
+        tex->gpuWidth = tex->gpuHeight = 0;
       }
     }
     glDeleteTextures(1, &white);
@@ -226,13 +227,22 @@ struct GLRenderer::Impl {
     if (tex->gpuId && tex->gpuVersion == tex->version()) return tex->gpuId;
     if (!tex->gpuId) {
       glGenTextures(1, &tex->gpuId);
+      tex->gpuWidth = tex->gpuHeight = 0;  // no storage yet
       textures.push_back({tex, tex->gpuId});
     }
     glBindTexture(GL_TEXTURE_2D, tex->gpuId);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const Image& img = tex->image();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    SetSampling();
+    // A changed picture of the same size (a video's next frame) is written into the storage
+    // it has, which saves the driver a new allocation per frame.
+    if (tex->gpuWidth == img.width && tex->gpuHeight == img.height) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+      SetSampling();
+      tex->gpuWidth = img.width;
+      tex->gpuHeight = img.height;
+    }
     tex->gpuVersion = tex->version();
     return tex->gpuId;
   }

@@ -32,6 +32,7 @@ class Texture {
   // Backend data (a GL texture name); owned by the backend.
   unsigned gpuId = 0;
   unsigned gpuVersion = ~0u;
+  int gpuWidth = 0, gpuHeight = 0;  // the size last uploaded: a new picture of that size is written in place
 
  private:
   Image image_;
