@@ -22,7 +22,7 @@ struct SeedOptions {
   std::filesystem::path demoDir = PRODUCT_SERVER_DEMO_DIR;
   // The generated demo clips (build/assets/Videos: <id>/video.mp4, <id>/interstitial_video.mp4);
   // empty: the catalogue has no videos. Given, each game gets both kinds, copied into the creatives.
-  std::filesystem::path videosDir;
+  std::filesystem::path videosDir = {};
 };
 
 // Throws std::runtime_error on a missing or unreadable settings file or database.
