@@ -1,5 +1,5 @@
-// OpenGL 3.3 core backend: lit meshes into an offscreen target, the 2D list on top,
-// then a copy to the window.
+// OpenGL 3.3 core backend: the sun's shadow map first, then the sky and the lit meshes
+// into an offscreen target, the 2D list on top, then a copy to the window.
 #include "render/GLRenderer.h"
 
 #include <epoxy/gl.h>
@@ -13,6 +13,7 @@
 #include "gl_shaders.h"
 #include "quad_geometry.h"
 #include "render/ImageCodec.h"
+#include "shadow_fit.h"
 
 namespace render {
 
@@ -38,10 +39,17 @@ constexpr long long kSweepEveryFrames = 120;
 struct GLRenderer::Impl {
   Window& window;
   bool ok = false;
-  GLuint meshProgram = 0, quadProgram = 0;
+  GLuint meshProgram = 0, quadProgram = 0, depthProgram = 0, skyProgram = 0;
   struct {
-    GLint modelViewProjection, normalMatrix, color, texture, lightDirection, lightColor, ambient;
+    GLint modelViewProjection, model, normalMatrix, color, texture, lightDirection, lightColor, ambient;
+    GLint shadowMatrix, shadowMap, shadowStrength, shadowTexel, eye, haze, hazeRange, blobCount, blobs;
   } mu{};
+  GLint depthMvp = -1;
+  struct {
+    GLint inverseViewProjection, horizon, zenith;
+  } su{};
+  GLuint shadowFbo = 0, shadowTex = 0;
+  GLuint emptyVao = 0;
   struct {
     GLint screen, texture;
   } qu{};
@@ -66,8 +74,25 @@ struct GLRenderer::Impl {
     }
     meshProgram = gl::BuildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
     quadProgram = gl::BuildProgram("quad", gl::kQuadVertex, gl::kQuadFragment);
-    if (!meshProgram || !quadProgram) return false;
+    depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
+    skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
+    if (!meshProgram || !quadProgram || !depthProgram || !skyProgram) return false;
     mu.modelViewProjection = glGetUniformLocation(meshProgram, "uModelViewProjection");
+    mu.model = glGetUniformLocation(meshProgram, "uModel");
+    mu.shadowMatrix = glGetUniformLocation(meshProgram, "uShadowMatrix");
+    mu.shadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
+    mu.shadowStrength = glGetUniformLocation(meshProgram, "uShadowStrength");
+    mu.shadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
+    mu.eye = glGetUniformLocation(meshProgram, "uEye");
+    mu.haze = glGetUniformLocation(meshProgram, "uHaze");
+    mu.hazeRange = glGetUniformLocation(meshProgram, "uHazeRange");
+    mu.blobCount = glGetUniformLocation(meshProgram, "uBlobCount");
+    mu.blobs = glGetUniformLocation(meshProgram, "uBlobs");
+    depthMvp = glGetUniformLocation(depthProgram, "uModelViewProjection");
+    su.inverseViewProjection = glGetUniformLocation(skyProgram, "uInverseViewProjection");
+    su.horizon = glGetUniformLocation(skyProgram, "uHorizon");
+    su.zenith = glGetUniformLocation(skyProgram, "uZenith");
+    glGenVertexArrays(1, &emptyVao);
     mu.normalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
     mu.color = glGetUniformLocation(meshProgram, "uColor");
     mu.texture = glGetUniformLocation(meshProgram, "uTexture");
@@ -124,8 +149,13 @@ struct GLRenderer::Impl {
     glDeleteBuffers(1, &quadVbo);
     glDeleteBuffers(1, &quadIbo);
     glDeleteVertexArrays(1, &quadVao);
+    glDeleteTextures(1, &shadowTex);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteVertexArrays(1, &emptyVao);
     glDeleteProgram(meshProgram);
     glDeleteProgram(quadProgram);
+    glDeleteProgram(depthProgram);
+    glDeleteProgram(skyProgram);
   }
 
   static void SetSampling() {
@@ -253,7 +283,90 @@ struct GLRenderer::Impl {
     });
   }
 
-  void DrawMeshes(const Frame& frame, FrameStats& stats) {
+  // The shadow map: a depth texture compared on lookup (outside it reads as lit). Made
+  // on the first frame that needs it.
+  bool EnsureShadowTarget() {
+    if (shadowFbo) return true;
+    glGenFramebuffers(1, &shadowFbo);
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      engine::Log::Error("The shadow map target is incomplete; drawing without shadows");
+      glDeleteTextures(1, &shadowTex);
+      glDeleteFramebuffers(1, &shadowFbo);
+      shadowTex = shadowFbo = 0;
+      shadowFailed = true;
+      return false;
+    }
+    return true;
+  }
+  bool shadowFailed = false;
+
+  // Draws the casters' depth as the sun sees them; false when there is no map to use.
+  bool DrawShadowMap(const Frame& frame, FrameStats& stats) {
+    if (!frame.view.shadow.on || shadowFailed || !EnsureShadowTarget()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depthProgram);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // Both faces: generated surfaces (a trampoline bed, a flag) are single sheets.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const engine::Mat4& lightViewProjection = frame.view.shadow.lightViewProjection;
+    auto cast = [&](const MeshDraw& d) {
+      if (!d.mesh || !d.castShadows || d.color.a < 0.5f) return;
+      GpuMesh* g = Upload(d.mesh);
+      if (!g->indexCount) return;
+      engine::Mat4 mvp = lightViewProjection * d.model;
+      glUniformMatrix4fv(depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.shadowCasters;
+    };
+    for (const MeshDraw& d : frame.meshes) cast(d);
+    for (const MeshDraw& d : frame.shadowCasters) cast(d);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, fboW, fboH);
+    return true;
+  }
+
+  void DrawSky(const FrameView& fv) {
+    if (!fv.sky.on) return;
+    glUseProgram(skyProgram);
+    engine::Mat4 inverse = glm::inverse(fv.projection * fv.view);
+    glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(su.horizon, fv.sky.horizon.r, fv.sky.horizon.g, fv.sky.horizon.b);
+    glUniform3f(su.zenith, fv.sky.zenith.r, fv.sky.zenith.g, fv.sky.zenith.b);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+  }
+
+  void DrawMeshes(const Frame& frame, bool shadowed, FrameStats& stats) {
     const FrameView& fv = frame.view;
     order.clear();
     for (const MeshDraw& d : frame.meshes)
@@ -273,6 +386,25 @@ struct GLRenderer::Impl {
     glUniform3f(mu.lightColor, fv.lightColor.r, fv.lightColor.g, fv.lightColor.b);
     glUniform3f(mu.ambient, fv.ambient.r, fv.ambient.g, fv.ambient.b);
     glUniform1i(mu.texture, 0);
+    glUniform1i(mu.shadowMap, 1);
+    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(fv.shadow.lightViewProjection));
+    glUniform1f(mu.shadowTexel, 1.0f / float(kShadowMapSize));
+    glUniform3f(mu.eye, fv.cameraPosition.x, fv.cameraPosition.y, fv.cameraPosition.z);
+    glUniform4f(mu.haze, fv.haze.color.r, fv.haze.color.g, fv.haze.color.b, fv.haze.density);
+    glUniform2f(mu.hazeRange, fv.haze.start, std::max(fv.haze.end, fv.haze.start + 1e-3f));
+    float blobs[kMaxBlobs * 8] = {};
+    int blobCount = 0;
+    for (const BlobDraw& b : frame.blobs) {
+      if (blobCount == kMaxBlobs) break;
+      float* o = &blobs[blobCount++ * 8];
+      o[0] = b.position.x, o[1] = b.position.y, o[2] = b.position.z, o[3] = b.radius;
+      o[4] = b.strength, o[5] = b.floor, o[6] = b.depth;
+    }
+    glUniform1i(mu.blobCount, blobCount);
+    glUniform4fv(mu.blobs, kMaxBlobs * 2, blobs);
+    // The shadow map sits on unit 1 (a white picture when unused would not compare).
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -291,6 +423,8 @@ struct GLRenderer::Impl {
       glBindTexture(GL_TEXTURE_2D, TextureId(d.texture));
       engine::Mat4 mvp = viewProjection * d.model;
       glUniformMatrix4fv(mu.modelViewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
+      glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniform1f(mu.shadowStrength, shadowed && d.receiveShadows ? fv.shadow.strength : 0.0f);
       glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
       glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);
@@ -380,7 +514,11 @@ void GLRenderer::DrawFrame(const Frame& frame) {
   engine::Color clear = frame.view.hasCamera ? frame.view.clearColor : engine::Color::Black();
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.view.hasCamera) m.DrawMeshes(frame, stats_);
+  if (frame.view.hasCamera) {
+    bool shadowed = m.DrawShadowMap(frame, stats_);
+    m.DrawSky(frame.view);
+    m.DrawMeshes(frame, shadowed, stats_);
+  }
   if (frame.overlay) m.DrawQuads(*frame.overlay, stats_);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);

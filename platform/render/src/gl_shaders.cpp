@@ -54,19 +54,28 @@ GLuint BuildProgram(const char* label, const char* vertexSource, const char* fra
   return p;
 }
 
-// Meshes: one directional light (Lambert) plus ambient, a colour times a picture.
+// Meshes: one directional light (Lambert) plus ambient, a colour times a picture. The
+// sunlight is dimmed where the shadow map says the sun is hidden (four filtered taps, a
+// soft edge), blob shadows darken what lies under them, and haze fades with distance.
 // Mesh texture coordinates have v up; pictures are stored top row first.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uModelViewProjection;
+uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec2 vUV;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
   vNormal = uNormalMatrix * aNormal;
   vUV = aUV;
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vShadow = uShadowMatrix * world;
   gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -74,18 +83,90 @@ void main() {
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUV;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uShadowStrength;  // 0: no shadow on this mesh
+uniform float uShadowTexel;
+uniform vec3 uEye;
+uniform vec4 uHaze;             // colour, density
+uniform vec2 uHazeRange;        // start, end
+uniform int uBlobCount;
+uniform vec4 uBlobs[8];         // per blob: centre and radius, then strength, floor, depth
 out vec4 oColor;
+
+float Sunlit(vec3 n) {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
+  float ref = p.z - uShadowTexel * (0.6 + 2.0 * slope);
+  float o = uShadowTexel * 0.75;
+  float seen = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), ref)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), ref)) +
+               texture(uShadowMap, vec3(p.xy + vec2(-o, o), ref)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), ref));
+  return 1.0 - uShadowStrength * (1.0 - seen * 0.25);
+}
+
 void main() {
   float len = length(vNormal);
   vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
+  if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= Sunlit(n);
   vec4 base = uColor * texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
-  oColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+  for (int i = 0; i < uBlobCount; ++i) {
+    vec4 a = uBlobs[2 * i];
+    vec4 b = uBlobs[2 * i + 1];
+    if (vWorld.y > min(a.y, b.y + b.z) || vWorld.y < b.y - b.z) continue;
+    float d = length(vWorld.xz - a.xz);
+    rgb *= 1.0 - b.x * (1.0 - smoothstep(a.w * 0.3, a.w, d));
+  }
+  if (uHaze.a > 0.0) {
+    float k = clamp((length(vWorld - uEye) - uHazeRange.x) / (uHazeRange.y - uHazeRange.x), 0.0, 1.0);
+    rgb = mix(rgb, uHaze.rgb, k * uHaze.a);
+  }
+  oColor = vec4(rgb, base.a);
+}
+)";
+
+// The shadow map: depth only, as the sun sees the casters.
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModelViewProjection;
+void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky: one triangle over the screen; each pixel's view ray picks its place on the
+// gradient by how far it points up.
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 oColor;
+void main() {
+  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 ray = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = clamp(ray.y, 0.0, 1.0);
+  oColor = vec4(mix(uHorizon, uZenith, pow(up, 0.55)), 1.0);
 }
 )";
 
