@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
+#include "gameplay/session/GameManager.h"
 #include "menus/MenuAutoPlayer.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
@@ -78,6 +79,7 @@ int Run(const Options& opts) {
     AutoPlayer::Install();
   }
 
+  if (opts.theme) TolvarInteractive::Ludora::GameController::GameManager::Instance().BackGroundValue = *opts.theme;
   world.LoadScene(opts.scene);
   const double frameTime = 1.0 / 60.0;
   long long frame = 0;
