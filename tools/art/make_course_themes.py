@@ -122,12 +122,15 @@ def dot(a, b):
 
 # ---------------------------------------------------------------- scene objects
 
-def obj(name, mesh, color, position=(0, 0, 0), scale=None, texture=None, shadows=False):
+def obj(name, mesh, color, position=(0, 0, 0), scale=None, texture=None, shadows=False, casts=True):
+    """`shadows`: takes part in the sun's shadows (receives them, and casts unless `casts`
+    is false: a floor under everything would only fill the shadow map)."""
     renderer = {"type": "MeshRenderer", "color": color}
     if texture:
         renderer["texture"] = texture
-    if not shadows:
+    if not shadows or not casts:
         renderer["castShadows"] = False
+    if not shadows:
         renderer["receiveShadows"] = False
     o = {"name": name, "position": list(position)}
     if scale:
@@ -150,7 +153,7 @@ def theme(name, sky, sky_top, haze, light, intensity, sun_angles, shadow, ambien
 def ground_cover(color):
     """Covers the grass under the course and reaches out to the scenery (no collider: the
     ground below the course keeps its own). The sun's shadows fall on it."""
-    return obj("Ground", "box", color, (190, -0.03, -20), (520, 0.1, 600), shadows=True)
+    return obj("Ground", "box", color, (190, -0.03, -20), (520, 0.1, 600), shadows=True, casts=False)
 
 
 # ---------------------------------------------------------------- the training camp

@@ -188,7 +188,7 @@ void RenderSystem::BuildFrame(Frame& out) {
     Vec3 centre = Vec3(model * Vec4(b.center, 1));
     float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     float radius = glm::length(b.extents) * scale;
-    MeshDraw draw{mesh, model, r->color, r->currentTexture(), r->castShadows, r->receiveShadows};
+    MeshDraw draw{mesh, model, r->color, r->currentTexture(), r->castShadows, r->receiveShadows, centre, radius};
     if (frustum.SphereOutside(centre, radius)) {
       ++culled_;
       if (v.shadow.on && r->castShadows && r->color.a > 0 && !lightBox.SphereOutside(centre, radius))

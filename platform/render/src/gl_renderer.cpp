@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -283,8 +284,9 @@ struct GLRenderer::Impl {
     });
   }
 
-  // The shadow map: a depth texture compared on lookup (outside it reads as lit). Made
-  // on the first frame that needs it.
+  // The shadow map: a depth texture, read texel by texel (no filter, no comparison:
+  // those cost a software rasteriser several times as much per pixel). Made on the first
+  // frame that needs it.
   bool EnsureShadowTarget() {
     if (shadowFbo) return true;
     glGenFramebuffers(1, &shadowFbo);
@@ -292,12 +294,11 @@ struct GLRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
     glDrawBuffer(GL_NONE);
@@ -345,8 +346,6 @@ struct GLRenderer::Impl {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, fboW, fboH);
     return true;
   }
 
@@ -357,13 +356,13 @@ struct GLRenderer::Impl {
     glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3f(su.horizon, fv.sky.horizon.r, fv.sky.horizon.g, fv.sky.horizon.b);
     glUniform3f(su.zenith, fv.sky.zenith.r, fv.sky.zenith.g, fv.sky.zenith.b);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
   }
 
   void DrawMeshes(const Frame& frame, bool shadowed, FrameStats& stats) {
@@ -371,13 +370,15 @@ struct GLRenderer::Impl {
     order.clear();
     for (const MeshDraw& d : frame.meshes)
       if (d.mesh && d.color.a > 0) order.push_back(&d);
-    // Opaque first (any order), then translucent far to near.
+    // Opaque first, near to far (what is hidden behind them is then never shaded: a
+    // software rasteriser pays for every pixel it shades), then translucent far to near.
     auto translucent = [](const MeshDraw* d) { return d->color.a < 0.999f; };
     auto mid = std::stable_partition(order.begin(), order.end(), [&](const MeshDraw* d) { return !translucent(d); });
     auto depth = [&](const MeshDraw* d) {
       engine::Vec3 p(d->model[3]);
       return glm::dot(p - fv.cameraPosition, p - fv.cameraPosition);
     };
+    std::stable_sort(order.begin(), mid, [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) < depth(b); });
     std::sort(mid, order.end(), [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) > depth(b); });
 
     glUseProgram(meshProgram);
@@ -390,19 +391,9 @@ struct GLRenderer::Impl {
     glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(fv.shadow.lightViewProjection));
     glUniform1f(mu.shadowTexel, 1.0f / float(kShadowMapSize));
     glUniform3f(mu.eye, fv.cameraPosition.x, fv.cameraPosition.y, fv.cameraPosition.z);
-    glUniform4f(mu.haze, fv.haze.color.r, fv.haze.color.g, fv.haze.color.b, fv.haze.density);
     glUniform2f(mu.hazeRange, fv.haze.start, std::max(fv.haze.end, fv.haze.start + 1e-3f));
-    float blobs[kMaxBlobs * 8] = {};
-    int blobCount = 0;
-    for (const BlobDraw& b : frame.blobs) {
-      if (blobCount == kMaxBlobs) break;
-      float* o = &blobs[blobCount++ * 8];
-      o[0] = b.position.x, o[1] = b.position.y, o[2] = b.position.z, o[3] = b.radius;
-      o[4] = b.strength, o[5] = b.floor, o[6] = b.depth;
-    }
-    glUniform1i(mu.blobCount, blobCount);
-    glUniform4fv(mu.blobs, kMaxBlobs * 2, blobs);
-    // The shadow map sits on unit 1 (a white picture when unused would not compare).
+    glUniform1i(mu.blobCount, 0);
+    // The shadow map sits on unit 1.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -415,16 +406,23 @@ struct GLRenderer::Impl {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
+    bool skyDrawn = false;
     for (auto it = order.begin(); it != order.end(); ++it) {
       const MeshDraw& d = **it;
-      if (it == mid) glDepthMask(GL_FALSE);
+      if (it == mid) {
+        // The sky after the opaque meshes, only where none was drawn (a software
+        // rasteriser pays for every pixel shaded twice); translucent ones go over it.
+        DrawSkyBehind(fv);
+        skyDrawn = true;
+        glDepthMask(GL_FALSE);
+      }
       GpuMesh* g = Upload(d.mesh);
       if (!g->indexCount) continue;
       glBindTexture(GL_TEXTURE_2D, TextureId(d.texture));
       engine::Mat4 mvp = viewProjection * d.model;
       glUniformMatrix4fv(mu.modelViewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
       glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniform1f(mu.shadowStrength, shadowed && d.receiveShadows ? fv.shadow.strength : 0.0f);
+      SetEffectsFor(d, frame, shadowed);
       glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
       glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);
@@ -432,9 +430,58 @@ struct GLRenderer::Impl {
       ++stats.meshes;
       stats.triangles += g->indexCount / 3;
     }
+    if (!skyDrawn) DrawSkyBehind(fv);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+  }
+
+  // Per mesh, only the effects that can reach it: a software rasteriser pays for every
+  // instruction of every pixel, so a mesh nearer than the haze, outside the shadow map or
+  // away from every blob shadow gets the shader's cheap path.
+  void SetEffectsFor(const MeshDraw& d, const Frame& frame, bool shadowed) {
+    const FrameView& fv = frame.view;
+    bool inMap = false;
+    if (shadowed && d.receiveShadows) {
+      // The map's box is orthographic: each axis of its clip space scales world lengths
+      // by the length of the matrix's row.
+      const engine::Mat4& m = fv.shadow.lightViewProjection;
+      engine::Vec4 c = m * engine::Vec4(d.centre, 1);
+      inMap = true;
+      for (int i = 0; i < 3; ++i) {
+        float scale = glm::length(engine::Vec3(m[0][i], m[1][i], m[2][i]));
+        if (std::abs(c[i]) - d.radius * scale > 1) inMap = false;
+      }
+    }
+    glUniform1f(mu.shadowStrength, inMap ? fv.shadow.strength : 0.0f);
+    const bool hazed = fv.haze.density > 0 && glm::length(d.centre - fv.cameraPosition) + d.radius > fv.haze.start;
+    glUniform4f(mu.haze, fv.haze.color.r, fv.haze.color.g, fv.haze.color.b, hazed ? fv.haze.density : 0.0f);
+    float blobs[kMaxBlobs * 8] = {};
+    int count = 0;
+    for (const BlobDraw& b : frame.blobs) {
+      if (count == kMaxBlobs) break;
+      const engine::Vec2 apart(d.centre.x - b.position.x, d.centre.z - b.position.z);
+      const float top = std::min(b.position.y, b.floor + b.depth), bottom = b.floor - b.depth;
+      if (glm::length(apart) > d.radius + b.radius || d.centre.y - d.radius > top || d.centre.y + d.radius < bottom)
+        continue;
+      float* o = &blobs[count++ * 8];
+      o[0] = b.position.x, o[1] = b.position.y, o[2] = b.position.z, o[3] = b.radius;
+      o[4] = b.strength, o[5] = b.floor, o[6] = b.depth;
+    }
+    glUniform1i(mu.blobCount, count);
+    if (count) glUniform4fv(mu.blobs, count * 2, blobs);
+  }
+
+  // Draws the sky at the far plane where the depth is still clear, then puts the mesh
+  // program's state back.
+  void DrawSkyBehind(const FrameView& fv) {
+    if (!fv.sky.on) return;
+    glDisable(GL_CULL_FACE);
+    DrawSky(fv);
+    glUseProgram(meshProgram);
+    glEnable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
   }
 
   void EnsureQuadIndices(size_t quads) {
@@ -509,16 +556,15 @@ void GLRenderer::DrawFrame(const Frame& frame) {
   stats_ = {};
   if (!m.ok || !m.EnsureTarget()) return;
   stats_.camera = frame.view.hasCamera;
+  // The shadow map first: switching targets in the middle of a frame makes a software
+  // rasteriser finish (and pay for) what it had queued for the other one.
+  bool shadowed = frame.view.hasCamera && m.DrawShadowMap(frame, stats_);
   glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
   glViewport(0, 0, m.fboW, m.fboH);
   engine::Color clear = frame.view.hasCamera ? frame.view.clearColor : engine::Color::Black();
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.view.hasCamera) {
-    bool shadowed = m.DrawShadowMap(frame, stats_);
-    m.DrawSky(frame.view);
-    m.DrawMeshes(frame, shadowed, stats_);
-  }
+  if (frame.view.hasCamera) m.DrawMeshes(frame, shadowed, stats_);
   if (frame.overlay) m.DrawQuads(*frame.overlay, stats_);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);

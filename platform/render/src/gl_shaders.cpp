@@ -55,8 +55,7 @@ GLuint BuildProgram(const char* label, const char* vertexSource, const char* fra
 }
 
 // Meshes: one directional light (Lambert) plus ambient, a colour times a picture. The
-// sunlight is dimmed where the shadow map says the sun is hidden (four filtered taps, a
-// soft edge), blob shadows darken what lies under them, and haze fades with distance.
+// sunlight is dimmed where the shadow map says the sun is hidden, blob shadows darken what lies under them, and haze fades with distance.
 // Mesh texture coordinates have v up; pictures are stored top row first.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -87,7 +86,7 @@ in vec3 vWorld;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2D uShadowMap;     // the casters' depth
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -104,11 +103,11 @@ float Sunlit(vec3 n) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
-  float ref = p.z - uShadowTexel * (0.6 + 2.0 * slope);
-  float o = uShadowTexel * 0.75;
-  float seen = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), ref)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), ref)) +
-               texture(uShadowMap, vec3(p.xy + vec2(-o, o), ref)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), ref));
-  return 1.0 - uShadowStrength * (1.0 - seen * 0.25);
+  // A plain fetch: no filter and no level of detail to work out.
+  ivec2 texel = ivec2(p.xy / uShadowTexel);
+  float caster = texelFetch(uShadowMap, texel, 0).r;
+  float seen = step(p.z - uShadowTexel * (0.8 + 2.5 * slope), caster);
+  return 1.0 - uShadowStrength * (1.0 - seen);
 }
 
 void main() {
@@ -144,28 +143,28 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky: one triangle over the screen; each pixel's view ray picks its place on the
-// gradient by how far it points up.
+// The sky: one triangle over the screen at the far plane. A view ray is affine in screen
+// space, so it is found at the corners and interpolated; each pixel picks its place on
+// the gradient by how far its ray points up.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 out vec4 oColor;
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 ray = normalize(b.xyz / b.w - a.xyz / a.w);
-  float up = clamp(ray.y, 0.0, 1.0);
+  float up = clamp(normalize(vRay).y, 0.0, 1.0);
   oColor = vec4(mix(uHorizon, uZenith, pow(up, 0.55)), 1.0);
 }
 )";

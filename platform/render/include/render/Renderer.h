@@ -24,6 +24,9 @@ struct MeshDraw {
   TexturePtr texture;
   bool castShadows = true;
   bool receiveShadows = true;
+  // A sphere around the mesh in world space (backends skip effects that cannot reach it).
+  engine::Vec3 centre{0, 0, 0};
+  float radius = 0;
 };
 
 // A vertical gradient behind everything: `horizon` at eye level and below, `zenith`
@@ -88,7 +91,7 @@ struct Frame {
 
 inline constexpr int kMaxBlobs = 4;
 // The sun's shadow map is this many texels a side.
-inline constexpr int kShadowMapSize = 2048;
+inline constexpr int kShadowMapSize = 1024;
 
 // Counts of the last frame drawn (the same in every backend).
 struct FrameStats {
