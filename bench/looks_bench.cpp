@@ -6,10 +6,13 @@
 //  - today: the renderer's effects off (no shadow map, no sky gradient, no haze, no blob
 //    shadow) and the training camp hidden: the frame as it was drawn before;
 //  - camp: the same with the camp's props shown (content, not effects);
-//  - looks: everything on;
+//  - looks: everything on (a still view: the shadow map is drawn once and kept);
+//  - moving: everything on with the camera moved before each frame, as in play, so the
+//    shadow map is drawn every frame (extra_moving_us);
 //  - and each effect alone over the camp's frame (shadows_us, sky_us, haze_blob_us: the
 //    difference), to see where the time goes.
-// Target: looks at most 2 ms more than today (extra_us = looks_us - today_us, medians).
+// Target: looks at most 2 ms more than today (extra_us = looks_us - today_us, medians;
+// extra_moving_us likewise in play).
 // Skipped without a display.
 #include <benchmark/benchmark.h>
 
@@ -74,13 +77,20 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   if (std::string(rs.renderer().name()) != "gl" || !camp || !gm.GC.get() || gm.GC->currentLevel != 3)
     return state.SkipWithError("the gameplay scene did not open in a window");
 
-  std::vector<double> today, withCamp, looks, shadows, sky, haze;
+  std::vector<double> today, withCamp, looks, shadows, sky, haze, moving;
   std::vector<double> todayCpu, campCpu, shadowsCpu, skyCpu, hazeCpu, looksCpu;
+  engine::GameObject* camera = world->activeScene().Find("MainCamera");
+  if (!camera) return state.SkipWithError("no camera");
+  float nudge = 0.1f;
   auto timed = [&](render::RenderEffects effects, bool props, std::vector<double>& out,
-                   std::vector<double>* cpu = nullptr) {
+                   std::vector<double>* cpu = nullptr, bool move = false) {
     rs.effects = effects;
     camp->SetActive(props);
     frame();  // settles the change (registrations, the first use of the shadow map)
+    if (move) {  // as in play: the view, and so the shadow map's box, moves every frame
+      nudge = -nudge;
+      camera->SetPosition(camera->position() + engine::Vec3(0, 0, nudge));
+    }
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = ProcessCpuMicros();
     frame();
@@ -95,6 +105,7 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
     timed({false, true, false, false}, true, sky, &skyCpu);
     timed({false, false, true, true}, true, haze, &hazeCpu);
     timed({}, true, looks, &looksCpu);
+    timed({}, true, moving, nullptr, true);
   }
   state.counters["today_us"] = Median(today);
   state.counters["camp_us"] = Median(withCamp);
@@ -104,6 +115,7 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   state.counters["sky_us"] = Median(sky) - Median(withCamp);
   state.counters["haze_blob_us"] = Median(haze) - Median(withCamp);
   state.counters["extra_us"] = Median(looks) - Median(today);
+  state.counters["extra_moving_us"] = Median(moving) - Median(today);
   // The work of every thread of the process (the rasteriser's too): steadier than the
   // wall clock on a busy machine, where the rasteriser's threads wait for cores.
   state.counters["today_cpu_us"] = Median(todayCpu);

@@ -1,23 +1,26 @@
 // What the gameplay scene looks like, as far as it can be checked without eyes: each
 // background theme sets its own sky, haze and sun; the scenery and the training camp stay
 // out of the course's play space; the soldier's shadow finds the surface below him; a
-// booster's chevrons run upwards.
+// booster's chevrons run upwards; the briefing names the buttons and keys it teaches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/WorldFixture.h"
+#include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseTheme.h"
 #include "gameplay/course/DropShadow.h"
 #include "gameplay/course/RisingChevrons.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
+#include "input/VirtualInput.h"
 #include "physics/Colliders.h"
 #include "render/BlobShadow.h"
 #include "render/Camera.h"
@@ -26,6 +29,8 @@
 #include "render/MeshRenderer.h"
 #include "render/NullRenderer.h"
 #include "render/RenderSystem.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -172,7 +177,7 @@ TEST_F(ShippedSceneryTest, StaysOutOfEveryLevelsPlaySpace) {
       ForEachMesh(*root, [&](engine::GameObject& o) {
         ++themeMeshes;
         Box3 b = MeshBounds(o);
-        if (o.name() == "Ground") {
+        if (o.parent() && o.parent()->name() == "Ground") {
           EXPECT_LT(b.hi.y, 0.05f) << "theme " << theme << ": the ground cover stays flat";
           return;
         }
@@ -295,5 +300,57 @@ TEST_F(RisingChevronsTest, ChevronsRiseThroughTheBandAndStartAgainAtTheBottom) {
     EXPECT_LT(c->localPosition().y, 2.5f);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The briefing's first pages teach the three controls with the words the on-screen
+// buttons carry and the keys that really drive them, each beside its own picture.
+struct ControlPage {
+  int page;
+  const char* button;  // the on-screen button, under Canvas/Controls1
+  const char* label;   // its text child carrying the word
+  const char* virtualButton;
+  std::vector<std::pair<const char*, const char*>> keys;  // key, how the page names it
+};
+void PrintTo(const ControlPage& c, std::ostream* os) { *os << "page " << c.page << " (" << c.button << ")"; }
+
+class BriefingPageTest : public testing_support::WorldTest, public testing::WithParamInterface<ControlPage> {};
+
+TEST_P(BriefingPageTest, NamesTheButtonsWordAndItsKeysBesideAPicture) {
+  const ControlPage& c = GetParam();
+  course::BindCourseKeys();  // as the game does at launch
+  world->LoadScene("GamePlay");
+  Frame();
+  const std::string page = "Interface/LevelBrief/Box/Tutorial/Page" + std::to_string(c.page);
+  engine::GameObject* text = world->activeScene().Find(page + "/Text");
+  engine::GameObject* word = world->activeScene().Find(std::string("Canvas/Controls1/") + c.button + "/" + c.label);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(word, nullptr);
+  const std::string said = text->GetComponent<ui::Text>()->text;
+  const std::string shown = word->GetComponent<ui::Text>()->text;
+  EXPECT_NE(said.find(shown), std::string::npos) << "the page says \"" << said << "\", the button \"" << shown << "\"";
+  for (const auto& [key, named] : c.keys) {
+    EXPECT_NE(said.find(named), std::string::npos) << "the page does not name " << named;
+    input::VirtualInput::KeyDown(key);
+    Frame();
+    EXPECT_TRUE(input::VirtualInput::GetButton(c.virtualButton)) << key << " does not drive " << c.virtualButton;
+    input::VirtualInput::KeyUp(key);
+    Frame();
+  }
+  engine::GameObject* picture = world->activeScene().Find(page + "/Picture");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NE(picture->GetComponent<ui::Image>()->currentTexture(), nullptr) << "the picture is missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, BriefingPageTest,
+    testing::Values(ControlPage{0, "JumpButton", "Glyph", course::kJumpButton, {{"Space", "Space"}}},
+                    ControlPage{1, "SpinBackButton", "Caption", course::kRotateBackButton,
+                                {{"A", "A,"}, {"Left", "left arrow"}}},
+                    ControlPage{2, "SpinFrontButton", "Caption", course::kRotateFrontButton,
+                                {{"D", "D,"}, {"Right", "right arrow"}}}),
+    [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace

@@ -152,8 +152,17 @@ def theme(name, sky, sky_top, haze, light, intensity, sun_angles, shadow, ambien
 
 def ground_cover(color):
     """Covers the grass under the course and reaches out to the scenery (no collider: the
-    ground below the course keeps its own). The sun's shadows fall on it."""
-    return obj("Ground", "box", color, (190, -0.03, -20), (520, 0.1, 600), shadows=True, casts=False)
+    ground below the course keeps its own). Near the course it is cut into tiles, so the
+    renderer gives each only the effects that reach it: the sun's shadows and the
+    soldier's near the course, the haze far away."""
+    tiles = []
+    for ix, x0 in enumerate(range(-30, 30, 20)):
+        for iz, z0 in enumerate(range(-320, 280, 40)):
+            tiles.append(obj(f"Ground{ix}_{iz}", "box", color, (x0 + 10, -0.03, z0 + 20), (20, 0.1, 40), shadows=True,
+                             casts=False))
+    tiles.append(obj("GroundBehind", "box", color, (-50, -0.03, -20), (40, 0.1, 600)))
+    tiles.append(obj("GroundFar", "box", color, (240, -0.03, -20), (420, 0.1, 600)))
+    return {"name": "Ground", "children": tiles}
 
 
 # ---------------------------------------------------------------- the training camp
@@ -260,7 +269,7 @@ def training_ground():
     children.append(obj("Clouds", cloud_bank(r, 7, 170, 220, 38, 60), [1.5, 1.5, 1.55, 1]))
     children.append(obj("Sun", "sphere", [4, 3.6, 2.4, 1], (420, 100, -140), (28, 28, 28)))
     children.append(camp(random.Random(20), "#8d8a5a", "#6e6b45", "#9a7048", ["#d8342c", "#f2f2ee", "#2f6fd0"]))
-    return theme("Theme0", "#cfe7f7", "#4f97dc", (0.55, 30, 240), "#fff6e6", 1.0, (52, 140, 0), 0.55,
+    return theme("Theme0", "#cfe7f7", "#4f97dc", (0.55, 45, 240), "#fff6e6", 1.0, (52, 140, 0), 0.55,
                  [0.38, 0.38, 0.44, 1], children)
 
 
@@ -283,7 +292,7 @@ def desert_canyon():
                 obj("Sun", "sphere", [4, 2.6, 1.3, 1], (480, 28, -40), (70, 70, 70)),
                 obj("Clouds", cloud_bank(r, 4, 200, 240, 45, 62, 1.3), [1.45, 1.2, 1.05, 1]),
                 camp(random.Random(21), "#c9a76e", "#8f6a3a", "#7a5230", ["#2e7d4f", "#f2e8d0", "#b8342a"])]
-    return theme("Theme1", "#fbd29a", "#e2744a", (0.5, 40, 280), "#ffc896", 1.1, (34, 118, 0), 0.6,
+    return theme("Theme1", "#fbd29a", "#e2744a", (0.5, 45, 280), "#ffc896", 1.1, (34, 118, 0), 0.6,
                  [0.5, 0.36, 0.36, 1], children)
 
 
@@ -314,7 +323,7 @@ def snowy_night():
                 obj("Moon", "sphere", [3, 3, 2.7, 1], (420, 120, -110), (22, 22, 22)),
                 obj("Clouds", cloud_bank(r, 3, 210, 250, 70, 90, 1.4), [0.32, 0.36, 0.55, 1]),
                 camp(random.Random(22), "#6d7a6a", "#4c5649", "#5c4a3a", ["#c93a3a", "#e8eef8", "#e0b93a"])]
-    return theme("Theme2", "#2b3f78", "#070b24", (0.6, 25, 220), "#a8bfff", 0.75, (62, 205, 0), 0.5,
+    return theme("Theme2", "#2b3f78", "#070b24", (0.6, 45, 220), "#a8bfff", 0.75, (62, 205, 0), 0.5,
                  [0.26, 0.3, 0.46, 1], children)
 
 
@@ -339,7 +348,7 @@ def neon_city():
                 obj("Sun", "sphere", [4, 1.8, 2.0, 1], (520, 30, -40), (110, 110, 110)),
                 obj("Clouds", cloud_bank(r, 5, 230, 270, 55, 75, 1.2), [1.3, 0.7, 1.2, 1]),
                 camp(random.Random(23), "#4a4f5e", "#24d4e6", "#3a3550", ["#ff3fa4", "#24d4e6", "#ffd23f"])]
-    return theme("Theme3", "#f07aa8", "#2c1258", (0.5, 30, 260), "#ff9ecf", 0.8, (58, 35, 0), 0.5,
+    return theme("Theme3", "#f07aa8", "#2c1258", (0.5, 45, 260), "#ff9ecf", 0.8, (58, 35, 0), 0.5,
                  [0.36, 0.28, 0.46, 1], children)
 
 

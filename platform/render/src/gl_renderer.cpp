@@ -317,9 +317,30 @@ struct GLRenderer::Impl {
   }
   bool shadowFailed = false;
 
+  // What the map was last drawn from: the box and every caster's mesh, version and pose.
+  struct CasterKey {
+    const Mesh* mesh;
+    unsigned version;
+    engine::Mat4 model;
+    bool operator==(const CasterKey&) const = default;
+  };
+  std::vector<CasterKey> mapKey, frameKey;
+  engine::Mat4 mapBox{0.0f};
+
   // Draws the casters' depth as the sun sees them; false when there is no map to use.
+  // A map drawn from the same box and the same casters in the same places is kept: a
+  // still scene (a waiting soldier, a paused game) does not pay for it again.
   bool DrawShadowMap(const Frame& frame, FrameStats& stats) {
     if (!frame.view.shadow.on || shadowFailed || !EnsureShadowTarget()) return false;
+    auto casts = [](const MeshDraw& d) { return d.mesh && d.castShadows && d.color.a >= 0.5f; };
+    frameKey.clear();
+    for (const auto* list : {&frame.meshes, &frame.shadowCasters})
+      for (const MeshDraw& d : *list)
+        if (casts(d)) frameKey.push_back({d.mesh.get(), d.mesh->version(), d.model});
+    stats.shadowCasters = static_cast<int>(frameKey.size());
+    if (frameKey == mapKey && mapBox == frame.view.shadow.lightViewProjection) return true;
+    std::swap(mapKey, frameKey);
+    mapBox = frame.view.shadow.lightViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -333,13 +354,12 @@ struct GLRenderer::Impl {
     glPolygonOffset(1.5f, 2.0f);
     const engine::Mat4& lightViewProjection = frame.view.shadow.lightViewProjection;
     auto cast = [&](const MeshDraw& d) {
-      if (!d.mesh || !d.castShadows || d.color.a < 0.5f) return;
+      if (!casts(d)) return;
       GpuMesh* g = Upload(d.mesh);
       if (!g->indexCount) return;
       engine::Mat4 mvp = lightViewProjection * d.model;
       glUniformMatrix4fv(depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
       glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats.shadowCasters;
     };
     for (const MeshDraw& d : frame.meshes) cast(d);
     for (const MeshDraw& d : frame.shadowCasters) cast(d);
