@@ -348,8 +348,12 @@ struct GLRenderer::Impl {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    // Both faces: generated surfaces (a trampoline bed, a flag) are single sheets.
-    glDisable(GL_CULL_FACE);
+    // The faces turned away from the sun: half the triangles to fill, and a lit surface
+    // never shadows itself. (A single sheet turned to the sun, as a trampoline's mat,
+    // casts nothing; the frame under it does.)
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     const engine::Mat4& lightViewProjection = frame.view.shadow.lightViewProjection;
@@ -365,6 +369,8 @@ struct GLRenderer::Impl {
     for (const MeshDraw& d : frame.shadowCasters) cast(d);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_TEST);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     return true;
   }
