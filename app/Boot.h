@@ -26,6 +26,8 @@ struct Options {
   std::string crossPromoShowcase;
   std::string dataDir;
   std::string screenshot;
+  // The gameplay background theme for this run (0 to 3), as if chosen in the main menu.
+  std::optional<int> theme;
   // The product server for this run (its probe is this address + "/probe"); empty: the
   // project settings' addresses.
   std::string server;

@@ -34,6 +34,7 @@ std::string UsageText() {
          "  --autoplay          a scripted player presses the buttons\n"
          "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
+         "  --theme N           the background theme (0 to 3), as if chosen in the main menu\n"
          "  --server URL        the product server (https, or http to 127.0.0.1/localhost); probe at URL/probe\n"
          "  --analytics-report  print a summary of the analytics journal in the data folder, then quit\n"
          "  --help              this text\n";
@@ -96,6 +97,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return false;
       o.screenshot = v;
+    } else if (a == "--theme") {
+      const char* v = value("--theme");
+      long long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(v, n) || n > 3) return error = "--theme needs a theme number from 0 to 3", false;
+      o.theme = static_cast<int>(n);
     } else if (a == "--server") {
       const char* v = value("--server");
       if (!v) return false;

@@ -80,6 +80,7 @@ int Run(const Options& opts) {
     AutoPlayer::Install();
   }
 
+  if (opts.theme) TolvarInteractive::Ludora::GameController::GameManager::Instance().BackGroundValue = *opts.theme;
   if (!opts.crossPromoShowcase.empty() && !demo::InstallCrossPromoShowcase(opts.crossPromoShowcase))
     engine::Log::Error("--crosspromo-showcase: no kind '" + opts.crossPromoShowcase + "' (Icon, Banner, Interstitial, Native)");
   if (opts.level) {

@@ -65,6 +65,9 @@ targets = [
     ("winning a level (calls only)", "BM_LevelWin", None, ("us", 20000)),
     ("running level frame", "BM_RunningLevelFrame", None, ("us", 2000)),
     ("analytics event accepted", "BM_AnalyticsEvent", None, ("us", 20)),
+    ("windowed gameplay frame, looks' extra, still view (median)", "BM_GamePlayFrameLooks", "extra_us", ("us", 2000)),
+    ("windowed gameplay frame, looks' extra, moving view (median)", "BM_GamePlayFrameLooks", "extra_moving_us",
+     ("us", 2000)),
 ]
 rows, seen = [], set()
 def fmt(v): return f"{v:,.1f} us" if v < 10000 else f"{v / 1000:,.2f} ms"

@@ -32,6 +32,15 @@ std::vector<int32_t> TrampolineManager::GridTriangles(int gridSize) {
   return out;
 }
 
+std::vector<engine::Vec2> TrampolineManager::GridUV(int gridSize) {
+  const int n = 2 * std::max(gridSize, 0);
+  std::vector<engine::Vec2> out(static_cast<size_t>(n * n));
+  const float last = n > 1 ? static_cast<float>(n - 1) : 1.0f;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) out[static_cast<size_t>(c + n * r)] = {static_cast<float>(c) / last, static_cast<float>(r) / last};
+  return out;
+}
+
 void TrampolineManager::Start() {
   if (size < 1) {
     engine::Log::Error("TrampolineManager on '" + gameObject().name() + "': size must be at least 1");
@@ -53,6 +62,7 @@ void TrampolineManager::Start() {
   mesh->Clear();
   mesh->SetVertices(vertices);
   mesh->SetTriangles(triangles);
+  mesh->SetUV(GridUV(size));
   mesh->RecalculateNormals();
   filter->SetMesh(mesh);
   if (auto* bed = gameObject().GetComponent<engine::MeshCollider>()) bed->SetMesh(vertices, triangles);

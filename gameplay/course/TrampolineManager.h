@@ -44,6 +44,9 @@ class TrampolineManager : public engine::Component {
   // The triangle list of a grid of 2 x size points per side: 6 (2 size)^2 entries, the
   // (2 size - 1)^2 quads first and zeros after them.
   static std::vector<int32_t> GridTriangles(int size);
+  // Texture coordinates stretching one picture over the whole grid (the mat), 0 to 1 along
+  // each side, in the vertices' order.
+  static std::vector<engine::Vec2> GridUV(int size);
 
   void Start() override;
   void Update() override;

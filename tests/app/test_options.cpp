@@ -66,6 +66,22 @@ TEST(Options, LevelIsAWholeNumberFromOne) {
   EXPECT_FALSE(Parse({"--level"}, o, error));
 }
 
+TEST(ThemeOption, OnlyTheFourThemes) {
+  for (int n = 0; n <= 3; ++n) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--theme", std::to_string(n)}, o, error)) << error;
+    EXPECT_EQ(o.theme, n);
+  }
+  for (const char* bad : {"4", "-1", "one", "", "1.5"}) {
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(Parse({"--theme", bad}, o, error)) << bad;
+    EXPECT_EQ(error, "--theme needs a theme number from 0 to 3") << bad;
+    EXPECT_FALSE(o.theme) << bad;
+  }
+}
+
 class SceneOptionTest : public testing_support::WorldTest {};
 
 TEST_F(SceneOptionTest, AFirstSceneThatDoesNotExistIsAUsageErrorListingTheScenes) {

@@ -105,6 +105,11 @@ TEST_P(TrampolineGridTest, BuildsTheGridItsVerticesAndTheTriangleList) {
   EXPECT_EQ(filter->sharedMesh, t->mesh);
   EXPECT_EQ(t->mesh->triangles().size(), t->triangles.size());
   EXPECT_EQ(t->mesh->normals().size(), c.springs);
+  // One picture (the mat) spans the grid from corner to corner.
+  ASSERT_EQ(t->mesh->uv().size(), c.springs);
+  EXPECT_EQ(t->mesh->uv().front(), engine::Vec2(0, 0));
+  EXPECT_EQ(t->mesh->uv().back(), engine::Vec2(1, 1));
+  EXPECT_EQ(t->mesh->uv()[static_cast<size_t>(n - 1)], engine::Vec2(1, 0)) << "u runs along x";
   auto* bed = t->gameObject().GetComponent<engine::MeshCollider>();
   ASSERT_NE(bed->sharedMesh, nullptr);
   EXPECT_EQ(bed->sharedMesh->triangles, t->triangles);

@@ -2,10 +2,12 @@
 // Runs only where a display can be reached (xvfb-run -a gives one); skipped elsewhere.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/WorldFixture.h"
+#include "render/BlobShadow.h"
 #include "render/Camera.h"
 #include "render/ImageCodec.h"
 #include "render/Light.h"
@@ -63,6 +65,21 @@ class GLRendererTest : public ::testing::Test {
   static Rgb At(const render::Image& img, int x, int y) {
     const std::uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
     return {p[0], p[1], p[2]};
+  }
+  // The pixel where a world point shows, for the camera `cam`.
+  static std::pair<int, int> PixelOf(const render::Camera& cam, Vec3 world) {
+    auto p = cam.WorldToScreenPoint(world, {1280, 720});
+    EXPECT_TRUE(p.has_value());
+    return p ? std::pair{int(p->x), int(p->y)} : std::pair{0, 0};
+  }
+  Rgb AtWorld(const render::Image& img, const render::Camera& cam, Vec3 world) {
+    auto [x, y] = PixelOf(cam, world);
+    return At(img, x, y);
+  }
+  render::Image Draw() {
+    clock.Advance(1.0 / 60);
+    world->Tick();
+    return Shot();
   }
   static void ExpectNear(Rgb got, Rgb want, const char* where) {
     EXPECT_NEAR(got.r, want.r, 3) << where;
@@ -227,6 +244,115 @@ TEST_F(GLRendererTest, EditedMeshesAndPicturesAreUploadedAgain) {
   world->Tick();
   img = Shot();
   ExpectNear(At(img, 640 + 30, 360), {0, 255, 0}, "a picture of a new size");
+}
+
+// Seen from above: a box hangs over the ground and the sun, slanting, throws its shadow
+// beside it; a second box above and behind the camera, out of its view, throws one too.
+TEST_F(GLRendererTest, TheSunsShadowDarkensWhatLiesBehindACasterOnly) {
+  auto* camObj = world->CreateObject("cam");
+  camObj->SetPosition({0, 12, 0});
+  camObj->SetRotation(engine::QuatFromEuler({90, 0, 0}));
+  auto* cam = camObj->AddComponent<render::Camera>();
+  cam->backgroundColor = Color::Black();
+  auto* sunObj = world->CreateObject("sun");
+  sunObj->SetRotation(engine::QuatFromEuler({60, 0, 0}));  // down and towards +z
+  auto* sun = sunObj->AddComponent<render::Light>();
+  sun->shadows = true;
+  sun->shadowStrength = 0.5f;
+  auto* ground = world->CreateObject("ground");
+  ground->SetLocalScale({20, 0.1f, 20});
+  ground->AddComponent<render::MeshFilter>()->sharedMesh = render::PrimitiveMesh("box");
+  auto* groundRenderer = ground->AddComponent<render::MeshRenderer>();
+  auto* caster = Box({0, 3, 0}, 1, Color::White())->GetComponent<render::MeshRenderer>();
+  Box({0, 11, -9}, 1, Color::White());
+
+  const Vec3 dir = sun->direction();
+  auto shadowOf = [&](Vec3 above) { return above + dir * ((above.y - 0.05f) / -dir.y); };
+  const Vec3 underCaster = shadowOf({0, 3, 0}), underUnseen = shadowOf({0, 11, -9}), open{4, 0.05f, 2};
+  const int lit = int(255 * -dir.y + 0.5f), shaded = int(255 * -dir.y * 0.5f + 0.5f);
+
+  render::Image img = Draw();
+  EXPECT_EQ(rs->lastFrame().shadowCasters, 3);
+  ExpectNear(AtWorld(img, *cam, open), {lit, lit, lit}, "open ground");
+  ExpectNear(AtWorld(img, *cam, underCaster), {shaded, shaded, shaded}, "in the caster's shadow");
+  ExpectNear(AtWorld(img, *cam, underUnseen), {shaded, shaded, shaded}, "in the unseen caster's shadow");
+  ExpectNear(AtWorld(img, *cam, {0, 3.5f, 0}), {lit, lit, lit}, "the caster's own top");
+
+  caster->castShadows = false;
+  img = Draw();
+  ExpectNear(AtWorld(img, *cam, underCaster), {lit, lit, lit}, "a caster told not to cast");
+  ExpectNear(AtWorld(img, *cam, underUnseen), {shaded, shaded, shaded}, "the other still casts");
+  groundRenderer->receiveShadows = false;
+  img = Draw();
+  ExpectNear(AtWorld(img, *cam, underUnseen), {lit, lit, lit}, "ground told not to receive");
+  groundRenderer->receiveShadows = true;
+  sun->shadows = false;
+  img = Draw();
+  ExpectNear(AtWorld(img, *cam, underUnseen), {lit, lit, lit}, "sun without shadows");
+  EXPECT_EQ(rs->lastFrame().shadowCasters, 0);
+}
+
+TEST_F(GLRendererTest, TheSkyRunsFromTheHorizonToItsColourOverhead) {
+  auto* cam = world->CreateObject("cam")->AddComponent<render::Camera>();
+  cam->backgroundColor = {0.9f, 0.9f, 1.0f, 1};
+  cam->skyColor = {0.1f, 0.3f, 0.8f, 1};
+  render::Image img = Draw();
+  ExpectNear(At(img, 640, 360), {230, 230, 255}, "eye level: the horizon's colour");
+  ExpectNear(At(img, 640, 700), {230, 230, 255}, "below eye level as well");
+  // At the top of the picture the view points 30 degrees up (sin 30 deg = 0.5).
+  const float k = std::pow(0.5f, 0.55f);
+  auto mixed = [&](float h, float z) { return int((h + (z - h) * k) * 255 + 0.5f); };
+  ExpectNear(At(img, 640, 0), {mixed(0.9f, 0.1f), mixed(0.9f, 0.3f), mixed(1.0f, 0.8f)}, "the top");
+  cam->skyColor = Color::Clear();
+  img = Draw();
+  ExpectNear(At(img, 640, 0), {230, 230, 255}, "no sky colour: flat");
+}
+
+TEST_F(GLRendererTest, HazeFadesFarSurfacesTowardsItsColour) {
+  auto* cam = world->CreateObject("cam")->AddComponent<render::Camera>();
+  cam->backgroundColor = Color::Black();
+  cam->hazeColor = {1, 0, 0, 1};
+  cam->hazeStart = 50;
+  cam->hazeEnd = 250;
+  cam->hazeDensity = 0.8f;
+  world->CreateObject("sun")->AddComponent<render::Light>();
+  Box({-3, 0, 10}, 2, Color::White());
+  Box({90, 0, 300}, 60, Color::White());
+  render::Image img = Draw();
+  ExpectNear(AtWorld(img, *cam, {-3, 0, 9}), {255, 255, 255}, "near: clear");
+  ExpectNear(AtWorld(img, *cam, {90, 0, 270}), {255, 51, 51}, "far: hazed as much as the density allows");
+}
+
+// A blob shadow seen from above: dark in the middle, soft towards its radius, only on
+// the surface at its floor, not on a box standing higher inside its circle.
+TEST_F(GLRendererTest, ABlobShadowDarkensTheFloorUnderItsObject) {
+  auto* camObj = world->CreateObject("cam");
+  camObj->SetPosition({0, 10, 0});
+  camObj->SetRotation(engine::QuatFromEuler({90, 0, 0}));
+  auto* cam = camObj->AddComponent<render::Camera>();
+  cam->backgroundColor = Color::Black();
+  auto* sun = world->CreateObject("sun");
+  sun->SetRotation(engine::QuatFromEuler({90, 0, 0}));
+  sun->AddComponent<render::Light>();
+  auto* ground = world->CreateObject("ground");
+  ground->SetLocalScale({20, 0.1f, 20});
+  ground->AddComponent<render::MeshFilter>()->sharedMesh = render::PrimitiveMesh("box");
+  ground->AddComponent<render::MeshRenderer>();
+  Box({-0.4f, 0.75f, 0.4f}, 0.5f, Color::White());
+  auto* blobObj = world->CreateObject("blob");
+  blobObj->SetPosition({0, 2, 0});
+  auto* blob = blobObj->AddComponent<render::BlobShadow>();
+  blob->radius = 1;
+  blob->strength = 0.6f;
+  blob->floor = 0.05f;
+  render::Image img = Draw();
+  ExpectNear(AtWorld(img, *cam, {0, 0.05f, 0}), {102, 102, 102}, "the middle");
+  ExpectNear(AtWorld(img, *cam, {0.65f, 0.05f, 0}), {179, 179, 179}, "half way out");
+  ExpectNear(AtWorld(img, *cam, {2, 0.05f, 0}), {255, 255, 255}, "outside");
+  ExpectNear(AtWorld(img, *cam, {-0.4f, 1.0f, 0.4f}), {255, 255, 255}, "a higher surface");
+  blob->floor = -3;  // the floor is far below: nothing near the ground is shaded
+  img = Draw();
+  ExpectNear(AtWorld(img, *cam, {0, 0.05f, 0}), {255, 255, 255}, "floor elsewhere");
 }
 
 }  // namespace

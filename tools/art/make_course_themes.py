@@ -4,7 +4,10 @@ assets/Resources/GamePlay/Themes/Theme0..3.json, and the window picture of the c
 
 The course runs along z and the camera looks along +x, so the scenery stands from x = 40
 outwards, low near the course and high far away, where it cannot be mistaken for a
-platform. Shapes of one colour are merged into one generated mesh each, so a theme costs
+platform. A training camp (tents, a fence, flag poles) stands nearer, from x = 7, low
+and behind the course, never between it and the camera. Far scenery neither casts nor
+receives the sun's shadow (it lies beyond the shadow map and would only cost time); the
+haze fades it into the sky's horizon colour. Shapes of one colour are merged into one generated mesh each, so a theme costs
 a few draw calls; colours above 1 make things that shine (sun, moon, stars, neon) look
 lit whatever the light. Run after changing the scenery (Pillow and NumPy, as make_menu_art):
     /usr/bin/python3 tools/art/make_course_themes.py
@@ -119,10 +122,16 @@ def dot(a, b):
 
 # ---------------------------------------------------------------- scene objects
 
-def obj(name, mesh, color, position=(0, 0, 0), scale=None, texture=None):
+def obj(name, mesh, color, position=(0, 0, 0), scale=None, texture=None, shadows=False, casts=True):
+    """`shadows`: takes part in the sun's shadows (receives them, and casts unless `casts`
+    is false: a floor under everything would only fill the shadow map)."""
     renderer = {"type": "MeshRenderer", "color": color}
     if texture:
         renderer["texture"] = texture
+    if not shadows or not casts:
+        renderer["castShadows"] = False
+    if not shadows:
+        renderer["receiveShadows"] = False
     o = {"name": name, "position": list(position)}
     if scale:
         o["scale"] = list(scale)
@@ -130,24 +139,120 @@ def obj(name, mesh, color, position=(0, 0, 0), scale=None, texture=None):
     return o
 
 
-def theme(name, sky, light, intensity, ambient, children):
+def theme(name, sky, sky_top, haze, light, intensity, sun_angles, shadow, ambient, children):
+    """`haze` is (density, start, end); its colour is the horizon's."""
+    density, start, end = haze
     return {"name": name,
-            "components": [{"type": "CourseTheme", "SkyColor": sky, "LightColor": light, "LightIntensity": intensity,
+            "components": [{"type": "CourseTheme", "SkyColor": sky, "SkyTopColor": sky_top, "HazeColor": sky,
+                            "HazeStart": start, "HazeEnd": end, "HazeDensity": density, "LightColor": light,
+                            "LightIntensity": intensity, "SunAngles": list(sun_angles), "ShadowStrength": shadow,
                             "AmbientColor": ambient}],
             "children": children}
 
 
 def ground_cover(color):
     """Covers the grass under the course and reaches out to the scenery (no collider: the
-    ground below the course keeps its own)."""
-    return obj("Ground", "box", color, (190, -0.03, -20), (520, 0.1, 600))
+    ground below the course keeps its own). Near the course it is cut into tiles, so the
+    renderer gives each only the effects that reach it: the sun's shadows and the
+    soldier's near the course, the haze far away."""
+    tiles = []
+    for ix, x0 in enumerate(range(-30, 30, 20)):
+        for iz, z0 in enumerate(range(-320, 280, 40)):
+            tiles.append(obj(f"Ground{ix}_{iz}", "box", color, (x0 + 10, -0.03, z0 + 20), (20, 0.1, 40), shadows=True,
+                             casts=False))
+    tiles.append(obj("GroundBehind", "box", color, (-50, -0.03, -20), (40, 0.1, 600)))
+    tiles.append(obj("GroundFar", "box", color, (240, -0.03, -20), (420, 0.1, 600)))
+    return {"name": "Ground", "children": tiles}
+
+
+# ---------------------------------------------------------------- the training camp
+
+CAMP_NEAR_X = 7.0  # nothing of the camp comes nearer the course than this (x)
+
+
+def camp(r, canvas, trim, wood, flag_colours):
+    """Tents, a fence along the course's far side and flag poles, as one object whose
+    children are one mesh per colour."""
+    tents, doors, ridges, posts, cloth = Mesh(), Mesh(), Mesh(), Mesh(), Mesh()
+    flags = [Mesh() for _ in flag_colours]
+    # The fence: posts every 2.5 m, two rails, in runs with gaps (a gate, a gap).
+    fx = CAMP_NEAR_X + 0.2
+    z = 24.0
+    while z > -135:
+        run = r.uniform(12, 22)
+        n = int(run / 2.5)
+        for i in range(n + 1):
+            posts.box(fx, 0, z - i * 2.5, 0.14, 1.15, 0.14)
+        for y in (0.45, 0.9):
+            posts.box(fx, y, z - n * 2.5 / 2, 0.07, 0.09, n * 2.5)
+        z -= n * 2.5 + r.uniform(4, 7)
+    # Ridge tents with their gable (and door) towards the camera.
+    z = 18.0
+    while z > -135:
+        cx, w, d, h = r.uniform(10.5, 13.5), r.uniform(3.2, 4.2), r.uniform(3.5, 4.5), r.uniform(2.2, 2.7)
+        tent(tents, doors, cx, z, w, d, h)
+        ridges.box(cx, h - 0.06, z, d + 0.3, 0.12, 0.12)
+        z -= r.uniform(14, 22)
+    # Flag poles, farther back, taller than the tents.
+    z = 8.0
+    k = 0
+    while z > -135:
+        px, h = r.uniform(16, 19), r.uniform(6.5, 7.5)
+        posts.box(px, 0, z, 0.6, 0.25, 0.6)
+        cloth.box(px, 0, z, 0.14, h, 0.14)
+        cloth.sphere(px, h + 0.12, z, 0.16, 0.16, 0.16, 6, 4)
+        flag(flags[k % len(flags)], px, h - 1.15, z, 1.7, 1.05)
+        k += 1
+        z -= r.uniform(24, 34)
+    children = [obj("Tents", tents, canvas, shadows=True), obj("Doors", doors, "#3b3226", shadows=True),
+                obj("Ridges", ridges, trim, shadows=True),
+                obj("Posts", posts, wood, shadows=True), obj("Poles", cloth, "#c9ccd1", shadows=True)]
+    children += [obj(f"Flag{i}", m, c, shadows=True) for i, (m, c) in enumerate(zip(flags, flag_colours))]
+    return {"name": "Camp", "children": children}
+
+
+def tent(m, doors, cx, cz, w, d, h):
+    """A ridge tent: the ridge runs along x, the gable ends face -x (the camera) and +x."""
+    x0, x1 = cx - d / 2, cx + d / 2
+    lz, rz = cz - w / 2, cz + w / 2
+    for z_edge, side in ((lz, -1), (rz, 1)):
+        m.quad((x0, 0, z_edge), (x1, 0, z_edge), (x1, h, cz), (x0, h, cz), (0, w / 2 / h, side))
+    for x, out in ((x0, -1), (x1, 1)):
+        m.tri((x, 0, lz), (x, 0, rz), (x, h, cz), (out, 0, 0))
+    # The door: a dark triangle just proud of the camera-side gable.
+    x = x0 - 0.02
+    doors.tri((x, 0, cz - w * 0.18), (x, 0, cz + w * 0.18), (x, h * 0.62, cz), (-1, 0, 0))
+
+
+def flag(m, px, y, z, length, height):
+    """A flag hanging from the pole towards -z, a little wavy, seen from both sides."""
+    cols = 4
+    pts = []
+    for i in range(cols + 1):
+        t = i / cols
+        pts.append((px + 0.18 * math.sin(t * math.pi * 1.5), z - 0.07 - t * length))
+    for i in range(cols):
+        (xa, za), (xb, zb) = pts[i], pts[i + 1]
+        a, b, c, d = (xa, y, za), (xb, y, zb), (xb, y + height, zb), (xa, y + height, za)
+        m.quad(a, b, c, d, (-1, 0, 0))
+        m.quad(a, b, c, d, (1, 0, 0))
+
+
+def cloud_bank(r, count, x0, x1, y0, y1, scale=1.0):
+    """A few puffy clouds high over the far scenery, each of four lumps."""
+    clouds = Mesh()
+    for i in range(count):
+        x, y, z = r.uniform(x0, x1), r.uniform(y0, y1), 70 - i * (240 / count) + r.uniform(-6, 6)
+        for dy, dz, k in ((0, 0, 1.0), (-1.5, 7, 0.7), (-1.2, -7, 0.75), (-2.5, 13, 0.45)):
+            clouds.sphere(x, y + dy, z + dz * scale, 5 * k * scale, 4 * k * scale, 7 * k * scale)
+    return clouds
 
 
 # ---------------------------------------------------------------- the four worlds
 
 def training_ground():
     r = random.Random(10)
-    hills_near, hills_far, trunks, leaves, clouds = Mesh(), Mesh(), Mesh(), Mesh(), Mesh()
+    trunks, leaves = Mesh(), Mesh()
     children = [ground_cover("#79b35a")]
     for i, (x, z, s, h, colour) in enumerate([(48, 10, 28, 10, "#7fb069"), (48, -14, 36, 14, "#6d9f5a"),
                                               (48, -40, 32, 12, "#7fb069"), (48, -62, 40, 16, "#6d9f5a"),
@@ -161,13 +266,11 @@ def training_ground():
         leaves.cone(x, 1.6, z2, 1.8, 4.5, 7, r, jitter=0.3)
     children.append(obj("Trunks", trunks, "#8a5a3c"))
     children.append(obj("Trees", leaves, "#3f8f3a"))
-    for i in range(7):
-        x, y, z = r.uniform(170, 220), r.uniform(38, 60), 70 - i * 34 + r.uniform(-6, 6)
-        for dy, dz, s in ((0, 0, 1.0), (-1.5, 7, 0.7), (-1.2, -7, 0.75), (-2.5, 13, 0.45)):
-            clouds.sphere(x, y + dy, z + dz, 5 * s, 4 * s, 7 * s)
-    children.append(obj("Clouds", clouds, [1.5, 1.5, 1.55, 1]))
+    children.append(obj("Clouds", cloud_bank(r, 7, 170, 220, 38, 60), [1.5, 1.5, 1.55, 1]))
     children.append(obj("Sun", "sphere", [4, 3.6, 2.4, 1], (420, 100, -140), (28, 28, 28)))
-    return theme("Theme0", "#8cc4ee", "#ffffff", 1.0, [0.35, 0.35, 0.4, 1], children)
+    children.append(camp(random.Random(20), "#8d8a5a", "#6e6b45", "#9a7048", ["#d8342c", "#f2f2ee", "#2f6fd0"]))
+    return theme("Theme0", "#cfe7f7", "#4f97dc", (0.55, 45, 240), "#fff6e6", 1.0, (52, 140, 0), 0.55,
+                 [0.38, 0.38, 0.44, 1], children)
 
 
 def desert_canyon():
@@ -186,8 +289,11 @@ def desert_canyon():
         cacti.box(x, 1.6 * s, z2 + 0.9 * s, 0.5 * s, 1.2 * s, 0.5 * s)
     children = [ground_cover("#e3a35f"), obj("Mesas", rock, "#b5523a"), obj("Bands", strata, "#d9824f"),
                 obj("Tops", tops, "#c0603f"), obj("Cacti", cacti, "#5f8a3c"),
-                obj("Sun", "sphere", [4, 2.6, 1.3, 1], (480, 28, -40), (70, 70, 70))]
-    return theme("Theme1", "#f29a5c", "#ffc896", 1.1, [0.5, 0.35, 0.38, 1], children)
+                obj("Sun", "sphere", [4, 2.6, 1.3, 1], (480, 28, -40), (70, 70, 70)),
+                obj("Clouds", cloud_bank(r, 4, 200, 240, 45, 62, 1.3), [1.45, 1.2, 1.05, 1]),
+                camp(random.Random(21), "#c9a76e", "#8f6a3a", "#7a5230", ["#2e7d4f", "#f2e8d0", "#b8342a"])]
+    return theme("Theme1", "#fbd29a", "#e2744a", (0.5, 45, 280), "#ffc896", 1.1, (34, 118, 0), 0.6,
+                 [0.5, 0.36, 0.36, 1], children)
 
 
 def snowy_night():
@@ -214,8 +320,11 @@ def snowy_night():
         stars.star(600, y, z, r.uniform(0.5, 1.3))
     children = [ground_cover("#cfdaf0"), obj("Mountains", rock, "#3a4f8a"), obj("Snowcaps", snow, [1.25, 1.3, 1.45, 1]),
                 obj("Pines", pines, "#1f4d4a"), obj("Stars", stars, [3, 3, 3, 1]),
-                obj("Moon", "sphere", [3, 3, 2.7, 1], (420, 120, -110), (22, 22, 22))]
-    return theme("Theme2", "#101a40", "#a8bfff", 0.75, [0.26, 0.3, 0.46, 1], children)
+                obj("Moon", "sphere", [3, 3, 2.7, 1], (420, 120, -110), (22, 22, 22)),
+                obj("Clouds", cloud_bank(r, 3, 210, 250, 70, 90, 1.4), [0.32, 0.36, 0.55, 1]),
+                camp(random.Random(22), "#6d7a6a", "#4c5649", "#5c4a3a", ["#c93a3a", "#e8eef8", "#e0b93a"])]
+    return theme("Theme2", "#2b3f78", "#070b24", (0.6, 45, 220), "#a8bfff", 0.75, (62, 205, 0), 0.5,
+                 [0.26, 0.3, 0.46, 1], children)
 
 
 def neon_city():
@@ -236,8 +345,11 @@ def neon_city():
     children = [ground_cover("#2a2440"), obj("Towers", near, [1.6, 1.5, 1.9, 1], texture="GamePlay/Themes/Windows"),
                 obj("FarTowers", far, [1.1, 1.0, 1.5, 1], texture="GamePlay/Themes/Windows"),
                 obj("NeonCyan", cyan, [0.5, 3, 3.5, 1]), obj("NeonPink", magenta, [3.5, 0.6, 2.6, 1]),
-                obj("Sun", "sphere", [4, 1.8, 2.0, 1], (520, 30, -40), (110, 110, 110))]
-    return theme("Theme3", "#6b2f86", "#ff9ecf", 0.8, [0.36, 0.28, 0.46, 1], children)
+                obj("Sun", "sphere", [4, 1.8, 2.0, 1], (520, 30, -40), (110, 110, 110)),
+                obj("Clouds", cloud_bank(r, 5, 230, 270, 55, 75, 1.2), [1.3, 0.7, 1.2, 1]),
+                camp(random.Random(23), "#4a4f5e", "#24d4e6", "#3a3550", ["#ff3fa4", "#24d4e6", "#ffd23f"])]
+    return theme("Theme3", "#f07aa8", "#2c1258", (0.5, 45, 260), "#ff9ecf", 0.8, (58, 35, 0), 0.5,
+                 [0.36, 0.28, 0.46, 1], children)
 
 
 def windows_picture():

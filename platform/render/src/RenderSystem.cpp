@@ -6,12 +6,14 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "render/BlobShadow.h"
 #include "render/Camera.h"
 #include "render/GLRenderer.h"
 #include "render/Light.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 #include "render/NullRenderer.h"
+#include "shadow_fit.h"
 
 namespace render {
 
@@ -132,6 +134,8 @@ void RenderSystem::Add(Light* l) { AddOnce(lights_, l); }
 void RenderSystem::Remove(Light* l) { RemoveFrom(lights_, l); }
 void RenderSystem::Add(MeshRenderer* r) { AddOnce(renderers_, r); }
 void RenderSystem::Remove(MeshRenderer* r) { RemoveFrom(renderers_, r); }
+void RenderSystem::Add(BlobShadow* b) { AddOnce(blobs_, b); }
+void RenderSystem::Remove(BlobShadow* b) { RemoveFrom(blobs_, b); }
 Camera* RenderSystem::mainCamera() const { return FirstActive(cameras_); }
 Light* RenderSystem::mainLight() const { return FirstActive(lights_); }
 
@@ -139,6 +143,8 @@ void RenderSystem::PreUpdate() { PumpEvents(); }
 
 void RenderSystem::BuildFrame(Frame& out) {
   out.meshes.clear();
+  out.shadowCasters.clear();
+  out.blobs.clear();
   out.overlay = &drawList_;
   out.view = FrameView{};
   out.view.ambient = ambient;
@@ -153,12 +159,22 @@ void RenderSystem::BuildFrame(Frame& out) {
   v.projection = cam->ProjectionMatrix(aspect);
   v.cameraPosition = cam->gameObject().position();
   v.clearColor = cam->backgroundColor;
+  if (effects.sky && cam->skyColor.a > 0) v.sky = {true, cam->backgroundColor, cam->skyColor};
+  if (effects.haze && cam->hazeDensity > 0 && cam->hazeEnd > cam->hazeStart)
+    v.haze = {std::min(cam->hazeDensity, 1.0f), cam->hazeColor, cam->hazeStart, cam->hazeEnd};
   if (Light* light = mainLight()) {
     v.lightDirection = light->direction();
     float k = light->intensity;
     v.lightColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
+    if (effects.shadows && light->shadows && light->shadowStrength > 0 && light->shadowDistance > 0 && k > 0) {
+      v.shadow.on = true;
+      v.shadow.strength = std::min(light->shadowStrength, 1.0f);
+      v.shadow.lightViewProjection = FitShadowBox(v.view, cam->fieldOfView, aspect, cam->nearClipPlane,
+                                                  std::min(light->shadowDistance, cam->farClipPlane), v.lightDirection);
+    }
   }
   Frustum frustum(v.projection * v.view);
+  Frustum lightBox(v.shadow.lightViewProjection);
   for (auto& ref : renderers_) {
     MeshRenderer* r = ref.get();
     if (!r || !r->isActiveAndEnabled()) continue;
@@ -171,12 +187,23 @@ void RenderSystem::BuildFrame(Frame& out) {
     const Bounds& b = mesh->bounds();
     Vec3 centre = Vec3(model * Vec4(b.center, 1));
     float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    if (frustum.SphereOutside(centre, glm::length(b.extents) * scale)) {
+    float radius = glm::length(b.extents) * scale;
+    MeshDraw draw{mesh, model, r->color, r->currentTexture(), r->castShadows, r->receiveShadows, centre, radius};
+    if (frustum.SphereOutside(centre, radius)) {
       ++culled_;
+      if (v.shadow.on && r->castShadows && r->color.a > 0 && !lightBox.SphereOutside(centre, radius))
+        out.shadowCasters.push_back(std::move(draw));
       continue;
     }
-    out.meshes.push_back({mesh, model, r->color, r->currentTexture()});
+    out.meshes.push_back(std::move(draw));
   }
+  if (effects.blobs)
+    for (auto& ref : blobs_) {
+      BlobShadow* b = ref.get();
+      if (!b || !b->isActiveAndEnabled() || b->strength <= 0 || b->radius <= 0) continue;
+      if (int(out.blobs.size()) == kMaxBlobs) break;
+      out.blobs.push_back(b->Draw());
+    }
 }
 
 void RenderSystem::Render() {

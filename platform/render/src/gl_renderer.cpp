@@ -1,10 +1,11 @@
-// OpenGL 3.3 core backend: lit meshes into an offscreen target, the 2D list on top,
-// then a copy to the window.
+// OpenGL 3.3 core backend: the sun's shadow map first, then the sky and the lit meshes
+// into an offscreen target, the 2D list on top, then a copy to the window.
 #include "render/GLRenderer.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "gl_shaders.h"
 #include "quad_geometry.h"
 #include "render/ImageCodec.h"
+#include "shadow_fit.h"
 
 namespace render {
 
@@ -38,10 +40,17 @@ constexpr long long kSweepEveryFrames = 120;
 struct GLRenderer::Impl {
   Window& window;
   bool ok = false;
-  GLuint meshProgram = 0, quadProgram = 0;
+  GLuint meshProgram = 0, quadProgram = 0, depthProgram = 0, skyProgram = 0;
   struct {
-    GLint modelViewProjection, normalMatrix, color, texture, lightDirection, lightColor, ambient;
+    GLint modelViewProjection, model, normalMatrix, color, texture, lightDirection, lightColor, ambient;
+    GLint shadowMatrix, shadowMap, shadowStrength, shadowTexel, eye, haze, hazeRange, blobCount, blobs;
   } mu{};
+  GLint depthMvp = -1;
+  struct {
+    GLint inverseViewProjection, horizon, zenith;
+  } su{};
+  GLuint shadowFbo = 0, shadowTex = 0;
+  GLuint emptyVao = 0;
   struct {
     GLint screen, texture;
   } qu{};
@@ -66,8 +75,25 @@ struct GLRenderer::Impl {
     }
     meshProgram = gl::BuildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
     quadProgram = gl::BuildProgram("quad", gl::kQuadVertex, gl::kQuadFragment);
-    if (!meshProgram || !quadProgram) return false;
+    depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
+    skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
+    if (!meshProgram || !quadProgram || !depthProgram || !skyProgram) return false;
     mu.modelViewProjection = glGetUniformLocation(meshProgram, "uModelViewProjection");
+    mu.model = glGetUniformLocation(meshProgram, "uModel");
+    mu.shadowMatrix = glGetUniformLocation(meshProgram, "uShadowMatrix");
+    mu.shadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
+    mu.shadowStrength = glGetUniformLocation(meshProgram, "uShadowStrength");
+    mu.shadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
+    mu.eye = glGetUniformLocation(meshProgram, "uEye");
+    mu.haze = glGetUniformLocation(meshProgram, "uHaze");
+    mu.hazeRange = glGetUniformLocation(meshProgram, "uHazeRange");
+    mu.blobCount = glGetUniformLocation(meshProgram, "uBlobCount");
+    mu.blobs = glGetUniformLocation(meshProgram, "uBlobs");
+    depthMvp = glGetUniformLocation(depthProgram, "uModelViewProjection");
+    su.inverseViewProjection = glGetUniformLocation(skyProgram, "uInverseViewProjection");
+    su.horizon = glGetUniformLocation(skyProgram, "uHorizon");
+    su.zenith = glGetUniformLocation(skyProgram, "uZenith");
+    glGenVertexArrays(1, &emptyVao);
     mu.normalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
     mu.color = glGetUniformLocation(meshProgram, "uColor");
     mu.texture = glGetUniformLocation(meshProgram, "uTexture");
@@ -125,8 +151,13 @@ struct GLRenderer::Impl {
     glDeleteBuffers(1, &quadVbo);
     glDeleteBuffers(1, &quadIbo);
     glDeleteVertexArrays(1, &quadVao);
+    glDeleteTextures(1, &shadowTex);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteVertexArrays(1, &emptyVao);
     glDeleteProgram(meshProgram);
     glDeleteProgram(quadProgram);
+    glDeleteProgram(depthProgram);
+    glDeleteProgram(skyProgram);
   }
 
   static void SetSampling() {
@@ -263,18 +294,127 @@ struct GLRenderer::Impl {
     });
   }
 
-  void DrawMeshes(const Frame& frame, FrameStats& stats) {
+  // The shadow map: a depth texture, read texel by texel (no filter, no comparison:
+  // those cost a software rasteriser several times as much per pixel). Made on the first
+  // frame that needs it.
+  bool EnsureShadowTarget() {
+    if (shadowFbo) return true;
+    glGenFramebuffers(1, &shadowFbo);
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      engine::Log::Error("The shadow map target is incomplete; drawing without shadows");
+      glDeleteTextures(1, &shadowTex);
+      glDeleteFramebuffers(1, &shadowFbo);
+      shadowTex = shadowFbo = 0;
+      shadowFailed = true;
+      return false;
+    }
+    return true;
+  }
+  bool shadowFailed = false;
+
+  // What the map was last drawn from: the box and every caster's mesh, version and pose.
+  struct CasterKey {
+    const Mesh* mesh;
+    unsigned version;
+    engine::Mat4 model;
+    bool operator==(const CasterKey&) const = default;
+  };
+  std::vector<CasterKey> mapKey, frameKey;
+  engine::Mat4 mapBox{0.0f};
+
+  // Draws the casters' depth as the sun sees them; false when there is no map to use.
+  // A map drawn from the same box and the same casters in the same places is kept: a
+  // still scene (a waiting soldier, a paused game) does not pay for it again.
+  bool DrawShadowMap(const Frame& frame, FrameStats& stats) {
+    if (!frame.view.shadow.on || shadowFailed || !EnsureShadowTarget()) return false;
+    auto casts = [](const MeshDraw& d) { return d.mesh && d.castShadows && d.color.a >= 0.5f; };
+    frameKey.clear();
+    for (const auto* list : {&frame.meshes, &frame.shadowCasters})
+      for (const MeshDraw& d : *list)
+        if (casts(d)) frameKey.push_back({d.mesh.get(), d.mesh->version(), d.model});
+    stats.shadowCasters = static_cast<int>(frameKey.size());
+    if (frameKey == mapKey && mapBox == frame.view.shadow.lightViewProjection) return true;
+    std::swap(mapKey, frameKey);
+    mapBox = frame.view.shadow.lightViewProjection;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depthProgram);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // The faces turned away from the sun: half the triangles to fill, and a lit surface
+    // never shadows itself. (A single sheet turned to the sun, as a trampoline's mat,
+    // casts nothing; the frame under it does.)
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const engine::Mat4& lightViewProjection = frame.view.shadow.lightViewProjection;
+    auto cast = [&](const MeshDraw& d) {
+      if (!casts(d)) return;
+      GpuMesh* g = Upload(d.mesh);
+      if (!g->indexCount) return;
+      engine::Mat4 mvp = lightViewProjection * d.model;
+      glUniformMatrix4fv(depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+    for (const MeshDraw& d : frame.meshes) cast(d);
+    for (const MeshDraw& d : frame.shadowCasters) cast(d);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_TEST);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    return true;
+  }
+
+  void DrawSky(const FrameView& fv) {
+    if (!fv.sky.on) return;
+    glUseProgram(skyProgram);
+    engine::Mat4 inverse = glm::inverse(fv.projection * fv.view);
+    glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(su.horizon, fv.sky.horizon.r, fv.sky.horizon.g, fv.sky.horizon.b);
+    glUniform3f(su.zenith, fv.sky.zenith.r, fv.sky.zenith.g, fv.sky.zenith.b);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
+
+  void DrawMeshes(const Frame& frame, bool shadowed, FrameStats& stats) {
     const FrameView& fv = frame.view;
     order.clear();
     for (const MeshDraw& d : frame.meshes)
       if (d.mesh && d.color.a > 0) order.push_back(&d);
-    // Opaque first (any order), then translucent far to near.
+    // Opaque first, near to far (what is hidden behind them is then never shaded: a
+    // software rasteriser pays for every pixel it shades), then translucent far to near.
     auto translucent = [](const MeshDraw* d) { return d->color.a < 0.999f; };
     auto mid = std::stable_partition(order.begin(), order.end(), [&](const MeshDraw* d) { return !translucent(d); });
     auto depth = [&](const MeshDraw* d) {
       engine::Vec3 p(d->model[3]);
       return glm::dot(p - fv.cameraPosition, p - fv.cameraPosition);
     };
+    std::stable_sort(order.begin(), mid, [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) < depth(b); });
     std::sort(mid, order.end(), [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) > depth(b); });
 
     glUseProgram(meshProgram);
@@ -283,6 +423,15 @@ struct GLRenderer::Impl {
     glUniform3f(mu.lightColor, fv.lightColor.r, fv.lightColor.g, fv.lightColor.b);
     glUniform3f(mu.ambient, fv.ambient.r, fv.ambient.g, fv.ambient.b);
     glUniform1i(mu.texture, 0);
+    glUniform1i(mu.shadowMap, 1);
+    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(fv.shadow.lightViewProjection));
+    glUniform1f(mu.shadowTexel, 1.0f / float(kShadowMapSize));
+    glUniform3f(mu.eye, fv.cameraPosition.x, fv.cameraPosition.y, fv.cameraPosition.z);
+    glUniform2f(mu.hazeRange, fv.haze.start, std::max(fv.haze.end, fv.haze.start + 1e-3f));
+    glUniform1i(mu.blobCount, 0);
+    // The shadow map sits on unit 1.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -293,14 +442,23 @@ struct GLRenderer::Impl {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
+    bool skyDrawn = false;
     for (auto it = order.begin(); it != order.end(); ++it) {
       const MeshDraw& d = **it;
-      if (it == mid) glDepthMask(GL_FALSE);
+      if (it == mid) {
+        // The sky after the opaque meshes, only where none was drawn (a software
+        // rasteriser pays for every pixel shaded twice); translucent ones go over it.
+        DrawSkyBehind(fv);
+        skyDrawn = true;
+        glDepthMask(GL_FALSE);
+      }
       GpuMesh* g = Upload(d.mesh);
       if (!g->indexCount) continue;
       glBindTexture(GL_TEXTURE_2D, TextureId(d.texture));
       engine::Mat4 mvp = viewProjection * d.model;
       glUniformMatrix4fv(mu.modelViewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
+      glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      SetEffectsFor(d, frame, shadowed);
       glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
       glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);
@@ -308,9 +466,58 @@ struct GLRenderer::Impl {
       ++stats.meshes;
       stats.triangles += g->indexCount / 3;
     }
+    if (!skyDrawn) DrawSkyBehind(fv);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+  }
+
+  // Per mesh, only the effects that can reach it: a software rasteriser pays for every
+  // instruction of every pixel, so a mesh nearer than the haze, outside the shadow map or
+  // away from every blob shadow gets the shader's cheap path.
+  void SetEffectsFor(const MeshDraw& d, const Frame& frame, bool shadowed) {
+    const FrameView& fv = frame.view;
+    bool inMap = false;
+    if (shadowed && d.receiveShadows) {
+      // The map's box is orthographic: each axis of its clip space scales world lengths
+      // by the length of the matrix's row.
+      const engine::Mat4& m = fv.shadow.lightViewProjection;
+      engine::Vec4 c = m * engine::Vec4(d.centre, 1);
+      inMap = true;
+      for (int i = 0; i < 3; ++i) {
+        float scale = glm::length(engine::Vec3(m[0][i], m[1][i], m[2][i]));
+        if (std::abs(c[i]) - d.radius * scale > 1) inMap = false;
+      }
+    }
+    glUniform1f(mu.shadowStrength, inMap ? fv.shadow.strength : 0.0f);
+    const bool hazed = fv.haze.density > 0 && glm::length(d.centre - fv.cameraPosition) + d.radius > fv.haze.start;
+    glUniform4f(mu.haze, fv.haze.color.r, fv.haze.color.g, fv.haze.color.b, hazed ? fv.haze.density : 0.0f);
+    float blobs[kMaxBlobs * 8] = {};
+    int count = 0;
+    for (const BlobDraw& b : frame.blobs) {
+      if (count == kMaxBlobs) break;
+      const engine::Vec2 apart(d.centre.x - b.position.x, d.centre.z - b.position.z);
+      const float top = std::min(b.position.y, b.floor + b.depth), bottom = b.floor - b.depth;
+      if (glm::length(apart) > d.radius + b.radius || d.centre.y - d.radius > top || d.centre.y + d.radius < bottom)
+        continue;
+      float* o = &blobs[count++ * 8];
+      o[0] = b.position.x, o[1] = b.position.y, o[2] = b.position.z, o[3] = b.radius;
+      o[4] = b.strength, o[5] = b.floor, o[6] = b.depth;
+    }
+    glUniform1i(mu.blobCount, count);
+    if (count) glUniform4fv(mu.blobs, count * 2, blobs);
+  }
+
+  // Draws the sky at the far plane where the depth is still clear, then puts the mesh
+  // program's state back.
+  void DrawSkyBehind(const FrameView& fv) {
+    if (!fv.sky.on) return;
+    glDisable(GL_CULL_FACE);
+    DrawSky(fv);
+    glUseProgram(meshProgram);
+    glEnable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
   }
 
   void EnsureQuadIndices(size_t quads) {
@@ -385,12 +592,15 @@ void GLRenderer::DrawFrame(const Frame& frame) {
   stats_ = {};
   if (!m.ok || !m.EnsureTarget()) return;
   stats_.camera = frame.view.hasCamera;
+  // The shadow map first: switching targets in the middle of a frame makes a software
+  // rasteriser finish (and pay for) what it had queued for the other one.
+  bool shadowed = frame.view.hasCamera && m.DrawShadowMap(frame, stats_);
   glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
   glViewport(0, 0, m.fboW, m.fboH);
   engine::Color clear = frame.view.hasCamera ? frame.view.clearColor : engine::Color::Black();
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.view.hasCamera) m.DrawMeshes(frame, stats_);
+  if (frame.view.hasCamera) m.DrawMeshes(frame, shadowed, stats_);
   if (frame.overlay) m.DrawQuads(*frame.overlay, stats_);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);

@@ -54,19 +54,27 @@ GLuint BuildProgram(const char* label, const char* vertexSource, const char* fra
   return p;
 }
 
-// Meshes: one directional light (Lambert) plus ambient, a colour times a picture.
+// Meshes: one directional light (Lambert) plus ambient, a colour times a picture. The
+// sunlight is dimmed where the shadow map says the sun is hidden, blob shadows darken what lies under them, and haze fades with distance.
 // Mesh texture coordinates have v up; pictures are stored top row first.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uModelViewProjection;
+uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec2 vUV;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
   vNormal = uNormalMatrix * aNormal;
   vUV = aUV;
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vShadow = uShadowMatrix * world;
   gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -74,18 +82,90 @@ void main() {
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUV;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2D uShadowMap;     // the casters' depth
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uShadowStrength;  // 0: no shadow on this mesh
+uniform float uShadowTexel;
+uniform vec3 uEye;
+uniform vec4 uHaze;             // colour, density
+uniform vec2 uHazeRange;        // start, end
+uniform int uBlobCount;
+uniform vec4 uBlobs[8];         // per blob: centre and radius, then strength, floor, depth
 out vec4 oColor;
+
+float Sunlit(vec3 n) {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
+  // A plain fetch: no filter and no level of detail to work out.
+  ivec2 texel = ivec2(p.xy / uShadowTexel);
+  float caster = texelFetch(uShadowMap, texel, 0).r;
+  float seen = step(p.z - uShadowTexel * (0.8 + 2.5 * slope), caster);
+  return 1.0 - uShadowStrength * (1.0 - seen);
+}
+
 void main() {
   float len = length(vNormal);
   vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
+  if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= Sunlit(n);
   vec4 base = uColor * texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
-  oColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+  for (int i = 0; i < uBlobCount; ++i) {
+    vec4 a = uBlobs[2 * i];
+    vec4 b = uBlobs[2 * i + 1];
+    if (vWorld.y > min(a.y, b.y + b.z) || vWorld.y < b.y - b.z) continue;
+    float d = length(vWorld.xz - a.xz);
+    rgb *= 1.0 - b.x * (1.0 - smoothstep(a.w * 0.3, a.w, d));
+  }
+  if (uHaze.a > 0.0) {
+    float k = clamp((length(vWorld - uEye) - uHazeRange.x) / (uHazeRange.y - uHazeRange.x), 0.0, 1.0);
+    rgb = mix(rgb, uHaze.rgb, k * uHaze.a);
+  }
+  oColor = vec4(rgb, base.a);
+}
+)";
+
+// The shadow map: depth only, as the sun sees the casters.
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModelViewProjection;
+void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky: one triangle over the screen at the far plane. A view ray is affine in screen
+// space, so it is found at the corners and interpolated; each pixel picks its place on
+// the gradient by how far its ray points up.
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vRay;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 oColor;
+void main() {
+  float up = clamp(normalize(vRay).y, 0.0, 1.0);
+  oColor = vec4(mix(uHorizon, uZenith, pow(up, 0.55)), 1.0);
 }
 )";
 

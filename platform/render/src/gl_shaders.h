@@ -1,4 +1,4 @@
-// The GL backend's two programs: lit meshes and the 2D quads.
+// The GL backend's programs: lit meshes, the shadow map's depth, the sky and the 2D quads.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -12,6 +12,10 @@ GLuint BuildProgram(const char* label, const char* vertexSource, const char* fra
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 

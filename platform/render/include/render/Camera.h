@@ -1,5 +1,7 @@
 // A perspective camera looking along its object's forward axis (+z), y up. The first
-// active camera draws the frame; it clears to its background colour first.
+// active camera draws the frame; it clears to its background colour first, or, with a
+// sky colour, paints a gradient from the background colour at the horizon to the sky
+// colour overhead. Haze fades what it sees towards the haze colour with distance.
 #pragma once
 
 #include <optional>
@@ -16,6 +18,14 @@ class Camera : public engine::Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   engine::Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // Overhead colour of the sky gradient; a zero alpha keeps the flat background.
+  engine::Color skyColor = engine::Color::Clear();
+  // Haze: surfaces fade towards hazeColor from hazeStart to hazeEnd metres away, by at
+  // most hazeDensity (0: none).
+  engine::Color hazeColor{0.75f, 0.82f, 0.9f, 1.0f};
+  float hazeStart = 40.0f;
+  float hazeEnd = 400.0f;
+  float hazeDensity = 0.0f;
 
   template <class V>
   void VisitFields(V& v) {
@@ -23,6 +33,11 @@ class Camera : public engine::Component {
     v("nearClipPlane", nearClipPlane);
     v("farClipPlane", farClipPlane);
     v("backgroundColor", backgroundColor);
+    v("skyColor", skyColor);
+    v("hazeColor", hazeColor);
+    v("hazeStart", hazeStart);
+    v("hazeEnd", hazeEnd);
+    v("hazeDensity", hazeDensity);
   }
 
   // The camera that draws: the first active and enabled one; nothing when none.

@@ -1,5 +1,7 @@
 // Draws its object's MeshFilter mesh with a colour and an optional picture, lit by the
-// scene's directional light. Only active and enabled renderers are drawn.
+// scene's directional light. Only active and enabled renderers are drawn. A mesh casts
+// the sun's shadow and receives shadows unless told otherwise (clouds, far scenery and
+// things that shine should not).
 #pragma once
 
 #include <string>
@@ -16,6 +18,8 @@ class MeshRenderer : public engine::Component {
   engine::Color color = engine::Color::White();
   // Resource path of a picture ("Textures/Crate"); empty: colour only.
   std::string texture;
+  bool castShadows = true;
+  bool receiveShadows = true;
 
   // The picture drawn: one set by code, else the one at `texture` (loaded on first use).
   TexturePtr currentTexture();
@@ -25,6 +29,8 @@ class MeshRenderer : public engine::Component {
   void VisitFields(V& v) {
     v("color", color);
     v("texture", texture);
+    v("castShadows", castShadows);
+    v("receiveShadows", receiveShadows);
   }
 
   void OnEnable() override;

@@ -17,11 +17,13 @@ class NullRenderer final : public Renderer {
   // The last frame's view and meshes (the 2D list is not kept: see lastFrame().quads).
   const FrameView& lastView() const { return lastView_; }
   const std::vector<MeshDraw>& lastMeshes() const { return lastMeshes_; }
+  const std::vector<BlobDraw>& lastBlobs() const { return lastBlobs_; }
 
  private:
   engine::Vec2 size_;
   FrameView lastView_;
   std::vector<MeshDraw> lastMeshes_;
+  std::vector<BlobDraw> lastBlobs_;
 };
 
 }  // namespace render

@@ -23,9 +23,19 @@
 
 namespace render {
 
+class BlobShadow;
 class Camera;
 class Light;
 class MeshRenderer;
+
+// Switches for the costlier parts of a frame, all on by default (a benchmark compares
+// frames with and without them; a slow machine may turn some off).
+struct RenderEffects {
+  bool shadows = true;
+  bool sky = true;
+  bool haze = true;
+  bool blobs = true;
+};
 
 struct RenderConfig {
   WindowDef window;
@@ -55,6 +65,7 @@ class RenderSystem : public engine::System {
   engine::Vec2 screenSize() const;
 
   engine::Color ambient{0.35f, 0.35f, 0.4f, 1.0f};
+  RenderEffects effects;
 
   // Writes the last frame drawn as a PNG; false (logged) when there are no pixels.
   bool Screenshot(const std::string& path) { return renderer_->Screenshot(path); }
@@ -72,6 +83,8 @@ class RenderSystem : public engine::System {
   void Remove(Light* l);
   void Add(MeshRenderer* r);
   void Remove(MeshRenderer* r);
+  void Add(BlobShadow* b);
+  void Remove(BlobShadow* b);
   Camera* mainCamera() const;
   Light* mainLight() const;
 
@@ -88,6 +101,7 @@ class RenderSystem : public engine::System {
   std::vector<engine::Ref<Camera>> cameras_;
   std::vector<engine::Ref<Light>> lights_;
   std::vector<engine::Ref<MeshRenderer>> renderers_;
+  std::vector<engine::Ref<BlobShadow>> blobs_;
   Frame frame_;
   int culled_ = 0;
   int pumpedFrame_ = -1;

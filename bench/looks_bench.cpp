@@ -1,0 +1,134 @@
+// What the gameplay scene's looks cost a windowed frame: level 3 of the shipped scene (four
+// trampolines, a booster) in the training-ground theme, drawn by the OpenGL renderer into
+// a hidden 1280x720 window (under Xvfb: Mesa's software rasteriser, llvmpipe), the soldier
+// waiting on his deck. Each iteration draws three frames, interleaved so that all three
+// see the same load on a shared machine:
+//  - today: the renderer's effects off (no shadow map, no sky gradient, no haze, no blob
+//    shadow) and the training camp hidden: the frame as it was drawn before;
+//  - camp: the same with the camp's props shown (content, not effects);
+//  - looks: everything on (a still view: the shadow map is drawn once and kept);
+//  - moving: everything on with the camera moved before each frame, as in play, so the
+//    shadow map is drawn every frame (extra_moving_us);
+//  - and each effect alone over the camp's frame (shadows_us, sky_us, haze_blob_us: the
+//    difference), to see where the time goes.
+// Target: looks at most 2 ms more than today (extra_us = looks_us - today_us, medians;
+// extra_moving_us likewise in play).
+// Skipped without a display.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/Enums.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "gameplay/session/GameManager.h"
+#include "gameplay/session/LUD_GameController.h"
+#include "render/RenderSystem.h"
+
+namespace {
+
+using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Shared::Scenes;
+
+double ProcessCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_GamePlayFrameLooks(benchmark::State& state) {
+  if (!render::Window::DisplayAvailable()) return state.SkipWithError("no display (run under xvfb-run -a)");
+  char tmpl[] = "/tmp/trooper-bench-XXXXXX";
+  const char* made = mkdtemp(tmpl);
+  const std::string dir = made ? made : "/tmp";
+  engine::ManualClock clock;
+  engine::WorldConfig cfg;
+  cfg.clock = &clock;
+  cfg.headless = false;
+  cfg.dataDir = dir;
+  auto world = std::make_unique<engine::World>(cfg);
+  render::RenderConfig rc;
+  rc.window.hidden = true;
+  rc.window.vsync = false;
+  render::RenderSystem& rs = render::RenderSystem::Install(rc);
+  auto frame = [&] {
+    clock.Advance(1.0 / 60.0);
+    world->Tick();
+  };
+  GameManager& gm = GameManager::Instance();
+  gm.SessionStartScene = Scenes::LevelSelection;  // the briefing closes at once
+  gm.CurrentLevel = 3;
+  gm.BackGroundValue = 0;
+  world->LoadScene("GamePlay");
+  for (int i = 0; i < 120; ++i) frame();  // everything loaded, uploaded and at rest
+  engine::GameObject* camp = world->activeScene().Find("Backgrounds/Theme0/Camp");
+  if (std::string(rs.renderer().name()) != "gl" || !camp || !gm.GC.get() || gm.GC->currentLevel != 3)
+    return state.SkipWithError("the gameplay scene did not open in a window");
+
+  std::vector<double> today, withCamp, looks, shadows, sky, haze, moving;
+  std::vector<double> todayCpu, campCpu, shadowsCpu, skyCpu, hazeCpu, looksCpu;
+  engine::GameObject* camera = world->activeScene().Find("MainCamera");
+  if (!camera) return state.SkipWithError("no camera");
+  float nudge = 0.1f;
+  auto timed = [&](render::RenderEffects effects, bool props, std::vector<double>& out,
+                   std::vector<double>* cpu = nullptr, bool move = false) {
+    rs.effects = effects;
+    camp->SetActive(props);
+    frame();  // settles the change (registrations, the first use of the shadow map)
+    if (move) {  // as in play: the view, and so the shadow map's box, moves every frame
+      nudge = -nudge;
+      camera->SetPosition(camera->position() + engine::Vec3(0, 0, nudge));
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ProcessCpuMicros();
+    frame();
+    out.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    if (cpu) cpu->push_back(ProcessCpuMicros() - c0);
+  };
+  const render::RenderEffects none{false, false, false, false};
+  for (auto _ : state) {
+    timed(none, false, today, &todayCpu);
+    timed(none, true, withCamp, &campCpu);
+    timed({true, false, false, false}, true, shadows, &shadowsCpu);
+    timed({false, true, false, false}, true, sky, &skyCpu);
+    timed({false, false, true, true}, true, haze, &hazeCpu);
+    timed({}, true, looks, &looksCpu);
+    timed({}, true, moving, nullptr, true);
+  }
+  state.counters["today_us"] = Median(today);
+  state.counters["camp_us"] = Median(withCamp);
+  state.counters["looks_us"] = Median(looks);
+  // Each effect alone, over the camp's frame.
+  state.counters["shadows_us"] = Median(shadows) - Median(withCamp);
+  state.counters["sky_us"] = Median(sky) - Median(withCamp);
+  state.counters["haze_blob_us"] = Median(haze) - Median(withCamp);
+  state.counters["extra_us"] = Median(looks) - Median(today);
+  state.counters["extra_moving_us"] = Median(moving) - Median(today);
+  // The work of every thread of the process (the rasteriser's too): steadier than the
+  // wall clock on a busy machine, where the rasteriser's threads wait for cores.
+  state.counters["today_cpu_us"] = Median(todayCpu);
+  state.counters["looks_cpu_us"] = Median(looksCpu);
+  state.counters["shadows_cpu_us"] = Median(shadowsCpu) - Median(campCpu);
+  state.counters["sky_cpu_us"] = Median(skyCpu) - Median(campCpu);
+  state.counters["haze_blob_cpu_us"] = Median(hazeCpu) - Median(campCpu);
+  state.counters["meshes"] = rs.lastFrame().meshes;
+  state.counters["shadow_casters"] = rs.lastFrame().shadowCasters;
+  world.reset();
+  std::error_code ec;
+  if (dir != "/tmp") std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_GamePlayFrameLooks)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
