@@ -137,6 +137,11 @@ void AdsManager::SceneLoadEvent(const std::string& CurrentScene) {
   Vantrel::Instance->SceneLoadEvent(CurrentScene);
 }
 
+void AdsManager::LevelStartedEvent(int levelIndex) {
+  if (!ControllerReady()) return;
+  Vantrel::Instance->LevelStartEvent(levelIndex);
+}
+
 void AdsManager::LevelCompletedEvent(int levelIndex) {
   if (!ControllerReady()) return;
   Vantrel::Instance->LevelWinEvent(levelIndex);

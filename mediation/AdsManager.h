@@ -40,6 +40,8 @@ class AdsManager {
   static void HideBanner();
 
   static void SceneLoadEvent(const std::string& CurrentScene);
+  // A level begun afresh (not a checkpoint restart), so the analytics count its starts.
+  static void LevelStartedEvent(int levelIndex);
   static void LevelCompletedEvent(int levelIndex);
   static void LevelFailedEvent(int levelIndex);
 

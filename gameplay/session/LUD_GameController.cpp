@@ -36,6 +36,8 @@ void LUD_GameController::Start() {
     ActivateCurrentLevel();
   }
   AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
+  // A checkpoint hop reloads the scene within the same attempt; only a fresh start counts.
+  if (gm.CurrentGameMode == GameMode::LevelMode && !gm.FirstStartCheck) AdsManager::LevelStartedEvent(currentLevel);
   // The briefing stays open only on the first start of level 1.
   if (gm.FirstStartCheck) HideLevelBrief();
   if (currentLevel >= 2) HideLevelBrief();
