@@ -9,46 +9,18 @@
 
 #include "analytics/Journal.h"
 #include "engine/Files.h"
+#include "engine/UniqueFd.h"
 #include "engine/Log.h"
 
 namespace analytics {
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  void Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
+using Fd = engine::UniqueFd;
 
 // Read as well as append: the last byte of the file is looked at before writing.
 int OpenForAppend(const std::string& path) {
   return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -107,7 +79,7 @@ bool JournalFile::Append(std::string_view lines) {
       lines = joined;
     }
   }
-  if (!WriteAll(fd.get(), lines)) return fail("cannot write");
+  if (!engine::WriteFully(fd.get(), lines)) return fail("cannot write");
   failing_ = false;
   return true;
 }

@@ -14,6 +14,7 @@
 #include "AtomicWrite.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
+#include "engine/UniqueFd.h"
 
 namespace engine::Files {
 
@@ -29,35 +30,7 @@ std::string SizeText(unsigned long long bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-bool WriteFd(int fd, std::string_view content) {
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
+using Fd = UniqueFd;
 
 std::string RandomSuffix() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -131,7 +104,7 @@ bool detail::WriteAtomicNow(const std::string& path, std::string_view content, s
   Fd fd(CreateTemporary(path, tmp));
   if (fd.get() < 0) return failed("Could not write " + path + ": " + std::strerror(errno));
   int saved = 0;
-  if (!WriteFd(fd.get(), content) || ::fsync(fd.get()) != 0) saved = errno;
+  if (!WriteFully(fd.get(), content) || ::fsync(fd.get()) != 0) saved = errno;
   if (::close(fd.release()) != 0 && saved == 0) saved = errno;
   if (saved != 0) {
     ::unlink(tmp.c_str());
