@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Painter.h"
+#include "video/FfmpegHandles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -33,22 +34,10 @@ struct OutputCloser {
     avformat_free_context(oc);
   }
 };
-struct CodecCloser {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 
 // One encoder and the stream it feeds.
 struct Track {
-  std::unique_ptr<AVCodecContext, CodecCloser> codec;
+  video::ffmpeg::Codec codec;
   AVStream* stream = nullptr;
 };
 
@@ -156,8 +145,8 @@ bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& err
     return false;
   }
 
-  std::unique_ptr<AVPacket, PacketFree> pkt(av_packet_alloc());
-  std::unique_ptr<AVFrame, FrameFree> picture(av_frame_alloc());
+  video::ffmpeg::Packet pkt(av_packet_alloc());
+  video::ffmpeg::Frame picture(av_frame_alloc());
   picture->format = AV_PIX_FMT_YUV420P;
   picture->width = spec.width;
   picture->height = spec.height;
@@ -165,10 +154,10 @@ bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& err
     error = "out of memory";
     return false;
   }
-  std::unique_ptr<SwsContext, SwsFree> sws(sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width,
+  video::ffmpeg::Scaler sws(sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width,
                                                           spec.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT,
                                                           nullptr, nullptr, nullptr));
-  std::unique_ptr<AVFrame, FrameFree> sound;
+  video::ffmpeg::Frame sound;
   if (spec.sound) {
     sound.reset(av_frame_alloc());
     sound->format = AV_SAMPLE_FMT_FLTP;

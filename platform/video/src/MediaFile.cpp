@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "video/FfmpegHandles.h"
 #include "video/VideoLimits.h"
 
 extern "C" {
@@ -50,23 +51,8 @@ int Interrupted(void* opaque) {
 struct InputCloser {
   void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
 };
-struct CodecCloser {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-struct SwrFree {
-  void operator()(SwrContext* s) const { swr_free(&s); }
-};
 using Input = std::unique_ptr<AVFormatContext, InputCloser>;
-using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
+using ffmpeg::Codec;
 
 // Opens the container with the demuxer forced (no probing through every format FFmpeg
 // knows), local files only, and the decoders limited to ours.
@@ -128,9 +114,9 @@ struct MediaFile::State {
   const std::atomic<bool>* abort = nullptr;
   Input fmt;
   Codec dec;
-  std::unique_ptr<AVFrame, FrameFree> frame{av_frame_alloc()};
-  std::unique_ptr<AVPacket, PacketFree> pkt{av_packet_alloc()};
-  std::unique_ptr<SwsContext, SwsFree> sws;
+  ffmpeg::Frame frame{av_frame_alloc()};
+  ffmpeg::Packet pkt{av_packet_alloc()};
+  ffmpeg::Scaler sws;
   int stream = -1;
   double start = 0;
   double videoLength = 0;  // the picture track's own length, for the early-end check
@@ -333,13 +319,13 @@ bool MediaFile::DecodeSound(const std::string& path, const std::atomic<bool>* ab
   }
   Codec dec = OpenDecoder(fmt->streams[index], error);
   if (!dec) return false;
-  std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-  std::unique_ptr<AVPacket, PacketFree> pkt(av_packet_alloc());
+  ffmpeg::Frame frame(av_frame_alloc());
+  ffmpeg::Packet pkt(av_packet_alloc());
   if (!frame || !pkt) {
     error = "out of memory";
     return false;
   }
-  std::unique_ptr<SwrContext, SwrFree> swr;
+  ffmpeg::Resampler swr;
   const size_t maxSamples = size_t(VideoLimits::kMaxSeconds) * VideoLimits::kSoundRate * 2;
 
   auto take = [&](AVFrame* f) -> bool {
