@@ -74,6 +74,15 @@ class HostileLinkTest : public ScriptedServerTest, public ::testing::WithParamIn
 
 TEST_P(HostileLinkTest, IsRefusedAndNothingIsWritten) {
   const HostileLink& c = GetParam();
+  // Beside the data folder is the shared temporary folder: whatever another program keeps at
+  // "x" there must only stay as it was.
+  const fs::path besideData = fs::path(data.path()).parent_path() / "x";
+  auto stamp = [&] {
+    std::error_code ec;
+    const auto status = fs::symlink_status(besideData, ec);
+    return std::make_pair(status.type(), fs::exists(status) ? fs::last_write_time(besideData, ec) : fs::file_time_type{});
+  };
+  const auto before = stamp();
   testing_support::TempDir outside;
   if (c.symlinkedFolder) fs::create_directory_symlink(outside.path(), data.file("12"));
   nlohmann::json script = Catalogue(c.link);
@@ -92,7 +101,7 @@ TEST_P(HostileLinkTest, IsRefusedAndNothingIsWritten) {
       written.push_back(it->path().string());
   for (const auto& w : written) EXPECT_EQ(fs::path(w).filename(), "SavedGame.json") << w;
   EXPECT_TRUE(fs::is_empty(outside.path()));
-  EXPECT_FALSE(fs::exists(fs::path(data.path()).parent_path() / "x"));
+  EXPECT_TRUE(stamp() == before) << besideData;
 }
 
 INSTANTIATE_TEST_SUITE_P(
