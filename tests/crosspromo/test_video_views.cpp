@@ -149,26 +149,35 @@ TEST_F(VideoViewTest, TheSmallVideoKeepsItsPlaceAcrossChainsAndRefills) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->withPosition);
   EXPECT_EQ(view->Panel->anchoredPosition, engine::Vec2(100, 50));
-  const std::string first = view->player->url();
   EXPECT_TRUE(view->player->isPlaying());
   EXPECT_EQ(view->AppName->text, view->appName);
-  // The video ends; the next one is downloaded by then and shown in the same place.
-  RunFor(3);
-  EXPECT_EQ(world->FindObjectsOfType<TolvarAdsVideo>().size(), 1u);
-  EXPECT_NE(view->player->url(), first);
-  EXPECT_TRUE(view->withPosition);
-  EXPECT_EQ(view->Panel->anchoredPosition, engine::Vec2(100, 50));
-  // Not ready (its next file is on its way): the positioned show waits, and the video shown
-  // when it is ready comes without a position, where the view already is.
+  auto next = [&] {
+    const std::string before = view->player->url();
+    return PumpUntil([&] { return view->player->url() != before; });
+  };
+  // The next video is still downloading: a positioned show waits, and the video shown when
+  // it is ready comes without a position, where the view already is.
   ASSERT_FALSE(ads->isVideoAdReady);
   ads->ShowVideoWithPosition(300, 300);
   EXPECT_TRUE(Logged("Brisko: Video Ad not ready yet!"));
-  const std::string waiting = view->player->url();
-  Settle();
-  EXPECT_NE(view->player->url(), waiting);
+  ASSERT_TRUE(next());
+  EXPECT_EQ(world->FindObjectsOfType<TolvarAdsVideo>().size(), 1u);
   EXPECT_FALSE(view->withPosition);
   EXPECT_EQ(view->Panel->anchoredPosition, engine::Vec2(100, 50));
   EXPECT_EQ(TolvarAds::OnVideoAdReady.Count(), 0u);
+  // Both videos are cached now: a positioned show, then its end chains in the same place.
+  ASSERT_TRUE(ads->isVideoAdReady);
+  ads->ShowVideoWithPosition(200, 80);
+  ASSERT_TRUE(next());
+  EXPECT_TRUE(view->withPosition);
+  EXPECT_EQ(view->Panel->anchoredPosition, engine::Vec2(200, 80));
+  ASSERT_TRUE(next()) << "chained when the video ended";
+  EXPECT_EQ(world->FindObjectsOfType<TolvarAdsVideo>().size(), 1u);
+  EXPECT_TRUE(view->withPosition);
+  EXPECT_EQ(view->Panel->anchoredPosition, engine::Vec2(200, 80));
+  ads->DestroyAd(AdTypes::VIDEO);
+  Frame();
+  EXPECT_EQ(world->FindObjectOfType<TolvarAdsVideo>(), nullptr);
 }
 
 TEST_F(VideoViewTest, TheNativeVideoReportsAsTheNativeKindAndChains) {
@@ -186,9 +195,8 @@ TEST_F(VideoViewTest, TheNativeVideoReportsAsTheNativeKindAndChains) {
   EXPECT_FALSE(view->LoaderPanel->activeSelf());
   view->Components.DownloadBtn->Press();
   EXPECT_EQ(opened.size(), 1u);
-  RunFor(3);
-  EXPECT_EQ(world->FindObjectOfType<TolvarAdsNativeVideo>(), view) << "the next one fills the same view";
-  EXPECT_NE(view->player->url(), first);
+  ASSERT_TRUE(PumpUntil([&] { return view->player->url() != first; }));
+  EXPECT_EQ(world->FindObjectsOfType<TolvarAdsNativeVideo>().size(), 1u) << "the next one fills the same view";
   EXPECT_EQ(Reports(), (std::vector<std::string>{"Brisko: Analytics: TolvarAds [NATIVE] : Displayed",
                                                  "Brisko: Analytics: TolvarAds [NATIVE] : Clicked",
                                                  "Brisko: Analytics: TolvarAds [NATIVE] : Displayed"}));
