@@ -208,12 +208,14 @@ TEST_F(VideoViewTest, TheNativeVideoReportsAsTheNativeKindAndChains) {
 struct BrokenCase {
   const char* name;
   std::string (*bytes)(const std::string& good);
+  double seconds = 4;  // of the good clip
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenVideoTest : public VideoViewTest, public testing::WithParamInterface<BrokenCase> {};
 
-// Whatever the file holds, the player is let go after five seconds from the show.
+// Whatever the file holds, the player is let go after five seconds from the show; so too
+// when a good video ends before the countdown's fifth tick (the countdown ends with it).
 TEST_P(BrokenVideoTest, TheInterstitialVideoClosesAfterFiveSecondsAnyway) {
   auto& vt = Vantrel::VTSettings::Instance();
   vt.enableIconAd = vt.enableBannerAd = vt.enableInterstitialAd = vt.enableNativeAd = false;
@@ -222,7 +224,7 @@ TEST_P(BrokenVideoTest, TheInterstitialVideoClosesAfterFiveSecondsAnyway) {
                   {5, AdTypes::INTERSTITIALVIDEO, "5/clip.mp4"}});
   Serve("5/icon.png", Png());
   Serve("5/still.png", Png());
-  Serve("5/clip.mp4", GetParam().bytes(Clip(4)));
+  Serve("5/clip.mp4", GetParam().bytes(Clip(GetParam().seconds)));
   ASSERT_TRUE(Start());
   Settle();
   Controller();
@@ -232,7 +234,7 @@ TEST_P(BrokenVideoTest, TheInterstitialVideoClosesAfterFiveSecondsAnyway) {
   engine::Time::SetTimeScale(0);
   RunFor(4.9);
   EXPECT_FALSE(Shown(view->Components.CloseBtn));
-  EXPECT_FALSE(view->LoaderPanel->activeSelf()) << "the failure is seen";
+  EXPECT_FALSE(view->LoaderPanel->activeSelf()) << "the failure or the end is seen";
   RunFor(0.2);
   ASSERT_TRUE(Shown(view->Components.CloseBtn));
   EXPECT_EQ(view->Components.AdImage->texture, ads->interstitialAdImage) << "the still image instead";
@@ -252,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::string bad = good;
                                  for (size_t i = 0; i < std::min<size_t>(bad.size(), 64); ++i) bad[i] = '\0';
                                  return bad;
-                               }}),
+                               }},
+                    BrokenCase{"EndsBeforeTheFifthTick", [](const std::string& good) { return good; }, 2}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
