@@ -15,7 +15,10 @@ using namespace ViewWidgets;
 void TolvarAdsVideo::Awake() { player = gameObject().GetComponent<video::VideoPlayer>(); }
 
 void TolvarAdsVideo::OnEnable() {
-  if (auto* p = player.get()) p->endReached.Add(this, &TolvarAdsVideo::OnVideoComplete);
+  if (auto* p = player.get()) {
+    p->endReached.Remove(this, &TolvarAdsVideo::OnVideoComplete);
+    p->endReached.Add(this, &TolvarAdsVideo::OnVideoComplete);
+  }
 }
 
 void TolvarAdsVideo::OnDisable() {
@@ -49,6 +52,9 @@ void TolvarAdsVideo::BuildAd(const std::string& videoUrl, const std::string& nam
   if (!player) player = gameObject().GetComponent<video::VideoPlayer>();
   SetText(AppName, name);
   if (auto* p = player.get()) {
+    // Whatever the order the template's components woke in, one subscription while active.
+    p->endReached.Remove(this, &TolvarAdsVideo::OnVideoComplete);
+    if (gameObject().activeInHierarchy()) p->endReached.Add(this, &TolvarAdsVideo::OnVideoComplete);
     p->SetUrl(videoUrl);
     p->Play();
   }
