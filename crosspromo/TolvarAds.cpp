@@ -13,7 +13,10 @@
 #include "crosspromo/TolvarAdsBanner.h"
 #include "crosspromo/TolvarAdsIcon.h"
 #include "crosspromo/TolvarAdsInterstitial.h"
+#include "crosspromo/TolvarAdsInterstitialVideo.h"
 #include "crosspromo/TolvarAdsNative.h"
+#include "crosspromo/TolvarAdsNativeVideo.h"
+#include "crosspromo/TolvarAdsVideo.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -335,6 +338,11 @@ AdData* TolvarAds::Current(AdTypes adType) {
 
 std::string TolvarAds::StillLink(const AdData& ad) { return At(ad.interstitialFileLink, ad.interstitialFileCounter); }
 
+std::string TolvarAds::VideoLink(const AdData& ad, AdTypes adType) {
+  return adType == AdTypes::VIDEO ? At(ad.videoFileLink, ad.videoFileCounter)
+                                  : At(ad.interstitialVideoLink, ad.interstitialVideoCounter);
+}
+
 void TolvarAds::AdRequestHandler(AdTypes adType) {
   if (!StateOf(adType)) return;
   SetNextAdCounter(adType);
@@ -553,28 +561,64 @@ bool TolvarAds::ShowInterstitialVideoAd() {
     SharedUtils::ShowMessage_VT("Cannot show interstitial before 30 seconds !");
     return false;
   }
-  // Its view plays a video: not in this build, so the kind is never ready to show.
-  SharedUtils::ShowWarning_VT("Interstitial Video Ad either not enabled or not ready!");
-  return false;
+  if (!VTSettings::EnableIntersitialVideoAd() || !isInterstitialVideoAdReady) {
+    SharedUtils::ShowWarning_VT("Interstitial Video Ad either not enabled or not ready!");
+    return false;
+  }
+  DestroyPicture(interstitialIcon);
+  DestroyPicture(interstitialAdImage);
+  AdData* P = Current(AdTypes::INTERSTITIALVIDEO);
+  if (!P) return false;
+  const std::optional<std::string> iconPath = LocalPath(P->iconFileLink);
+  const std::optional<std::string> stillPath = LocalPath(StillLink(*P));
+  const std::optional<std::string> videoPath = LocalPath(VideoLink(*P, AdTypes::INTERSTITIALVIDEO));
+  if (!videoPath || !FileExists(*videoPath)) return false;
+  std::optional<render::TexturePtr> iconPicture = Decode(iconPath);
+  if (!iconPicture) return false;
+  std::optional<render::TexturePtr> still = Decode(stillPath);
+  if (!still) return false;
+  interstitialIcon = *iconPicture;
+  interstitialAdImage = *still;
+  // A new view at every show.
+  engine::Ref<TolvarAdsInterstitialVideo> fresh;
+  TolvarAdsInterstitialVideo* view = KeptOrNewView(fresh, AdTypes::INTERSTITIALVIDEO);
+  if (!view) return false;
+  interstitialVideoView_ = view;
+  view->CreateAd(P->name, GetPromoText(InterstitialVideoAds[static_cast<size_t>(currentInterstitialVideo)]),
+                 P->downloadLink, *videoPath, this);
+  RequestInterstitialVideoAd();
+  return true;
 }
 
-void TolvarAds::ShowVideoAd() {
-  OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
-  if (!VTSettings::EnableVideoAd()) {
-    SharedUtils::ShowWarning_VT("Video Ad either not enabled or not ready!");
-    return;
-  }
-  // No video view in this build: the show waits for the next ready video, as when none is ready.
-  OnVideoAdReady.Add(this, &TolvarAds::ShowVideoAd);
-  SharedUtils::ShowWarning_VT("Video Ad not ready yet!");
-}
+void TolvarAds::ShowVideoAd() { ShowVideo(std::nullopt); }
 
-void TolvarAds::ShowVideoWithPosition(float, float) {
+void TolvarAds::ShowVideoWithPosition(float PosX, float PosY) { ShowVideo(engine::Vec2(PosX, PosY)); }
+
+void TolvarAds::ShowVideo(std::optional<engine::Vec2> position) {
   OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
   if (!VTSettings::EnableVideoAd()) {
-    SharedUtils::ShowWarning_VT("Video Ad not enabled !");
+    SharedUtils::ShowWarning_VT(position ? "Video Ad not enabled !" : "Video Ad either not enabled or not ready!");
     return;
   }
+  AdData* P = isVideoAdReady ? Current(AdTypes::VIDEO) : nullptr;
+  std::optional<std::string> videoPath;
+  if (P) {
+    videoPath = LocalPath(VideoLink(*P, AdTypes::VIDEO));
+    if (videoPath && !FileExists(*videoPath)) videoPath.reset();
+  }
+  if (videoPath) {
+    TolvarAdsVideo* view = KeptOrNewView(videoView_, AdTypes::VIDEO);
+    if (!view) return;
+    if (position) {
+      view->CreateAdWithPosition(position->x, position->y, *videoPath, P->name, P->downloadLink, this);
+    } else {
+      view->CreateAd(*videoPath, P->name, P->downloadLink, this);
+    }
+    RequestVideoAd();
+    OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
+    return;
+  }
+  // Whichever call started the wait, the video shown when it ends is the unpositioned one.
   OnVideoAdReady.Add(this, &TolvarAds::ShowVideoAd);
   SharedUtils::ShowWarning_VT("Video Ad not ready yet!");
 }
@@ -625,9 +669,25 @@ bool TolvarAds::ShowNativeAdWithPosition(float PosX, float PosY) {
 }
 
 bool TolvarAds::ShowNativeVideoAd() {
-  // Its view plays a video: not in this build, so the kind is never ready to show.
-  SharedUtils::ShowWarning_VT("Native Video Ad either not enabled or not ready!");
-  return false;
+  if (!VTSettings::EnableNativeVideoAd() || !isNativeVideoAdReady) {
+    SharedUtils::ShowWarning_VT("Native Video Ad either not enabled or not ready!");
+    return false;
+  }
+  DestroyPicture(nativeIcon);
+  AdData* P = Current(AdTypes::NATIVEVIDEO);
+  if (!P) return false;
+  const std::optional<std::string> iconPath = LocalPath(P->iconFileLink);
+  const std::optional<std::string> videoPath = LocalPath(VideoLink(*P, AdTypes::NATIVEVIDEO));
+  if (!iconPath || !FileExists(*iconPath) || !videoPath || !FileExists(*videoPath)) return false;
+  std::optional<render::TexturePtr> iconPicture = Decode(iconPath);
+  if (!iconPicture) return false;
+  nativeIcon = *iconPicture;
+  TolvarAdsNativeVideo* view = KeptOrNewView(nativeVideoView_, AdTypes::NATIVEVIDEO);
+  if (!view) return false;
+  view->CreateAd(this, P->name, GetPromoText(NativeVideoAds[static_cast<size_t>(currentNativeVideo)]), *videoPath,
+                 P->downloadLink);
+  RequestNativeVideoAd();
+  return true;
 }
 
 void TolvarAds::DestroyAd(AdTypes adType) {
@@ -646,8 +706,15 @@ void TolvarAds::DestroyAd(AdTypes adType) {
       DestroyPicture(interstitialAdImage);
       break;
     case AdTypes::INTERSTITIALVIDEO:
+      DestroyViews<TolvarAdsInterstitialVideo>();
       DestroyPicture(interstitialIcon);
       DestroyPicture(interstitialAdImage);
+      break;
+    case AdTypes::VIDEO:
+      for (TolvarAdsVideo* view : engine::World::Get().FindObjectsOfType<TolvarAdsVideo>()) {
+        if (auto* p = view->player.get()) p->ReleaseTexture();
+        engine::Destroy(&view->gameObject());
+      }
       break;
     case AdTypes::NATIVE:
       DestroyViews<TolvarAdsNative>();
@@ -655,6 +722,10 @@ void TolvarAds::DestroyAd(AdTypes adType) {
       DestroyPicture(nativeAdImage);
       break;
     case AdTypes::NATIVEVIDEO:
+      for (TolvarAdsNativeVideo* view : engine::World::Get().FindObjectsOfType<TolvarAdsNativeVideo>()) {
+        if (auto* p = view->player.get()) p->ReleaseTexture();
+        engine::Destroy(&view->gameObject());
+      }
       DestroyPicture(nativeIcon);
       DestroyPicture(nativeAdImage);
       break;

@@ -18,6 +18,7 @@
 #include "crosspromo/TolvarRecords.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -30,6 +31,9 @@ class TolvarAdsIcon;
 class TolvarAdsBanner;
 class TolvarAdsInterstitial;
 class TolvarAdsNative;
+class TolvarAdsInterstitialVideo;
+class TolvarAdsVideo;
+class TolvarAdsNativeVideo;
 
 using Shared::AdTypes;
 
@@ -93,7 +97,6 @@ class TolvarAds : public engine::Component {
   void ShowIconAd();
   void ShowBannerAd();
   bool ShowInterstitialAd();
-  // The video kinds' views come later; until then these report "not ready".
   bool ShowInterstitialVideoAd();
   void ShowVideoAd();
   void ShowVideoWithPosition(float PosX, float PosY);
@@ -151,6 +154,10 @@ class TolvarAds : public engine::Component {
   std::optional<render::TexturePtr> Decode(const std::optional<std::string>& path) const;
   // The still image of the project at its shared counter (empty link when it has none).
   static std::string StillLink(const AdData& ad);
+  // The video of the small kind, or of the interstitial and native video kinds (their shared counter).
+  static std::string VideoLink(const AdData& ad, AdTypes adType);
+  // The small video's show: positioned or not.
+  void ShowVideo(std::optional<engine::Vec2> position);
 
   template <class View>
   View* KeptOrNewView(engine::Ref<View>& kept, AdTypes adType);
@@ -160,6 +167,9 @@ class TolvarAds : public engine::Component {
   engine::Ref<TolvarAdsBanner> bannerView_;
   engine::Ref<TolvarAdsInterstitial> interstitialView_;
   engine::Ref<TolvarAdsNative> nativeView_;
+  engine::Ref<TolvarAdsInterstitialVideo> interstitialVideoView_;
+  engine::Ref<TolvarAdsVideo> videoView_;
+  engine::Ref<TolvarAdsNativeVideo> nativeVideoView_;
   int sceneSubscriptions_ = 0;
 };
 

@@ -9,8 +9,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 server="$root/build/bin/product-server"
 state="$root/build/product-server"
 mkdir -p "$state"
-if [[ ! -f "$state/demo.db" ]]; then
-  "$server" seed --db "$state/demo.db" --creatives "$state/creatives"
+# The marker says the database was seeded with the demo videos; one from before is made again.
+if [[ ! -f "$state/demo.db" || ! -f "$state/demo.db.videos" ]]; then
+  rm -f "$state/demo.db"
+  "$server" seed --db "$state/demo.db" --creatives "$state/creatives" --videos "$root/build/assets/Videos"
+  touch "$state/demo.db.videos"
 fi
 "$server" --db "$state/demo.db" --creatives "$state/creatives" --port 8765 --quiet >"$state/server.out" &
 server_pid=$!

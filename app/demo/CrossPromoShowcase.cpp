@@ -5,6 +5,7 @@
 #include "crosspromo/CreativeLink.h"
 #include "crosspromo/TolvarAds.h"
 #include "crosspromo/TolvarAdsInterstitial.h"
+#include "crosspromo/TolvarAdsInterstitialVideo.h"
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -43,7 +44,9 @@ class CrossPromoShowcase : public engine::Component {
     vt.enableBannerAd = kind == AdTypes::BANNER;
     vt.enableInterstitialAd = kind == AdTypes::INTERSTITIAL;
     vt.enableNativeAd = kind == AdTypes::NATIVE;
-    vt.enableIntersitialVideoAd = vt.enableVideoAd = vt.enableNativeVideoAd = false;
+    vt.enableIntersitialVideoAd = kind == AdTypes::INTERSTITIALVIDEO;
+    vt.enableVideoAd = kind == AdTypes::VIDEO;
+    vt.enableNativeVideoAd = kind == AdTypes::NATIVEVIDEO;
     ads_ = gameObject().AddComponent<TolvarAds>();
     ads_->Initialize();
   }
@@ -62,6 +65,16 @@ class CrossPromoShowcase : public engine::Component {
         break;
       case AdTypes::INTERSTITIAL:
         if (ads_->isInterstitialAdReady) ShowInterstitial();
+        break;
+      case AdTypes::INTERSTITIALVIDEO:
+        if (ads_->isInterstitialVideoAdReady) ShowInterstitialVideo();
+        break;
+      case AdTypes::VIDEO:
+        // The view chains itself from then on.
+        if (ads_->isVideoAdReady) ads_->ShowVideoAd(), shown_ = true;
+        break;
+      case AdTypes::NATIVEVIDEO:
+        if (ads_->isNativeVideoAdReady) shown_ = ads_->ShowNativeVideoAd();
         break;
       default:
         break;
@@ -82,6 +95,23 @@ class CrossPromoShowcase : public engine::Component {
     if (view) view->CreateAd(ad.name, ad.promoMessage ? ad.promoMessage->front() : "", ad.downloadLink, ads_);
   }
 
+  void ShowInterstitialVideo() {
+    shown_ = true;
+    const auto& ad =
+        ads_->adData[static_cast<size_t>(ads_->InterstitialVideoAds[static_cast<size_t>(ads_->currentInterstitialVideo)])];
+    ads_->interstitialIcon = Picture(ad.iconFileLink);
+    if (ad.interstitialFileCounter >= 0 && static_cast<size_t>(ad.interstitialFileCounter) < ad.interstitialFileLink.size())
+      ads_->interstitialAdImage = Picture(ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)]);
+    if (ad.interstitialVideoCounter < 0 || static_cast<size_t>(ad.interstitialVideoCounter) >= ad.interstitialVideoLink.size())
+      return;
+    auto video = TolvarInteractive::TolvarAds::CreativeLocalPath(
+        engine::Application::persistentDataPath(), ad.interstitialVideoLink[static_cast<size_t>(ad.interstitialVideoCounter)]);
+    engine::GameObject* made = engine::Instantiate(ads_->TemplateOf(AdTypes::INTERSTITIALVIDEO));
+    auto* view = made ? made->GetComponent<TolvarInteractive::TolvarAds::TolvarAdsInterstitialVideo>() : nullptr;
+    if (view && video)
+      view->CreateAd(ad.name, ad.promoMessage ? ad.promoMessage->front() : "", ad.downloadLink, *video, ads_);
+  }
+
   TolvarAds* ads_ = nullptr;
   bool shown_ = false;
 };
@@ -96,6 +126,9 @@ bool InstallCrossPromoShowcase(const std::string& kind) {
   else if (kind == "Banner") type = AdTypes::BANNER;
   else if (kind == "Interstitial") type = AdTypes::INTERSTITIAL;
   else if (kind == "Native") type = AdTypes::NATIVE;
+  else if (kind == "InterstitialVideo") type = AdTypes::INTERSTITIALVIDEO;
+  else if (kind == "Video") type = AdTypes::VIDEO;
+  else if (kind == "NativeVideo") type = AdTypes::NATIVEVIDEO;
   else return false;
   engine::GameObject* host = engine::World::Get().CreateObject("CrossPromoShowcase");
   // Made before the first scene loads: it must outlive that load.

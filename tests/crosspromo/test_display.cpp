@@ -8,7 +8,10 @@
 #include "crosspromo/TolvarAdsBanner.h"
 #include "crosspromo/TolvarAdsIcon.h"
 #include "crosspromo/TolvarAdsInterstitial.h"
+#include "crosspromo/TolvarAdsInterstitialVideo.h"
 #include "crosspromo/TolvarAdsNative.h"
+#include "crosspromo/TolvarAdsNativeVideo.h"
+#include "crosspromo/TolvarAdsVideo.h"
 #include "engine/SceneFile.h"
 #include "engine/Time.h"
 #include "native/Addresses.h"
@@ -19,7 +22,10 @@ using namespace crosspromo_test;
 using TolvarInteractive::TolvarAds::TolvarAdsBanner;
 using TolvarInteractive::TolvarAds::TolvarAdsIcon;
 using TolvarInteractive::TolvarAds::TolvarAdsInterstitial;
+using TolvarInteractive::TolvarAds::TolvarAdsInterstitialVideo;
 using TolvarInteractive::TolvarAds::TolvarAdsNative;
+using TolvarInteractive::TolvarAds::TolvarAdsNativeVideo;
+using TolvarInteractive::TolvarAds::TolvarAdsVideo;
 namespace fs = std::filesystem;
 
 class DisplayTest : public CrossPromoTest {
@@ -203,7 +209,7 @@ TEST_F(DisplayTest, AWaitingVideoIsDroppedOutsideTheMainMenu) {
 namespace {
 
 // Every shipped template of both orientations loads, makes its view and wires the widgets
-// its view fills; the video kinds have no template yet.
+// its view fills.
 TEST_F(CrossPromoTest, TheShippedTemplatesOfBothOrientationsAreWired) {
   using TolvarInteractive::Shared::Orientation;
   for (Orientation o : {Orientation::Landscape, Orientation::Portrait}) {
@@ -214,8 +220,6 @@ TEST_F(CrossPromoTest, TheShippedTemplatesOfBothOrientationsAreWired) {
     SharedUtils::ProjectID = -1;  // templates only: no exchange
     ads = world->CreateObject("Ads")->AddComponent<TolvarAds>();
     ads->Initialize();
-    for (AdTypes video : {AdTypes::VIDEO, AdTypes::INTERSTITIALVIDEO, AdTypes::NATIVEVIDEO})
-      EXPECT_TRUE(ads->TemplateOf(video).empty());
     auto make = [&](AdTypes kind) { return engine::Instantiate(ads->TemplateOf(kind)); };
     auto* icon = make(AdTypes::ICON)->GetComponent<TolvarAdsIcon>();
     ASSERT_NE(icon, nullptr);
@@ -234,6 +238,20 @@ TEST_F(CrossPromoTest, TheShippedTemplatesOfBothOrientationsAreWired) {
     ASSERT_NE(native, nullptr);
     EXPECT_TRUE(native->Components.AdImage && native->Components.Icon && native->Components.DownloadBtn &&
                 native->Panel);
+    auto* iv = make(AdTypes::INTERSTITIALVIDEO)->GetComponent<TolvarAdsInterstitialVideo>();
+    ASSERT_NE(iv, nullptr);
+    const auto& v = iv->Components;
+    EXPECT_TRUE(v.Name && v.PromoText && v.Icon && v.AdBG && v.AdImage && v.CloseBtn && v.CloseFill &&
+                v.DownloadBtn && iv->LoaderPanel && iv->ReplayButton && iv->VideoTimer && iv->player);
+    EXPECT_EQ(iv->player->targetImage.get(), v.AdImage.get());
+    auto* small = make(AdTypes::VIDEO)->GetComponent<TolvarAdsVideo>();
+    ASSERT_NE(small, nullptr);
+    EXPECT_TRUE(small->AppName && small->Panel && small->player && small->player->targetImage);
+    auto* nv = make(AdTypes::NATIVEVIDEO)->GetComponent<TolvarAdsNativeVideo>();
+    ASSERT_NE(nv, nullptr);
+    EXPECT_TRUE(nv->Components.AdImage && nv->Components.Icon && nv->Components.DownloadBtn && nv->LoaderPanel &&
+                nv->Panel && nv->player);
+    EXPECT_EQ(nv->player->targetImage.get(), nv->Components.AdImage.get());
     EXPECT_TRUE(Errors().empty()) << Errors().front();
   }
 }
