@@ -623,29 +623,11 @@ void TolvarAds::ShowVideo(std::optional<engine::Vec2> position) {
   SharedUtils::ShowWarning_VT("Video Ad not ready yet!");
 }
 
-bool TolvarAds::ShowNativeAd() {
-  if (!VTSettings::EnableNativeAd() || !isNativeAdReady) {
-    SharedUtils::ShowWarning_VT("Native Ad either not enabled or not ready!");
-    return false;
-  }
-  DestroyPicture(nativeAdImage);
-  DestroyPicture(nativeIcon);
-  AdData* P = Current(AdTypes::NATIVE);
-  if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->iconFileLink));
-  if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(StillLink(*P)));
-  if (!still) return false;
-  nativeIcon = *iconPicture;
-  nativeAdImage = *still;
-  TolvarAdsNative* view = KeptOrNewView(nativeView_, AdTypes::NATIVE);
-  if (!view) return false;
-  view->CreateAd(this, P->name, GetPromoText(NativeAds[static_cast<size_t>(currentNative)]), P->downloadLink);
-  RequestNativeAd();
-  return true;
-}
+bool TolvarAds::ShowNativeAd() { return ShowNative(std::nullopt); }
 
-bool TolvarAds::ShowNativeAdWithPosition(float PosX, float PosY) {
+bool TolvarAds::ShowNativeAdWithPosition(float PosX, float PosY) { return ShowNative(engine::Vec2(PosX, PosY)); }
+
+bool TolvarAds::ShowNative(std::optional<engine::Vec2> position) {
   if (!VTSettings::EnableNativeAd() || !isNativeAdReady) {
     SharedUtils::ShowWarning_VT("Native Ad either not enabled or not ready!");
     return false;
@@ -662,8 +644,11 @@ bool TolvarAds::ShowNativeAdWithPosition(float PosX, float PosY) {
   nativeAdImage = *still;
   TolvarAdsNative* view = KeptOrNewView(nativeView_, AdTypes::NATIVE);
   if (!view) return false;
-  view->CreateAdWithPosition(this, PosX, PosY, P->name,
-                             GetPromoText(NativeAds[static_cast<size_t>(currentNative)]), P->downloadLink);
+  const std::string promo = GetPromoText(NativeAds[static_cast<size_t>(currentNative)]);
+  if (position)
+    view->CreateAdWithPosition(this, position->x, position->y, P->name, promo, P->downloadLink);
+  else
+    view->CreateAd(this, P->name, promo, P->downloadLink);
   RequestNativeAd();
   return true;
 }

@@ -158,6 +158,8 @@ class TolvarAds : public engine::Component {
   static std::string VideoLink(const AdData& ad, AdTypes adType);
   // The small video's show: positioned or not.
   void ShowVideo(std::optional<engine::Vec2> position);
+  // The native show, placed at `position` when one is given.
+  bool ShowNative(std::optional<engine::Vec2> position);
 
   template <class View>
   View* KeptOrNewView(engine::Ref<View>& kept, AdTypes adType);

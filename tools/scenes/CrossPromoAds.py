@@ -154,14 +154,9 @@ def interstitial_ad(portrait):
     return root(name, "TolvarAdsInterstitial", fields, screen)
 
 
-def native_ad(portrait):
-    name = "NativeAd"
-    p = f"{name}/Card"
-    w, h = (600, 560) if portrait else (460, 440)
-    img_h = round((w - 24) * 9 / 16)
-    card = node("Card", centered(w, h, 0, 40 if portrait else 10),
-                image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
-        picture("AdImage", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 12), size=(w - 24, img_h))),
+def native_details(img_h, portrait):
+    """What a native card shows below its picture: icon, name, promo text, rating, Play and the AD badge."""
+    return [
         picture("Icon", Rect((0, 0), (0, 0), (0, 0), pos=(16, img_h + 24), size=(84, 84))),
         label("Name", "", 28 if portrait else 24, align="MiddleLeft",
               rect=Rect((0, 0), (1, 0), (0, 0), pos=(112, img_h + 24), size=(-128, 34))),
@@ -172,7 +167,18 @@ def native_ad(portrait):
         node("AdBadge", Rect((0, 0), (0, 0), (0, 0), pos=(20, 20), size=(44, 22)),
              image("Menus/UI/Badge", GOLD, sliced=ends("Menus/UI/Badge", 22)), children=[
                  label("Text", "AD", 14, color="#16213eff")]),
-    ])
+    ]
+
+
+def native_ad(portrait):
+    name = "NativeAd"
+    p = f"{name}/Card"
+    w, h = (600, 560) if portrait else (460, 440)
+    img_h = round((w - 24) * 9 / 16)
+    card = node("Card", centered(w, h, 0, 40 if portrait else 10),
+                image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
+        picture("AdImage", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 12), size=(w - 24, img_h))),
+    ] + native_details(img_h, portrait))
     fields = {"Components": {"Name": f"{p}/Name", "PromoText": f"{p}/Promo", "Icon": f"{p}/Icon",
                              "AdImage": f"{p}/AdImage", "RateStarsFill": f"{p}/Rating/StarsFill",
                              "RateStarsValue": f"{p}/Rating/RateValue", "DownloadBtn": f"{p}/Download"},
@@ -282,17 +288,7 @@ def native_video_ad(portrait):
                 image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
         node("Frame", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 12), size=(w - 24, img_h)),
              image(None, "#000000ff", raycast=False), children=[picture("AdImage", fill()), loader(fill())]),
-        picture("Icon", Rect((0, 0), (0, 0), (0, 0), pos=(16, img_h + 24), size=(84, 84))),
-        label("Name", "", 28 if portrait else 24, align="MiddleLeft",
-              rect=Rect((0, 0), (1, 0), (0, 0), pos=(112, img_h + 24), size=(-128, 34))),
-        label("Promo", "", 18 if portrait else 16, align="MiddleLeft", color="#d7def0ff",
-              rect=Rect((0, 0), (1, 0), (0, 0), pos=(112, img_h + 58), size=(-128, 26))),
-        rating(Rect((0, 0), (0, 0), (0, 0), pos=(112, img_h + 88), size=(180, 20)), 18, 13),
-        play_button(Rect((1, 1), (1, 1), (1, 1), pos=(-16, -14), size=(160, 52)), 52),
-        node("AdBadge", Rect((0, 0), (0, 0), (0, 0), pos=(20, 20), size=(44, 22)),
-             image("Menus/UI/Badge", GOLD, sliced=ends("Menus/UI/Badge", 22)), children=[
-                 label("Text", "AD", 14, color="#16213eff")]),
-    ])
+    ] + native_details(img_h, portrait))
     fields = {"Components": {"Name": f"{p}/Name", "PromoText": f"{p}/Promo", "Icon": f"{p}/Icon",
                              "AdImage": f"{p}/Frame/AdImage", "RateStarsFill": f"{p}/Rating/StarsFill",
                              "RateStarsValue": f"{p}/Rating/RateValue", "DownloadBtn": f"{p}/Download"},
