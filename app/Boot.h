@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/ScreenshotMoment.h"
+
 namespace app {
 
 struct Options {
@@ -26,6 +28,8 @@ struct Options {
   std::string crossPromoShowcase;
   std::string dataDir;
   std::string screenshot;
+  // Take the screenshot at this moment of the game and quit then (--screenshot-at).
+  ScreenshotMoment screenshotAt = ScreenshotMoment::None;
   // The gameplay background theme for this run (0 to 3), as if chosen in the main menu.
   std::optional<int> theme;
   // The product server for this run (its probe is this address + "/probe"); empty: the

@@ -34,6 +34,8 @@ std::string UsageText() {
          "  --autoplay          a scripted player presses the buttons\n"
          "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
+         "  --screenshot-at M   with --screenshot: quit at moment M (menu, flip, level-complete) and write\n"
+         "                      that frame's PNG; exit code 1 if it did not come (flip jumps and spins by itself)\n"
          "  --theme N           the background theme (0 to 3), as if chosen in the main menu\n"
          "  --server URL        the product server (https, or http to 127.0.0.1/localhost); probe at URL/probe\n"
          "  --analytics-report  print a summary of the analytics journal in the data folder, then quit\n"
@@ -97,6 +99,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return false;
       o.screenshot = v;
+    } else if (a == "--screenshot-at") {
+      const char* v = value("--screenshot-at");
+      if (!v) return false;
+      if (!ParseScreenshotMoment(v, o.screenshotAt))
+        return error = "--screenshot-at needs one of menu, flip, level-complete", false;
     } else if (a == "--theme") {
       const char* v = value("--theme");
       long long n = 0;
@@ -115,6 +122,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
+  if (o.screenshotAt != ScreenshotMoment::None && o.screenshot.empty())
+    return error = "--screenshot-at needs --screenshot FILE", false;
   return true;
 }
 

@@ -93,6 +93,8 @@ int Run(const Options& opts) {
   const double frameTime = 1.0 / 60.0;
   long long frame = 0;
   FramePacer pacer;
+  MomentWatch moment(opts.screenshotAt);
+  bool momentReached = false;
   while (!engine::Application::quitRequested()) {
     if (opts.frames && frame >= *opts.frames) break;
     // Real (unscaled) time: a paused game runs at a tiny time scale and must still end.
@@ -101,10 +103,21 @@ int Run(const Options& opts) {
     world.Tick();
     if (opts.saveEveryFrame) SaveOneMoreCoin();
     ++frame;
+    if (moment.Reached()) {
+      momentReached = true;
+      break;
+    }
     if (!opts.headless) pacer.Wait(world.targetFrameRate);
   }
   // Quitting waits for the last save to reach the disk.
   engine::BackgroundWriter::Flush();
+  if (opts.screenshotAt != ScreenshotMoment::None && !momentReached) {
+    engine::Log::Error("--screenshot-at: the moment '" + std::string(ScreenshotMomentName(opts.screenshotAt)) +
+                       "' did not come within the run; no screenshot written");
+    return 1;
+  }
+  if (momentReached)
+    engine::Log::Info("Screenshot moment '" + std::string(ScreenshotMomentName(opts.screenshotAt)) + "' reached");
   if (!opts.screenshot.empty()) {
     if (!render::RenderSystem::Get().Screenshot(opts.screenshot)) return 1;
     engine::Log::Info("Screenshot written to " + opts.screenshot);

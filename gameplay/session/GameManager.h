@@ -33,6 +33,9 @@ class GameManager {
   engine::Ref<LUD_GameController> GC;
   Scenes SessionStartScene = Scenes::GamePlay;
   GameMode CurrentGameMode = GameMode::LevelMode;
+  // Beyond the session record's own fields: the gameplay scene is being reloaded by a
+  // quick retry (LUD_GameController::QuickRetry), so its briefing stays closed.
+  bool QuickRetryStart = false;
 
   static GameManager& Instance();
 

@@ -81,6 +81,11 @@ class LUD_GameController : public engine::Component {
   int32_t TutorialCounter = 0;
   int32_t reward = 0;
   float TimePerct = 0;
+  // Designer values beyond the Part's: a retry that reloads the gameplay scene straight
+  // through the fader with fades of QuickRetryFade seconds and leaves the briefing closed,
+  // so a failed hop is played again at once. Off, the retry is the Part's.
+  bool QuickRetry = false;
+  float QuickRetryFade = 0.15f;
 
   void Awake() override;
   void Start() override;
@@ -184,6 +189,8 @@ class LUD_GameController : public engine::Component {
     v("TutorialCounter", TutorialCounter);
     v("reward", reward);
     v("TimePerct", TimePerct);
+    v("QuickRetry", QuickRetry);
+    v("QuickRetryFade", QuickRetryFade);
   }
 
   static void VisitMethods(engine::MethodTable<LUD_GameController>& m) {
@@ -221,7 +228,7 @@ class LUD_GameController : public engine::Component {
   // Scene changes: the guarded start (false when one has already begun), the fader
   // chain to `target` (through the loading screen when asked), the counters' reset.
   bool BeginSceneChange();
-  void FadeToScene(const std::string& sceneName);
+  void FadeToScene(const std::string& sceneName, float fadeDuration);
   void ChangeScene(Scenes target, bool throughLoadingScreen);
   static void ResetCheckpoints();
 };

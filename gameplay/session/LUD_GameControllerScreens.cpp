@@ -84,25 +84,30 @@ bool LUD_GameController::BeginSceneChange() {
   return true;
 }
 
-void LUD_GameController::FadeToScene(const std::string& sceneName) {
-  fader::ScreenFader::Get().FadeToBlack(FadeDuration).LoadScene(sceneName).FadeBack(FadeDuration);
+void LUD_GameController::FadeToScene(const std::string& sceneName, float fadeDuration) {
+  fader::ScreenFader::Get().FadeToBlack(fadeDuration).LoadScene(sceneName).FadeBack(fadeDuration);
 }
 
 void LUD_GameController::ChangeScene(Scenes target, bool throughLoadingScreen) {
   if (throughLoadingScreen) {
     GameManager::Instance().NextSceneToLoad = target;
-    FadeToScene(std::string(engine::ToName(Scenes::LoadingScreen)));
+    FadeToScene(std::string(engine::ToName(Scenes::LoadingScreen)), FadeDuration);
   } else {
-    FadeToScene(std::string(engine::ToName(target)));
+    FadeToScene(std::string(engine::ToName(target)), FadeDuration);
   }
 }
 
 void LUD_GameController::LoadCurrentLevel() {
   if (BeginSceneChange()) {
-    if (EnableLoadingScreen)
+    if (QuickRetry) {
+      // The scene is already loaded once: the loading screen would only add its waits.
+      GameManager::Instance().QuickRetryStart = true;
+      FadeToScene(engine::World::Get().activeScene().name(), QuickRetryFade);
+    } else if (EnableLoadingScreen) {
       ChangeScene(CurrentScene, true);
-    else
-      FadeToScene(engine::World::Get().activeScene().name());
+    } else {
+      FadeToScene(engine::World::Get().activeScene().name(), FadeDuration);
+    }
   }
   ResetCheckpoints();
 }
@@ -141,7 +146,7 @@ void LUD_GameController::LoadThisLevel() {
   if (StartLoadNextScene) return;
   gm.FirstStartCheck = true;
   BeginSceneChange();
-  FadeToScene(engine::World::Get().activeScene().name());
+  FadeToScene(engine::World::Get().activeScene().name(), FadeDuration);
 }
 
 // ---- tutorial pages -----------------------------------------------------------------

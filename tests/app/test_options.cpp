@@ -127,4 +127,28 @@ TEST_F(ServerOptionTest, TheServerAddressOverridesBothSettingsForTheRun) {
   EXPECT_FALSE(Parse({"--server"}, o, error));
 }
 
+TEST(Options, ScreenshotMomentsByNameAndOnlyWithAFile) {
+  using app::ScreenshotMoment;
+  struct Case {
+    const char* name;
+    ScreenshotMoment moment;
+  };
+  for (const Case& c : {Case{"menu", ScreenshotMoment::MainMenu}, Case{"flip", ScreenshotMoment::Flip},
+                        Case{"level-complete", ScreenshotMoment::LevelComplete}}) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--screenshot-at", c.name, "--screenshot", "out.png"}, o, error)) << c.name << ": " << error;
+    EXPECT_EQ(o.screenshotAt, c.moment);
+    EXPECT_EQ(app::ScreenshotMomentName(o.screenshotAt), c.name);
+  }
+  app::Options o;
+  std::string error;
+  EXPECT_EQ(o.screenshotAt, ScreenshotMoment::None);
+  EXPECT_FALSE(Parse({"--screenshot-at", "menu"}, o, error));
+  EXPECT_EQ(error, "--screenshot-at needs --screenshot FILE");
+  app::Options other;
+  EXPECT_FALSE(Parse({"--screenshot", "out.png", "--screenshot-at", "Menu"}, other, error));
+  EXPECT_EQ(error, "--screenshot-at needs one of menu, flip, level-complete");
+}
+
 }  // namespace

@@ -148,7 +148,7 @@ inline Json& WithSound(Json& scene) {
 inline constexpr const char* kBareLoadingScreen =
     R"({"objects": [{"name": "LoadingScreen", "components": [{"type": "LUD_LoadingScreen", "DelayTime": 0}]}]})";
 // Seconds for a change through it: the leaving fade, the bar's fill (about 2.7 s), the
-// reveal (the settings' fade speed, 1.5 s, plus 0.2 s), with room to spare.
+// reveal (the settings' fade speed, 0.35 s as shipped, plus 0.2 s), with room to spare.
 inline constexpr double kThroughLoadingScreen = 6.0;
 
 class SessionTest : public testing_support::WorldTest {

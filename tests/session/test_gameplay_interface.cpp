@@ -138,9 +138,10 @@ TEST_F(GamePlayInterfaceTest, RetryTappedTwiceChangesTheSceneOnce) {
   TapOn("Interface/PauseScreen/Box/RetryButton");
   TapOn("Interface/PauseScreen/Box/RetryButton");
   RunFor(kThroughLoadingScreen + 1.5);  // time enough for a second change, had one been queued
-  EXPECT_EQ(scenes, (std::vector<std::string>{"LoadingScreen", "GamePlay"}));
-  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.00001f);  // level 1 again: its briefing is open
-  EXPECT_TRUE(Shown("Interface/LevelBrief"));
+  // The shipped retry is the quick one: straight back, the briefing of level 1 left closed.
+  EXPECT_EQ(scenes, (std::vector<std::string>{"GamePlay"}));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(Shown("Interface/LevelBrief"));
 }
 
 TEST_F(GamePlayInterfaceTest, LossShowsItsReasonWithItsIconAndThenTheFailedPanel) {

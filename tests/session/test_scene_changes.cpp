@@ -74,6 +74,34 @@ TEST_F(SceneChangeTest, ThroughTheLoadingScreenTheTargetIsStoredFirst) {
   ASSERT_NE(CurrentController(), nullptr);
 }
 
+// The designers' quick retry: straight back into the gameplay scene behind short fades,
+// its briefing left closed; a later start of the level that is not a retry shows it again.
+TEST_F(SceneChangeTest, AQuickRetrySkipsTheLoadingScreenAndTheBriefing) {
+  Json scene = Scene(true);
+  Json& c = Controller(scene);
+  c["EnableBriefing"] = true;
+  c["QuickRetry"] = true;
+  c["QuickRetryFade"] = 0.1;
+  auto* gc = Open(scene);
+  ASSERT_NE(gc, nullptr);
+  ASSERT_TRUE(Shown("UI/LevelBrief"));  // the first start of level 1
+  gm().ExtraSpawnCount = 1;
+  gc->LoadCurrentLevel();
+  EXPECT_EQ(gm().ExtraSpawnCount, 0);
+  RunFor(0.1 + 3 * (1.0 / 60));  // the leaving fade and the load
+  EXPECT_EQ(scenes, std::vector<std::string>{"GamePlay"});
+  ASSERT_NE(CurrentController(), gc);
+  EXPECT_FALSE(Shown("UI/LevelBrief"));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(gm().QuickRetryStart);
+  RunFor(0.1);
+  EXPECT_FALSE(fader::ScreenFader::Get().busy());
+
+  world->LoadScene("GamePlay");  // a fresh start, as from the level selection
+  Frame();
+  EXPECT_TRUE(Shown("UI/LevelBrief"));
+}
+
 TEST_F(SceneChangeTest, NextLevelAdvancesTheSessionAndTheSceneSetsItUp) {
   auto* gc = Open(Scene(true));
   ASSERT_NE(gc, nullptr);

@@ -25,7 +25,7 @@ TIPS = [
 def main():
     screen = node("LoadingScreen", None, {
         "type": "LUD_LoadingScreen",
-        "DelayTime": 3,
+        "DelayTime": 0.5,
         "LoadingType": "Bar",
         "LoadingBar": "Canvas/LoadingBar",
         "LoadingIcon": "Canvas/LoadingIcon",

@@ -37,7 +37,7 @@ def splash():
               rect=centered(420, 40, 0, 200, portrait=centered(420, 40, 0, 228))),
     )
     screen = node("SplashScreen", None,
-                  {"type": "LUD_SplashScreen", "NextScene": "MainMenu", "WaitTime": 3, "FadeDuration": 0.5})
+                  {"type": "LUD_SplashScreen", "NextScene": "MainMenu", "WaitTime": 1.5, "FadeDuration": 0.3})
     return [screen, camera("#0b1020ff"), ui_canvas, node("SFXController", None, template="Audio/SFXController"),
             # Long-lived: schedules the reminder once per run, from the first scene.
             node("NotificationManager", None, template="Menus/NotificationManager"),
