@@ -136,6 +136,7 @@ if [[ ! -d $seeds ]]; then
         printf '%s\n' '{"ts":1766598315,"event":"ad","action":"show","type":"offerwall","sdk":"tolvaradnative","placement":"Sky Racer"}'
         printf '%s' '{"ts":1766598316,"event":"progr'
       } >"$tmp/journal.jsonl"
+      ;;
     crosspromo_projects_reply)
       printf '%s\n%s' '{"Data":[{"Id":201},{"Id":202}]}' \
         '{"Data":[{"Project":201,"PromoMessage":"Hop from cloud to cloud!"},{"Project":202,"PromoMessage":"Run!"}]}' \
@@ -152,6 +153,12 @@ if [[ ! -d $seeds ]]; then
       for l in 12/icon.png 201/interstitial_1.jpg ../x /etc/passwd 12/../../x %2e%2e/x 'a\b' 12//x; do
         printf '%s' "$l" >"$tmp/link-$(printf '%s' "$l" | md5sum | cut -c1-8)"
       done
+      ;;
+    test_network)
+      cp assets/Resources/TolvarInteractive/Vantrel/TestNetwork.json "$tmp/shipped.json"
+      printf '%s' '{"loadDelay":0,"bannerFills":[{"fill":false,"error":"No fill"},{"fill":true}],"interstitialFillRate":0.5,"seed":3}' \
+        >"$tmp/scripted.json"
+      printf '{}' >"$tmp/empty-object.json"
       ;;
   esac
   mv "$tmp" "$seeds"
