@@ -82,6 +82,7 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   engine::GameObject* camera = world->activeScene().Find("MainCamera");
   if (!camera) return state.SkipWithError("no camera");
   float nudge = 0.1f;
+  int stillRedraws = 0;  // still frames that drew the shadow map again
   auto timed = [&](render::RenderEffects effects, bool props, std::vector<double>& out,
                    std::vector<double>* cpu = nullptr, bool move = false) {
     rs.effects = effects;
@@ -105,6 +106,7 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
     timed({false, true, false, false}, true, sky, &skyCpu);
     timed({false, false, true, true}, true, haze, &hazeCpu);
     timed({}, true, looks, &looksCpu);
+    stillRedraws += rs.lastFrame().shadowMapDrawn ? 1 : 0;
     timed({}, true, moving, nullptr, true);
   }
   state.counters["today_us"] = Median(today);
@@ -125,6 +127,7 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   state.counters["haze_blob_cpu_us"] = Median(hazeCpu) - Median(campCpu);
   state.counters["meshes"] = rs.lastFrame().meshes;
   state.counters["shadow_casters"] = rs.lastFrame().shadowCasters;
+  state.counters["still_map_redraws"] = stillRedraws;
   world.reset();
   std::error_code ec;
   if (dir != "/tmp") std::filesystem::remove_all(dir, ec);

@@ -351,6 +351,7 @@ struct GLRenderer::Impl {
     if (frameKey == mapKey && mapBox == frame.view.shadow.lightViewProjection) return true;
     std::swap(mapKey, frameKey);
     mapBox = frame.view.shadow.lightViewProjection;
+    stats.shadowMapDrawn = true;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);

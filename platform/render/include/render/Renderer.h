@@ -101,6 +101,7 @@ struct FrameStats {
   int quads = 0;
   int batches2D = 0;  // texture changes in the 2D pass (GL backend)
   int shadowCasters = 0;  // meshes drawn into the shadow map
+  bool shadowMapDrawn = false;  // false when the map was kept from an earlier frame (GL backend)
 };
 
 class Renderer {
