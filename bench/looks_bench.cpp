@@ -78,11 +78,11 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
     return state.SkipWithError("the gameplay scene did not open in a window");
 
   std::vector<double> today, withCamp, looks, shadows, sky, haze, moving;
-  std::vector<double> todayCpu, campCpu, shadowsCpu, skyCpu, hazeCpu, looksCpu;
+  std::vector<double> todayCpu, campCpu, shadowsCpu, skyCpu, hazeCpu, looksCpu, movingCpu;
   engine::GameObject* camera = world->activeScene().Find("MainCamera");
   if (!camera) return state.SkipWithError("no camera");
   float nudge = 0.1f;
-  int stillRedraws = 0;  // still frames that drew the shadow map again
+  int stillRedraws = 0, movingRedraws = 0;  // frames that drew the shadow map again
   auto timed = [&](render::RenderEffects effects, bool props, std::vector<double>& out,
                    std::vector<double>* cpu = nullptr, bool move = false) {
     rs.effects = effects;
@@ -107,7 +107,8 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
     timed({false, false, true, true}, true, haze, &hazeCpu);
     timed({}, true, looks, &looksCpu);
     stillRedraws += rs.lastFrame().shadowMapDrawn ? 1 : 0;
-    timed({}, true, moving, nullptr, true);
+    timed({}, true, moving, &movingCpu, true);
+    movingRedraws += rs.lastFrame().shadowMapDrawn ? 1 : 0;
   }
   state.counters["today_us"] = Median(today);
   state.counters["camp_us"] = Median(withCamp);
@@ -122,12 +123,15 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   // wall clock on a busy machine, where the rasteriser's threads wait for cores.
   state.counters["today_cpu_us"] = Median(todayCpu);
   state.counters["looks_cpu_us"] = Median(looksCpu);
+  state.counters["extra_cpu_us"] = Median(looksCpu) - Median(todayCpu);
+  state.counters["extra_moving_cpu_us"] = Median(movingCpu) - Median(todayCpu);
   state.counters["shadows_cpu_us"] = Median(shadowsCpu) - Median(campCpu);
   state.counters["sky_cpu_us"] = Median(skyCpu) - Median(campCpu);
   state.counters["haze_blob_cpu_us"] = Median(hazeCpu) - Median(campCpu);
   state.counters["meshes"] = rs.lastFrame().meshes;
   state.counters["shadow_casters"] = rs.lastFrame().shadowCasters;
   state.counters["still_map_redraws"] = stillRedraws;
+  state.counters["moving_map_redraws"] = movingRedraws;
   world.reset();
   std::error_code ec;
   if (dir != "/tmp") std::filesystem::remove_all(dir, ec);

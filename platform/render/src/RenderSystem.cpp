@@ -66,7 +66,7 @@ struct Frustum {
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer)
-    : window_(std::move(window)), renderer_(std::move(renderer)) {
+    : window_(std::move(window)), renderer_(std::move(renderer)), shadowBox_(std::make_unique<ShadowBox>()) {
   if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
   if (window_) InputQueue::Get().SetSource([this] { PumpEvents(); });
 }
@@ -170,7 +170,8 @@ void RenderSystem::BuildFrame(Frame& out) {
       v.shadow.on = true;
       v.shadow.strength = std::min(light->shadowStrength, 1.0f);
       v.shadow.lightViewProjection = FitShadowBox(v.view, cam->fieldOfView, aspect, cam->nearClipPlane,
-                                                  std::min(light->shadowDistance, cam->farClipPlane), v.lightDirection);
+                                                  std::min(light->shadowDistance, cam->farClipPlane), v.lightDirection,
+                                                  *shadowBox_);
     }
   }
   Frustum frustum(v.projection * v.view);
