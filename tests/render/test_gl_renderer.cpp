@@ -277,9 +277,14 @@ TEST_F(GLRendererTest, TheSunsShadowDarkensWhatLiesBehindACasterOnly) {
   ExpectNear(AtWorld(img, *cam, underCaster), {shaded, shaded, shaded}, "in the caster's shadow");
   ExpectNear(AtWorld(img, *cam, underUnseen), {shaded, shaded, shaded}, "in the unseen caster's shadow");
   ExpectNear(AtWorld(img, *cam, {0, 3.5f, 0}), {lit, lit, lit}, "the caster's own top");
+  EXPECT_TRUE(rs->lastFrame().shadowMapDrawn);
+  img = Draw();
+  EXPECT_FALSE(rs->lastFrame().shadowMapDrawn) << "nothing moved: the map is kept";
+  ExpectNear(AtWorld(img, *cam, underCaster), {shaded, shaded, shaded}, "in the kept map's shadow");
 
   caster->castShadows = false;
   img = Draw();
+  EXPECT_TRUE(rs->lastFrame().shadowMapDrawn);
   ExpectNear(AtWorld(img, *cam, underCaster), {lit, lit, lit}, "a caster told not to cast");
   ExpectNear(AtWorld(img, *cam, underUnseen), {shaded, shaded, shaded}, "the other still casts");
   groundRenderer->receiveShadows = false;
