@@ -43,7 +43,7 @@ struct GLRenderer::Impl {
   GLuint meshProgram = 0, quadProgram = 0, depthProgram = 0, skyProgram = 0;
   struct {
     GLint modelViewProjection, model, normalMatrix, color, texture, lightDirection, lightColor, ambient;
-    GLint shadowMatrix, shadowMap, shadowStrength, shadowTexel, eye, haze, hazeRange, blobCount, blobs;
+    GLint shadowMatrix, shadowMap, shadowStrength, shadowBias, shadowSize, eye, haze, hazeRange, blobCount, blobs;
   } mu{};
   GLint depthMvp = -1;
   struct {
@@ -83,7 +83,8 @@ struct GLRenderer::Impl {
     mu.shadowMatrix = glGetUniformLocation(meshProgram, "uShadowMatrix");
     mu.shadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
     mu.shadowStrength = glGetUniformLocation(meshProgram, "uShadowStrength");
-    mu.shadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
+    mu.shadowBias = glGetUniformLocation(meshProgram, "uShadowBias");
+    mu.shadowSize = glGetUniformLocation(meshProgram, "uShadowSize");
     mu.eye = glGetUniformLocation(meshProgram, "uEye");
     mu.haze = glGetUniformLocation(meshProgram, "uHaze");
     mu.hazeRange = glGetUniformLocation(meshProgram, "uHazeRange");
@@ -425,8 +426,15 @@ struct GLRenderer::Impl {
     glUniform3f(mu.ambient, fv.ambient.r, fv.ambient.g, fv.ambient.b);
     glUniform1i(mu.texture, 0);
     glUniform1i(mu.shadowMap, 1);
-    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(fv.shadow.lightViewProjection));
-    glUniform1f(mu.shadowTexel, 1.0f / float(kShadowMapSize));
+    // The map's clip space to texels across and a depth of 0..1, folded into its matrix.
+    const float size = float(kShadowMapSize);
+    engine::Mat4 toMap(1.0f);
+    toMap[0][0] = toMap[3][0] = toMap[1][1] = toMap[3][1] = size * 0.5f;
+    toMap[2][2] = toMap[3][2] = 0.5f;
+    const engine::Mat4 shadowMatrix = toMap * fv.shadow.lightViewProjection;
+    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(mu.shadowBias, 1.0f / size);
+    glUniform1f(mu.shadowSize, size);
     glUniform3f(mu.eye, fv.cameraPosition.x, fv.cameraPosition.y, fv.cameraPosition.z);
     glUniform2f(mu.hazeRange, fv.haze.start, std::max(fv.haze.end, fv.haze.start + 1e-3f));
     glUniform1i(mu.blobCount, 0);
