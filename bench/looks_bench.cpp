@@ -9,7 +9,7 @@
 //  - looks: everything on (a still view: the shadow map is drawn once and kept);
 //  - moving: everything on with the camera moved before each frame, as in play, so the
 //    shadow map is drawn every frame (extra_moving_us);
-//  - and each effect alone over the camp's frame (shadows_us, sky_us, haze_blob_us: the
+//  - and each effect alone over the camp's frame (shadows_us, sky_us, haze_us, blob_us: the
 //    difference), to see where the time goes.
 // Target: looks at most 2 ms more than today (extra_us = looks_us - today_us, medians;
 // extra_moving_us likewise in play).
@@ -77,8 +77,8 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   if (std::string(rs.renderer().name()) != "gl" || !camp || !gm.GC.get() || gm.GC->currentLevel != 3)
     return state.SkipWithError("the gameplay scene did not open in a window");
 
-  std::vector<double> today, withCamp, looks, shadows, sky, haze, moving;
-  std::vector<double> todayCpu, campCpu, shadowsCpu, skyCpu, hazeCpu, looksCpu, movingCpu;
+  std::vector<double> today, withCamp, looks, shadows, sky, haze, blob, moving;
+  std::vector<double> todayCpu, campCpu, shadowsCpu, skyCpu, hazeCpu, blobCpu, looksCpu, movingCpu;
   engine::GameObject* camera = world->activeScene().Find("MainCamera");
   if (!camera) return state.SkipWithError("no camera");
   float nudge = 0.1f;
@@ -104,7 +104,8 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
     timed(none, true, withCamp, &campCpu);
     timed({true, false, false, false}, true, shadows, &shadowsCpu);
     timed({false, true, false, false}, true, sky, &skyCpu);
-    timed({false, false, true, true}, true, haze, &hazeCpu);
+    timed({false, false, true, false}, true, haze, &hazeCpu);
+    timed({false, false, false, true}, true, blob, &blobCpu);
     timed({}, true, looks, &looksCpu);
     stillRedraws += rs.lastFrame().shadowMapDrawn ? 1 : 0;
     timed({}, true, moving, &movingCpu, true);
@@ -116,7 +117,8 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   // Each effect alone, over the camp's frame.
   state.counters["shadows_us"] = Median(shadows) - Median(withCamp);
   state.counters["sky_us"] = Median(sky) - Median(withCamp);
-  state.counters["haze_blob_us"] = Median(haze) - Median(withCamp);
+  state.counters["haze_us"] = Median(haze) - Median(withCamp);
+  state.counters["blob_us"] = Median(blob) - Median(withCamp);
   state.counters["extra_us"] = Median(looks) - Median(today);
   state.counters["extra_moving_us"] = Median(moving) - Median(today);
   // The work of every thread of the process (the rasteriser's too): steadier than the
@@ -127,7 +129,9 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   state.counters["extra_moving_cpu_us"] = Median(movingCpu) - Median(todayCpu);
   state.counters["shadows_cpu_us"] = Median(shadowsCpu) - Median(campCpu);
   state.counters["sky_cpu_us"] = Median(skyCpu) - Median(campCpu);
-  state.counters["haze_blob_cpu_us"] = Median(hazeCpu) - Median(campCpu);
+  state.counters["haze_cpu_us"] = Median(hazeCpu) - Median(campCpu);
+  state.counters["blob_cpu_us"] = Median(blobCpu) - Median(campCpu);
+  state.counters["camp_cpu_us"] = Median(campCpu) - Median(todayCpu);
   state.counters["meshes"] = rs.lastFrame().meshes;
   state.counters["shadow_casters"] = rs.lastFrame().shadowCasters;
   state.counters["still_map_redraws"] = stillRedraws;
