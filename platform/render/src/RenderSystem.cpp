@@ -189,7 +189,10 @@ void RenderSystem::BuildFrame(Frame& out) {
     Vec3 centre = Vec3(model * Vec4(b.center, 1));
     float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     float radius = glm::length(b.extents) * scale;
-    MeshDraw draw{mesh, model, r->color, r->currentTexture(), r->castShadows, r->receiveShadows, centre, radius};
+    const glm::mat3 axes(model);
+    const Vec3 extents = glm::abs(axes[0]) * b.extents.x + glm::abs(axes[1]) * b.extents.y + glm::abs(axes[2]) * b.extents.z;
+    MeshDraw draw{mesh,   model,  r->color, r->currentTexture(), r->castShadows, r->receiveShadows,
+                  centre, radius, extents};
     if (frustum.SphereOutside(centre, radius)) {
       ++culled_;
       if (v.shadow.on && r->castShadows && r->color.a > 0 && !lightBox.SphereOutside(centre, radius))

@@ -495,14 +495,20 @@ struct GLRenderer::Impl {
         if (std::abs(c[i]) - d.radius * scale > 1) inMap = false;
       }
     }
-    const bool hazed = fv.haze.density > 0 && glm::length(d.centre - fv.cameraPosition) + d.radius > fv.haze.start;
+    // The farthest corner of the mesh's box from the eye.
+    const float farthest = glm::length(glm::abs(d.centre - fv.cameraPosition) + d.extents);
+    const bool hazed = fv.haze.density > 0 && std::min(farthest, glm::length(d.centre - fv.cameraPosition) + d.radius) >
+                                                  fv.haze.start;
     float blobs[kMaxBlobs * 8] = {};
     int count = 0;
     for (const BlobDraw& b : frame.blobs) {
       if (count == kMaxBlobs) break;
-      const engine::Vec2 apart(d.centre.x - b.position.x, d.centre.z - b.position.z);
+      // The blob's disc and height band against the mesh's box: a ground tile far below a
+      // soldier on his deck is not darkened, so it need not pay for the blob.
       const float top = std::min(b.position.y, b.floor + b.depth), bottom = b.floor - b.depth;
-      if (glm::length(apart) > d.radius + b.radius || d.centre.y - d.radius > top || d.centre.y + d.radius < bottom)
+      if (std::abs(d.centre.x - b.position.x) > d.extents.x + b.radius ||
+          std::abs(d.centre.z - b.position.z) > d.extents.z + b.radius || d.centre.y - d.extents.y > top ||
+          d.centre.y + d.extents.y < bottom)
         continue;
       float* o = &blobs[count++ * 8];
       o[0] = b.position.x, o[1] = b.position.y, o[2] = b.position.z, o[3] = b.radius;

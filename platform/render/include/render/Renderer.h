@@ -27,6 +27,9 @@ struct MeshDraw {
   // A sphere around the mesh in world space (backends skip effects that cannot reach it).
   engine::Vec3 centre{0, 0, 0};
   float radius = 0;
+  // Half the sizes of the box along the world's axes around the mesh, about `centre`
+  // (tighter than the sphere for long flat pieces such as ground tiles).
+  engine::Vec3 extents{0, 0, 0};
 };
 
 // A vertical gradient behind everything: `horizon` at eye level and below, `zenith`
