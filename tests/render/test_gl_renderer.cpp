@@ -265,6 +265,7 @@ TEST_F(GLRendererTest, TheSunsShadowDarkensWhatLiesBehindACasterOnly) {
   auto* groundRenderer = ground->AddComponent<render::MeshRenderer>();
   auto* caster = Box({0, 3, 0}, 1, Color::White())->GetComponent<render::MeshRenderer>();
   Box({0, 11, -9}, 1, Color::White());
+  Box({-4, 1, -2}, 0.02f, Color::White());  // a speck: not worth drawing into the map
 
   const Vec3 dir = sun->direction();
   auto shadowOf = [&](Vec3 above) { return above + dir * ((above.y - 0.05f) / -dir.y); };

@@ -34,6 +34,9 @@ struct GpuTexture {
 
 // How often the caches are swept for meshes and pictures nobody holds any more.
 constexpr long long kSweepEveryFrames = 120;
+// A caster whose bounding sphere's radius is less than this many of the shadow map's
+// texels is not drawn into it.
+constexpr float kLeastCasterTexels = 1.5f;
 
 // The mesh program is built once per set of effects: a software rasteriser runs every
 // instruction of a shader for every pixel, the branches on uniforms included, so each mesh
@@ -356,7 +359,20 @@ struct GLRenderer::Impl {
   // still scene (a waiting soldier, a paused game) does not pay for it again.
   bool DrawShadowMap(const Frame& frame, FrameStats& stats) {
     if (!frame.view.shadow.on || shadowFailed || !EnsureShadowTarget()) return false;
-    auto casts = [](const MeshDraw& d) { return d.mesh && d.castShadows && d.color.a >= 0.5f; };
+    // Casters outside the map's box, and those smaller than a few texels (their shadow
+    // would be a speck), are left out. The box is orthographic: each axis of its clip
+    // space scales world lengths by the length of the matrix's row.
+    const engine::Mat4& m = frame.view.shadow.lightViewProjection;
+    engine::Vec3 scale;
+    for (int i = 0; i < 3; ++i) scale[i] = glm::length(engine::Vec3(m[0][i], m[1][i], m[2][i]));
+    const float texelsPerMetre = std::min(scale.x, scale.y) * 0.5f * float(kShadowMapSize);
+    auto casts = [&](const MeshDraw& d) {
+      if (!d.mesh || !d.castShadows || d.color.a < 0.5f || d.radius * texelsPerMetre < kLeastCasterTexels) return false;
+      const engine::Vec4 c = m * engine::Vec4(d.centre, 1);
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(c[i]) - d.radius * scale[i] > 1) return false;
+      return true;
+    };
     frameKey.clear();
     for (const auto* list : {&frame.meshes, &frame.shadowCasters})
       for (const MeshDraw& d : *list)
