@@ -288,6 +288,15 @@ TEST_F(GLRendererTest, TheSunsShadowDarkensWhatLiesBehindACasterOnly) {
   EXPECT_TRUE(rs->lastFrame().shadowMapDrawn);
   ExpectNear(AtWorld(img, *cam, underCaster), {lit, lit, lit}, "a caster told not to cast");
   ExpectNear(AtWorld(img, *cam, underUnseen), {shaded, shaded, shaded}, "the other still casts");
+  // Only its shadow: the caster is not drawn where it hangs, its shadow falls as before.
+  caster->castShadows = true;
+  caster->shadowOnly = true;
+  caster->color = {1, 0, 0, 1};  // red, were it drawn
+  img = Draw();
+  ExpectNear(AtWorld(img, *cam, underCaster), {shaded, shaded, shaded}, "the shadow of a shadow alone");
+  ExpectNear(AtWorld(img, *cam, {0, 3.5f, 0}), {lit, lit, lit}, "the sunlit ground where the caster would show");
+  caster->shadowOnly = false;
+  caster->color = Color::White();
   groundRenderer->receiveShadows = false;
   img = Draw();
   ExpectNear(AtWorld(img, *cam, underUnseen), {lit, lit, lit}, "ground told not to receive");

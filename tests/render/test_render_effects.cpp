@@ -186,10 +186,12 @@ TEST_F(RenderEffectsTest, CastersOutsideTheViewAreKeptForTheShadowPassOnly) {
   AddMesh("box", {0, 14, -14}, "overhead, casts nothing")->castShadows = false;
   AddMesh("box", {0, 14, -14}, "overhead, unseen")->color = Color::Clear();
   AddMesh("box", {900, 0, 0}, "far away");
+  AddMesh("box", {0, 0, 1}, "only a shadow")->shadowOnly = true;
+  AddMesh("box", {900, 0, 1}, "only a shadow, far away")->shadowOnly = true;
   Frame();
-  EXPECT_EQ(rs().lastFrame().meshes, 2);
+  EXPECT_EQ(rs().lastFrame().meshes, 2) << "a shadow alone is never seen";
   EXPECT_EQ(rs().culledLastFrame(), 4);
-  EXPECT_EQ(rs().lastFrame().shadowCasters, 2) << "the one in view and the one overhead";
+  EXPECT_EQ(rs().lastFrame().shadowCasters, 3) << "the one in view, the one overhead and the shadow alone";
   ASSERT_EQ(null().lastMeshes().size(), 2u);
   EXPECT_FALSE(null().lastMeshes()[1].castShadows);
   EXPECT_TRUE(null().lastMeshes()[1].receiveShadows);

@@ -86,7 +86,8 @@ struct FrameView {
 struct Frame {
   FrameView view;
   std::vector<MeshDraw> meshes;  // already culled to the camera's view
-  // Casters outside the camera's view whose shadows may fall inside it (shadow pass only).
+  // Casters outside the camera's view whose shadows may fall inside it, and those that are
+  // only shadows (shadow pass only).
   std::vector<MeshDraw> shadowCasters;
   std::vector<BlobDraw> blobs;  // at most kMaxBlobs are drawn
   const DrawList2D* overlay = nullptr;
