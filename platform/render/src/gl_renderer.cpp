@@ -390,8 +390,7 @@ struct GLRenderer::Impl {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     // The faces turned away from the sun: half the triangles to fill, and a lit surface
-    // never shadows itself. (A single sheet turned to the sun, as a trampoline's mat,
-    // casts nothing; the frame under it does.)
+    // never shadows itself.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_FRONT);
