@@ -1,15 +1,18 @@
 // What the gameplay scene's looks cost a windowed frame: level 3 of the shipped scene (four
 // trampolines, a booster) in the training-ground theme, drawn by the OpenGL renderer into
 // a hidden 1280x720 window (under Xvfb: Mesa's software rasteriser, llvmpipe), the soldier
-// waiting on his deck. Each iteration draws three frames, interleaved so that all three
+// waiting on his deck. Each iteration draws one frame of each kind, interleaved so that all
 // see the same load on a shared machine:
 //  - today: the renderer's effects off (no shadow map, no sky gradient, no haze, no blob
 //    shadow) and the training camp hidden: the frame as it was drawn before;
 //  - camp: the same with the camp's props shown (content, not effects);
 //  - looks: everything on (a still view: the shadow map is drawn once and kept);
-//  - moving: everything on with the camera moved before each frame, as in play, so the
-//    shadow map is drawn every frame (extra_moving_us);
-//  - and each effect alone over the camp's frame (shadows_us, sky_us, haze_blob_us: the
+//  - moving: everything on with the camera nudged before each frame, as in play; the map's
+//    box has room for such steps, so the map is kept (extra_moving_us);
+//  - redraw: the same with the camera jumping farther than the box has room for, so the
+//    map is drawn every frame: what a frame costs when the view leaves the box or a caster
+//    moves (extra_redraw_us);
+//  - and each effect alone over the camp's frame (shadows_us, sky_us, haze_us, blob_us: the
 //    difference), to see where the time goes.
 // Target: looks at most 2 ms more than today (extra_us = looks_us - today_us, medians;
 // extra_moving_us likewise in play).
@@ -27,6 +30,7 @@
 #include "core/Enums.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "gameplay/course/CourseCamera.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "render/RenderSystem.h"
@@ -77,19 +81,23 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   if (std::string(rs.renderer().name()) != "gl" || !camp || !gm.GC.get() || gm.GC->currentLevel != 3)
     return state.SkipWithError("the gameplay scene did not open in a window");
 
-  std::vector<double> today, withCamp, looks, shadows, sky, haze, moving;
-  std::vector<double> todayCpu, campCpu, shadowsCpu, skyCpu, hazeCpu, looksCpu;
+  std::vector<double> today, withCamp, looks, shadows, sky, haze, blob, moving, redraw;
+  std::vector<double> todayCpu, campCpu, shadowsCpu, skyCpu, hazeCpu, blobCpu, looksCpu, movingCpu, redrawCpu;
   engine::GameObject* camera = world->activeScene().Find("MainCamera");
   if (!camera) return state.SkipWithError("no camera");
-  float nudge = 0.1f;
+  // The course's camera would put itself back each frame: the bench moves it instead.
+  if (auto* follow = camera->GetComponent<CourseCamera>()) follow->SetEnabled(false);
+  // Each moving row goes to and fro on its own, so the view comes back to where it was.
+  float nudgeSide = 1, jumpSide = 1;
+  int stillRedraws = 0, movingRedraws = 0, redraws = 0;  // frames that drew the shadow map again
   auto timed = [&](render::RenderEffects effects, bool props, std::vector<double>& out,
-                   std::vector<double>* cpu = nullptr, bool move = false) {
+                   std::vector<double>* cpu = nullptr, float move = 0, float* side = nullptr) {
     rs.effects = effects;
     camp->SetActive(props);
     frame();  // settles the change (registrations, the first use of the shadow map)
-    if (move) {  // as in play: the view, and so the shadow map's box, moves every frame
-      nudge = -nudge;
-      camera->SetPosition(camera->position() + engine::Vec3(0, 0, nudge));
+    if (side) {  // the view, and so the shadow map's box, moves: to and fro along the course
+      *side = -*side;
+      camera->SetPosition(camera->position() + engine::Vec3(0, 0, *side * move));
     }
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = ProcessCpuMicros();
@@ -103,9 +111,14 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
     timed(none, true, withCamp, &campCpu);
     timed({true, false, false, false}, true, shadows, &shadowsCpu);
     timed({false, true, false, false}, true, sky, &skyCpu);
-    timed({false, false, true, true}, true, haze, &hazeCpu);
+    timed({false, false, true, false}, true, haze, &hazeCpu);
+    timed({false, false, false, true}, true, blob, &blobCpu);
     timed({}, true, looks, &looksCpu);
-    timed({}, true, moving, nullptr, true);
+    stillRedraws += rs.lastFrame().shadowMapDrawn ? 1 : 0;
+    timed({}, true, moving, &movingCpu, 0.1f, &nudgeSide);
+    movingRedraws += rs.lastFrame().shadowMapDrawn ? 1 : 0;
+    timed({}, true, redraw, &redrawCpu, 12.0f, &jumpSide);
+    redraws += rs.lastFrame().shadowMapDrawn ? 1 : 0;
   }
   state.counters["today_us"] = Median(today);
   state.counters["camp_us"] = Median(withCamp);
@@ -113,18 +126,28 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   // Each effect alone, over the camp's frame.
   state.counters["shadows_us"] = Median(shadows) - Median(withCamp);
   state.counters["sky_us"] = Median(sky) - Median(withCamp);
-  state.counters["haze_blob_us"] = Median(haze) - Median(withCamp);
+  state.counters["haze_us"] = Median(haze) - Median(withCamp);
+  state.counters["blob_us"] = Median(blob) - Median(withCamp);
   state.counters["extra_us"] = Median(looks) - Median(today);
   state.counters["extra_moving_us"] = Median(moving) - Median(today);
+  state.counters["extra_redraw_us"] = Median(redraw) - Median(today);
   // The work of every thread of the process (the rasteriser's too): steadier than the
   // wall clock on a busy machine, where the rasteriser's threads wait for cores.
   state.counters["today_cpu_us"] = Median(todayCpu);
   state.counters["looks_cpu_us"] = Median(looksCpu);
+  state.counters["extra_cpu_us"] = Median(looksCpu) - Median(todayCpu);
+  state.counters["extra_moving_cpu_us"] = Median(movingCpu) - Median(todayCpu);
+  state.counters["extra_redraw_cpu_us"] = Median(redrawCpu) - Median(todayCpu);
   state.counters["shadows_cpu_us"] = Median(shadowsCpu) - Median(campCpu);
   state.counters["sky_cpu_us"] = Median(skyCpu) - Median(campCpu);
-  state.counters["haze_blob_cpu_us"] = Median(hazeCpu) - Median(campCpu);
+  state.counters["haze_cpu_us"] = Median(hazeCpu) - Median(campCpu);
+  state.counters["blob_cpu_us"] = Median(blobCpu) - Median(campCpu);
+  state.counters["camp_cpu_us"] = Median(campCpu) - Median(todayCpu);
   state.counters["meshes"] = rs.lastFrame().meshes;
   state.counters["shadow_casters"] = rs.lastFrame().shadowCasters;
+  state.counters["still_map_redraws"] = stillRedraws;
+  state.counters["moving_map_redraws"] = movingRedraws;
+  state.counters["redraw_map_redraws"] = redraws;
   world.reset();
   std::error_code ec;
   if (dir != "/tmp") std::filesystem::remove_all(dir, ec);

@@ -91,6 +91,12 @@ for name, key, counter, (kind, limit) in targets:
             rows.append((name, fmt(v), target, "-", "?"))
     else:
         rows.append((name, fmt(v), f"<= {fmt(limit)}", "", "ok" if v <= limit else "OVER"))
+# A frame that draws the shadow map again (the view left the map's box, a caster moved):
+# no target of its own, as most frames in play keep the map.
+looks = bench.get("BM_GamePlayFrameLooks")
+if looks and not looks.get("error_occurred") and "extra_redraw_us" in looks:
+    rows.append(("windowed gameplay frame, looks' extra, shadow map redrawn (median)", fmt(looks["extra_redraw_us"]),
+                 "", "", ""))
 # The product server's load beside the bare HTTP handler of the same run.
 srv, bare = bench.get("BM_ProductServerRecords"), bench.get("BM_BareHttplibRecords")
 if srv and bare and not srv.get("error_occurred") and not bare.get("error_occurred"):

@@ -47,7 +47,11 @@ void DustBurst::Start() {
     fleck->SetLocalPosition({0, 0.05f, 0});
     fleck->SetLocalScale(engine::Vec3(Size));
     fleck->AddComponent<render::MeshFilter>()->sharedMesh = box;
-    fleck->AddComponent<render::MeshRenderer>()->color = Color;
+    auto* renderer = fleck->AddComponent<render::MeshRenderer>();
+    renderer->color = Color;
+    // Specks in flight: their shadows would not show, but would redraw the shadow map.
+    renderer->castShadows = false;
+    renderer->receiveShadows = false;
     flecks_.push_back({fleck, velocity});
   }
 }

@@ -44,6 +44,10 @@ void FlightRing::Awake() {
   ring->AddComponent<render::MeshFilter>()->SetMesh(MakeRing(Radius, Width));
   renderer_ = ring->AddComponent<render::MeshRenderer>();
   renderer_->color = OutsideColor;
+  // A sign for the player, not a thing in the world: no sun shadow (it moves every frame
+  // of a flight and would have the shadow map drawn again each time).
+  renderer_->castShadows = false;
+  renderer_->receiveShadows = false;
   ring->SetActive(false);
   ring_ = ring;
 }

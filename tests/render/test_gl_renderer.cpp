@@ -265,6 +265,7 @@ TEST_F(GLRendererTest, TheSunsShadowDarkensWhatLiesBehindACasterOnly) {
   auto* groundRenderer = ground->AddComponent<render::MeshRenderer>();
   auto* caster = Box({0, 3, 0}, 1, Color::White())->GetComponent<render::MeshRenderer>();
   Box({0, 11, -9}, 1, Color::White());
+  Box({-4, 1, -2}, 0.02f, Color::White());  // a speck: not worth drawing into the map
 
   const Vec3 dir = sun->direction();
   auto shadowOf = [&](Vec3 above) { return above + dir * ((above.y - 0.05f) / -dir.y); };
@@ -277,11 +278,25 @@ TEST_F(GLRendererTest, TheSunsShadowDarkensWhatLiesBehindACasterOnly) {
   ExpectNear(AtWorld(img, *cam, underCaster), {shaded, shaded, shaded}, "in the caster's shadow");
   ExpectNear(AtWorld(img, *cam, underUnseen), {shaded, shaded, shaded}, "in the unseen caster's shadow");
   ExpectNear(AtWorld(img, *cam, {0, 3.5f, 0}), {lit, lit, lit}, "the caster's own top");
+  EXPECT_TRUE(rs->lastFrame().shadowMapDrawn);
+  img = Draw();
+  EXPECT_FALSE(rs->lastFrame().shadowMapDrawn) << "nothing moved: the map is kept";
+  ExpectNear(AtWorld(img, *cam, underCaster), {shaded, shaded, shaded}, "in the kept map's shadow");
 
   caster->castShadows = false;
   img = Draw();
+  EXPECT_TRUE(rs->lastFrame().shadowMapDrawn);
   ExpectNear(AtWorld(img, *cam, underCaster), {lit, lit, lit}, "a caster told not to cast");
   ExpectNear(AtWorld(img, *cam, underUnseen), {shaded, shaded, shaded}, "the other still casts");
+  // Only its shadow: the caster is not drawn where it hangs, its shadow falls as before.
+  caster->castShadows = true;
+  caster->shadowOnly = true;
+  caster->color = {1, 0, 0, 1};  // red, were it drawn
+  img = Draw();
+  ExpectNear(AtWorld(img, *cam, underCaster), {shaded, shaded, shaded}, "the shadow of a shadow alone");
+  ExpectNear(AtWorld(img, *cam, {0, 3.5f, 0}), {lit, lit, lit}, "the sunlit ground where the caster would show");
+  caster->shadowOnly = false;
+  caster->color = Color::White();
   groundRenderer->receiveShadows = false;
   img = Draw();
   ExpectNear(AtWorld(img, *cam, underUnseen), {lit, lit, lit}, "ground told not to receive");

@@ -31,6 +31,27 @@ class RenderEffectsTest : public testing_support::RenderTest {
     return b;
   }
   const render::FrameView& View() { return null().lastView(); }
+  // Points seen by the camera nearer than `distance` land inside the map.
+  void ExpectViewInMap(const render::Camera& cam, float distance) {
+    const engine::Mat4 toMap = View().shadow.lightViewProjection;
+    const engine::Mat4 toWorld = glm::inverse(View().projection * View().view);
+    const Vec3 eye = cam.gameObject().position();
+    const Vec3 forward = cam.gameObject().rotation() * Vec3(0, 0, 1);
+    for (float sx : {-1.0f, 0.0f, 1.0f})
+      for (float sy : {-1.0f, 0.0f, 1.0f})
+        for (float along : {1.0f, distance / 3, distance}) {
+          Vec4 far = toWorld * Vec4(sx, sy, 1, 1);
+          Vec3 ray = glm::normalize(Vec3(far) / far.w - eye);
+          Vec4 p = toMap * Vec4(eye + ray * (along / glm::dot(ray, forward)), 1);
+          EXPECT_TRUE(std::abs(p.x) <= 1 && std::abs(p.y) <= 1 && std::abs(p.z) <= 1)
+              << "screen (" << sx << ", " << sy << ") at " << along << " m";
+        }
+  }
+  // The map's texels per metre across its face.
+  float TexelsPerMetre() {
+    const engine::Mat4& m = View().shadow.lightViewProjection;
+    return glm::length(Vec3(m[0][0], m[1][0], m[2][0])) * 0.5f * render::kShadowMapSize;
+  }
 };
 
 TEST_F(RenderEffectsTest, TheCameraAsksForTheSkyAndTheHazeAndTheSwitchesTakeThemAway) {
@@ -76,27 +97,13 @@ TEST_F(RenderEffectsTest, AShadowingSunCoversTheViewOutToItsShadowDistance) {
   ASSERT_TRUE(View().shadow.on);
   EXPECT_FLOAT_EQ(View().shadow.strength, 0.7f);
 
-  // Points seen by the camera nearer than the shadow distance land inside the map;
-  // the map reaches a little beyond (whole texels), not far beyond.
+  ExpectViewInMap(*cam, 29);
   const engine::Mat4 toMap = View().shadow.lightViewProjection;
-  const engine::Mat4 toWorld = glm::inverse(View().projection * View().view);
   auto inside = [&](Vec3 world) {
     Vec4 p = toMap * Vec4(world, 1);
     return std::abs(p.x) <= 1 && std::abs(p.y) <= 1 && std::abs(p.z) <= 1;
   };
   const Vec3 eye = cam->gameObject().position();
-  int checked = 0;
-  for (float sx : {-1.0f, 0.0f, 1.0f})
-    for (float sy : {-1.0f, 0.0f, 1.0f})
-      for (float along : {1.0f, 10.0f, 29.0f}) {
-        Vec4 far = toWorld * Vec4(sx, sy, 1, 1);
-        Vec3 ray = glm::normalize(Vec3(far) / far.w - eye);
-        Vec3 forward = cam->gameObject().rotation() * Vec3(0, 0, 1);
-        Vec3 p = eye + ray * (along / glm::dot(ray, forward));
-        EXPECT_TRUE(inside(p)) << "screen (" << sx << ", " << sy << ") at " << along << " m";
-        ++checked;
-      }
-  EXPECT_EQ(checked, 27);
   EXPECT_FALSE(inside(eye + cam->gameObject().rotation() * Vec3(0, 0, 120)));
   // Casters above the view, towards the sun, still fall inside (a tall tree, a cloud
   // bank over the course).
@@ -136,6 +143,39 @@ TEST_F(RenderEffectsTest, TheShadowMapMovesInWholeTexels) {
   }
 }
 
+// The box has some room around the view and is kept while the view stays inside it, so
+// the map is not drawn again for every step of the camera; a view that leaves it, a
+// much smaller view or a turned sun gets a fresh box around it.
+TEST_F(RenderEffectsTest, TheShadowBoxIsKeptWhileTheViewStaysInsideIt) {
+  auto* cam = AddCamera({0, 4, -10}, {10, 90, 0});
+  render::Light* sun = Sun({50, 60, 0});
+  sun->shadowDistance = 30;
+  Frame();
+  const engine::Mat4 first = View().shadow.lightViewProjection;
+  const float fine = TexelsPerMetre();
+  for (float dz : {0.3f, -0.6f, 1.0f}) {
+    cam->gameObject().SetPosition({0, 4, -10 + dz});
+    Frame();
+    EXPECT_EQ(View().shadow.lightViewProjection, first) << dz;
+    ExpectViewInMap(*cam, 29);
+  }
+  cam->gameObject().SetPosition({0, 4, 5});
+  Frame();
+  EXPECT_NE(View().shadow.lightViewProjection, first) << "the view left the box";
+  ExpectViewInMap(*cam, 29);
+  EXPECT_NEAR(TexelsPerMetre(), fine, fine * 0.05f) << "a fresh box of the same size";
+
+  sun->shadowDistance = 15;
+  Frame();
+  EXPECT_GT(TexelsPerMetre(), fine * 1.5f) << "a smaller view gets a finer map";
+  ExpectViewInMap(*cam, 14);
+  const engine::Mat4 small = View().shadow.lightViewProjection;
+  sun->gameObject().SetRotation(engine::QuatFromEuler({55, 60, 0}));
+  Frame();
+  EXPECT_NE(View().shadow.lightViewProjection, small) << "the sun turned";
+  ExpectViewInMap(*cam, 14);
+}
+
 TEST_F(RenderEffectsTest, CastersOutsideTheViewAreKeptForTheShadowPassOnly) {
   AddCamera({0, 4, -10}, {10, 0, 0});
   render::Light* sun = Sun({50, 0, 0});  // from behind the camera, high
@@ -146,10 +186,12 @@ TEST_F(RenderEffectsTest, CastersOutsideTheViewAreKeptForTheShadowPassOnly) {
   AddMesh("box", {0, 14, -14}, "overhead, casts nothing")->castShadows = false;
   AddMesh("box", {0, 14, -14}, "overhead, unseen")->color = Color::Clear();
   AddMesh("box", {900, 0, 0}, "far away");
+  AddMesh("box", {0, 0, 1}, "only a shadow")->shadowOnly = true;
+  AddMesh("box", {900, 0, 1}, "only a shadow, far away")->shadowOnly = true;
   Frame();
-  EXPECT_EQ(rs().lastFrame().meshes, 2);
+  EXPECT_EQ(rs().lastFrame().meshes, 2) << "a shadow alone is never seen";
   EXPECT_EQ(rs().culledLastFrame(), 4);
-  EXPECT_EQ(rs().lastFrame().shadowCasters, 2) << "the one in view and the one overhead";
+  EXPECT_EQ(rs().lastFrame().shadowCasters, 3) << "the one in view, the one overhead and the shadow alone";
   ASSERT_EQ(null().lastMeshes().size(), 2u);
   EXPECT_FALSE(null().lastMeshes()[1].castShadows);
   EXPECT_TRUE(null().lastMeshes()[1].receiveShadows);

@@ -113,6 +113,15 @@ TEST_F(RenderSystemTest, MeshesDrawWithTheirObjectsPoseColourAndPicture) {
   EXPECT_EQ(d.texture, pic);
   EXPECT_EQ(d.color, r->color);
   EXPECT_NEAR(glm::distance(Vec3(d.model * engine::Vec4(0.5f, 0, 0, 1)), Vec3(2, 2, 3)), 0.0f, 1e-5f);
+  // Its bounds in the world: the unit box scaled by 2, then turned a quarter about y and
+  // stretched along its own x (a long plank across z).
+  EXPECT_NEAR(glm::distance(d.extents, Vec3(1, 1, 1)), 0.0f, 1e-5f);
+  r->gameObject().SetLocalScale({6, 1, 2});
+  r->gameObject().SetRotation(engine::QuatFromEuler({0, 90, 0}));
+  Frame();
+  const render::MeshDraw& turned = null().lastMeshes()[0];
+  EXPECT_NEAR(glm::distance(turned.extents, Vec3(1, 0.5f, 3)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(turned.centre, Vec3(1, 2, 3)), 0.0f, 1e-4f);
 }
 
 TEST_F(RenderSystemTest, InvalidMeshesAreSkipped) {

@@ -122,15 +122,16 @@ def dot(a, b):
 
 # ---------------------------------------------------------------- scene objects
 
-def obj(name, mesh, color, position=(0, 0, 0), scale=None, texture=None, shadows=False, casts=True):
-    """`shadows`: takes part in the sun's shadows (receives them, and casts unless `casts`
-    is false: a floor under everything would only fill the shadow map)."""
+def obj(name, mesh, color, position=(0, 0, 0), scale=None, texture=None, shadows=False, casts=True, receives=True):
+    """`shadows`: takes part in the sun's shadows (casts unless `casts` is false: a floor
+    under everything would only fill the shadow map; receives unless `receives` is false:
+    props that no shadow reaches should not pay for the lookup on every pixel)."""
     renderer = {"type": "MeshRenderer", "color": color}
     if texture:
         renderer["texture"] = texture
     if not shadows or not casts:
         renderer["castShadows"] = False
-    if not shadows:
+    if not shadows or not receives:
         renderer["receiveShadows"] = False
     o = {"name": name, "position": list(position)}
     if scale:
@@ -204,10 +205,13 @@ def camp(r, canvas, trim, wood, flag_colours):
         flag(flags[k % len(flags)], px, h - 1.15, z, 1.7, 1.05)
         k += 1
         z -= r.uniform(24, 34)
-    children = [obj("Tents", tents, canvas, shadows=True), obj("Doors", doors, "#3b3226", shadows=True),
-                obj("Ridges", ridges, trim, shadows=True),
-                obj("Posts", posts, wood, shadows=True), obj("Poles", cloth, "#c9ccd1", shadows=True)]
-    children += [obj(f"Flag{i}", m, c, shadows=True) for i, (m, c) in enumerate(zip(flags, flag_colours))]
+    # The camp casts onto the grass but receives nothing: the course's shadows end well
+    # before the fence, and what the props throw on each other would hardly show.
+    props = dict(shadows=True, receives=False)
+    children = [obj("Tents", tents, canvas, **props), obj("Doors", doors, "#3b3226", **props),
+                obj("Ridges", ridges, trim, **props),
+                obj("Posts", posts, wood, **props), obj("Poles", cloth, "#c9ccd1", **props)]
+    children += [obj(f"Flag{i}", m, c, **props) for i, (m, c) in enumerate(zip(flags, flag_colours))]
     return {"name": "Camp", "children": children}
 
 

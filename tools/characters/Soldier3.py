@@ -31,7 +31,8 @@ GLASS = "#8fd0ffff"
 
 def part(name, mesh, color, position, scale, rotation=None):
     o = {"name": name, "position": position, "scale": scale,
-         "components": [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "color": color}]}
+         "components": [{"type": "MeshFilter", "mesh": mesh},
+                        {"type": "MeshRenderer", "color": color, "castShadows": False}]}
     if rotation:
         o["rotation"] = rotation
     return o

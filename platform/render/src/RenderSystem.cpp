@@ -66,7 +66,7 @@ struct Frustum {
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer)
-    : window_(std::move(window)), renderer_(std::move(renderer)) {
+    : window_(std::move(window)), renderer_(std::move(renderer)), shadowBox_(std::make_unique<ShadowBox>()) {
   if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
   if (window_) InputQueue::Get().SetSource([this] { PumpEvents(); });
 }
@@ -170,7 +170,8 @@ void RenderSystem::BuildFrame(Frame& out) {
       v.shadow.on = true;
       v.shadow.strength = std::min(light->shadowStrength, 1.0f);
       v.shadow.lightViewProjection = FitShadowBox(v.view, cam->fieldOfView, aspect, cam->nearClipPlane,
-                                                  std::min(light->shadowDistance, cam->farClipPlane), v.lightDirection);
+                                                  std::min(light->shadowDistance, cam->farClipPlane), v.lightDirection,
+                                                  *shadowBox_);
     }
   }
   Frustum frustum(v.projection * v.view);
@@ -188,7 +189,15 @@ void RenderSystem::BuildFrame(Frame& out) {
     Vec3 centre = Vec3(model * Vec4(b.center, 1));
     float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     float radius = glm::length(b.extents) * scale;
-    MeshDraw draw{mesh, model, r->color, r->currentTexture(), r->castShadows, r->receiveShadows, centre, radius};
+    const glm::mat3 axes(model);
+    const Vec3 extents = glm::abs(axes[0]) * b.extents.x + glm::abs(axes[1]) * b.extents.y + glm::abs(axes[2]) * b.extents.z;
+    MeshDraw draw{mesh,   model,  r->color, r->currentTexture(), r->castShadows, r->receiveShadows,
+                  centre, radius, extents};
+    if (r->shadowOnly) {
+      if (v.shadow.on && r->castShadows && r->color.a > 0 && !lightBox.SphereOutside(centre, radius))
+        out.shadowCasters.push_back(std::move(draw));
+      continue;
+    }
     if (frustum.SphereOutside(centre, radius)) {
       ++culled_;
       if (v.shadow.on && r->castShadows && r->color.a > 0 && !lightBox.SphereOutside(centre, radius))

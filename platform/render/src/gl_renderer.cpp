@@ -34,17 +34,33 @@ struct GpuTexture {
 
 // How often the caches are swept for meshes and pictures nobody holds any more.
 constexpr long long kSweepEveryFrames = 120;
+// A caster whose bounding sphere's radius is less than this many of the shadow map's
+// texels is not drawn into it.
+constexpr float kLeastCasterTexels = 1.5f;
+
+// The mesh program is built once per set of effects: a software rasteriser runs every
+// instruction of a shader for every pixel, the branches on uniforms included, so each mesh
+// gets the build with only the effects that reach it.
+enum MeshEffect : unsigned { kSunShadow = 1, kHaze = 2, kBlobs = 4, kMeshPrograms = 8 };
+
+struct MeshProgram {
+  GLuint id = 0;
+  struct {
+    GLint modelViewProjection, model, normalMatrix, color, texture, lightDirection, lightColor, ambient;
+    GLint shadowMatrix, shadowMap, shadowStrength, shadowBias, shadowSize, eye, haze, hazeRange, blobCount, blobs;
+  } u{};
+  long long pass = -1;  // the mesh pass whose constants it holds
+};
 
 }  // namespace
 
 struct GLRenderer::Impl {
   Window& window;
   bool ok = false;
-  GLuint meshProgram = 0, quadProgram = 0, depthProgram = 0, skyProgram = 0;
-  struct {
-    GLint modelViewProjection, model, normalMatrix, color, texture, lightDirection, lightColor, ambient;
-    GLint shadowMatrix, shadowMap, shadowStrength, shadowTexel, eye, haze, hazeRange, blobCount, blobs;
-  } mu{};
+  GLuint quadProgram = 0, depthProgram = 0, skyProgram = 0;
+  MeshProgram meshPrograms[kMeshPrograms];
+  MeshProgram* meshProgram = nullptr;  // the one in use in the mesh pass
+  long long meshPass = 0;
   GLint depthMvp = -1;
   struct {
     GLint inverseViewProjection, horizon, zenith;
@@ -73,33 +89,17 @@ struct GLRenderer::Impl {
       engine::Log::Error("OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version()));
       return false;
     }
-    meshProgram = gl::BuildProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
+    for (unsigned i = 0; i < kMeshPrograms; ++i)
+      if (!BuildMeshProgram(i)) return false;
     quadProgram = gl::BuildProgram("quad", gl::kQuadVertex, gl::kQuadFragment);
     depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
     skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
-    if (!meshProgram || !quadProgram || !depthProgram || !skyProgram) return false;
-    mu.modelViewProjection = glGetUniformLocation(meshProgram, "uModelViewProjection");
-    mu.model = glGetUniformLocation(meshProgram, "uModel");
-    mu.shadowMatrix = glGetUniformLocation(meshProgram, "uShadowMatrix");
-    mu.shadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
-    mu.shadowStrength = glGetUniformLocation(meshProgram, "uShadowStrength");
-    mu.shadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
-    mu.eye = glGetUniformLocation(meshProgram, "uEye");
-    mu.haze = glGetUniformLocation(meshProgram, "uHaze");
-    mu.hazeRange = glGetUniformLocation(meshProgram, "uHazeRange");
-    mu.blobCount = glGetUniformLocation(meshProgram, "uBlobCount");
-    mu.blobs = glGetUniformLocation(meshProgram, "uBlobs");
+    if (!quadProgram || !depthProgram || !skyProgram) return false;
     depthMvp = glGetUniformLocation(depthProgram, "uModelViewProjection");
     su.inverseViewProjection = glGetUniformLocation(skyProgram, "uInverseViewProjection");
     su.horizon = glGetUniformLocation(skyProgram, "uHorizon");
     su.zenith = glGetUniformLocation(skyProgram, "uZenith");
     glGenVertexArrays(1, &emptyVao);
-    mu.normalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
-    mu.color = glGetUniformLocation(meshProgram, "uColor");
-    mu.texture = glGetUniformLocation(meshProgram, "uTexture");
-    mu.lightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
-    mu.lightColor = glGetUniformLocation(meshProgram, "uLightColor");
-    mu.ambient = glGetUniformLocation(meshProgram, "uAmbient");
     qu.screen = glGetUniformLocation(quadProgram, "uScreen");
     qu.texture = glGetUniformLocation(quadProgram, "uTexture");
 
@@ -134,6 +134,23 @@ struct GLRenderer::Impl {
     return glGetError() == GL_NO_ERROR;
   }
 
+  bool BuildMeshProgram(unsigned effects) {
+    std::string defines = "#version 330 core\n";
+    if (effects & kSunShadow) defines += "#define SUN_SHADOW\n";
+    if (effects & kHaze) defines += "#define HAZE\n";
+    if (effects & kBlobs) defines += "#define BLOBS\n";
+    const std::string vertex = defines + gl::kMeshVertex, fragment = defines + gl::kMeshFragment;
+    MeshProgram& p = meshPrograms[effects];
+    p.id = gl::BuildProgram(("mesh " + std::to_string(effects)).c_str(), vertex.c_str(), fragment.c_str());
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };  // -1: not in this build
+    p.u = {at("uModelViewProjection"), at("uModel"), at("uNormalMatrix"), at("uColor"), at("uTexture"),
+           at("uLightDirection"), at("uLightColor"), at("uAmbient"), at("uShadowMatrix"), at("uShadowMap"),
+           at("uShadowStrength"), at("uShadowBias"), at("uShadowSize"), at("uEye"), at("uHaze"), at("uHazeRange"),
+           at("uBlobCount"), at("uBlobs")};
+    return true;
+  }
+
   ~Impl() {
     for (auto& [key, m] : meshes) FreeMesh(m);
     for (auto& t : textures) {
@@ -154,7 +171,7 @@ struct GLRenderer::Impl {
     glDeleteTextures(1, &shadowTex);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteVertexArrays(1, &emptyVao);
-    glDeleteProgram(meshProgram);
+    for (MeshProgram& p : meshPrograms) glDeleteProgram(p.id);
     glDeleteProgram(quadProgram);
     glDeleteProgram(depthProgram);
     glDeleteProgram(skyProgram);
@@ -342,7 +359,20 @@ struct GLRenderer::Impl {
   // still scene (a waiting soldier, a paused game) does not pay for it again.
   bool DrawShadowMap(const Frame& frame, FrameStats& stats) {
     if (!frame.view.shadow.on || shadowFailed || !EnsureShadowTarget()) return false;
-    auto casts = [](const MeshDraw& d) { return d.mesh && d.castShadows && d.color.a >= 0.5f; };
+    // Casters outside the map's box, and those smaller than a few texels (their shadow
+    // would be a speck), are left out. The box is orthographic: each axis of its clip
+    // space scales world lengths by the length of the matrix's row.
+    const engine::Mat4& m = frame.view.shadow.lightViewProjection;
+    engine::Vec3 scale;
+    for (int i = 0; i < 3; ++i) scale[i] = glm::length(engine::Vec3(m[0][i], m[1][i], m[2][i]));
+    const float texelsPerMetre = std::min(scale.x, scale.y) * 0.5f * float(kShadowMapSize);
+    auto casts = [&](const MeshDraw& d) {
+      if (!d.mesh || !d.castShadows || d.color.a < 0.5f || d.radius * texelsPerMetre < kLeastCasterTexels) return false;
+      const engine::Vec4 c = m * engine::Vec4(d.centre, 1);
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(c[i]) - d.radius * scale[i] > 1) return false;
+      return true;
+    };
     frameKey.clear();
     for (const auto* list : {&frame.meshes, &frame.shadowCasters})
       for (const MeshDraw& d : *list)
@@ -351,6 +381,7 @@ struct GLRenderer::Impl {
     if (frameKey == mapKey && mapBox == frame.view.shadow.lightViewProjection) return true;
     std::swap(mapKey, frameKey);
     mapBox = frame.view.shadow.lightViewProjection;
+    stats.shadowMapDrawn = true;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -359,8 +390,7 @@ struct GLRenderer::Impl {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     // The faces turned away from the sun: half the triangles to fill, and a lit surface
-    // never shadows itself. (A single sheet turned to the sun, as a trampoline's mat,
-    // casts nothing; the frame under it does.)
+    // never shadows itself.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_FRONT);
@@ -417,18 +447,9 @@ struct GLRenderer::Impl {
     std::stable_sort(order.begin(), mid, [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) < depth(b); });
     std::sort(mid, order.end(), [&](const MeshDraw* a, const MeshDraw* b) { return depth(a) > depth(b); });
 
-    glUseProgram(meshProgram);
     engine::Mat4 viewProjection = fv.projection * fv.view;
-    glUniform3f(mu.lightDirection, fv.lightDirection.x, fv.lightDirection.y, fv.lightDirection.z);
-    glUniform3f(mu.lightColor, fv.lightColor.r, fv.lightColor.g, fv.lightColor.b);
-    glUniform3f(mu.ambient, fv.ambient.r, fv.ambient.g, fv.ambient.b);
-    glUniform1i(mu.texture, 0);
-    glUniform1i(mu.shadowMap, 1);
-    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(fv.shadow.lightViewProjection));
-    glUniform1f(mu.shadowTexel, 1.0f / float(kShadowMapSize));
-    glUniform3f(mu.eye, fv.cameraPosition.x, fv.cameraPosition.y, fv.cameraPosition.z);
-    glUniform2f(mu.hazeRange, fv.haze.start, std::max(fv.haze.end, fv.haze.start + 1e-3f));
-    glUniform1i(mu.blobCount, 0);
+    ++meshPass;
+    meshProgram = nullptr;
     // The shadow map sits on unit 1.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTex : 0);
@@ -455,10 +476,10 @@ struct GLRenderer::Impl {
       GpuMesh* g = Upload(d.mesh);
       if (!g->indexCount) continue;
       glBindTexture(GL_TEXTURE_2D, TextureId(d.texture));
+      const auto& mu = SetEffectsFor(d, frame, shadowed).u;
       engine::Mat4 mvp = viewProjection * d.model;
       glUniformMatrix4fv(mu.modelViewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
       glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
-      SetEffectsFor(d, frame, shadowed);
       glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
       glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
       glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);
@@ -472,13 +493,13 @@ struct GLRenderer::Impl {
     glDisable(GL_DEPTH_TEST);
   }
 
-  // Per mesh, only the effects that can reach it: a software rasteriser pays for every
-  // instruction of every pixel, so a mesh nearer than the haze, outside the shadow map or
-  // away from every blob shadow gets the shader's cheap path.
-  void SetEffectsFor(const MeshDraw& d, const Frame& frame, bool shadowed) {
+  // Per mesh, only the effects that can reach it: a mesh nearer than the haze, outside the
+  // shadow map or away from every blob shadow gets a build without them. Returns the
+  // program in use, with the mesh's effects set.
+  MeshProgram& SetEffectsFor(const MeshDraw& d, const Frame& frame, bool shadowed) {
     const FrameView& fv = frame.view;
     bool inMap = false;
-    if (shadowed && d.receiveShadows) {
+    if (shadowed && d.receiveShadows && fv.shadow.strength > 0) {
       // The map's box is orthographic: each axis of its clip space scales world lengths
       // by the length of the matrix's row.
       const engine::Mat4& m = fv.shadow.lightViewProjection;
@@ -489,23 +510,63 @@ struct GLRenderer::Impl {
         if (std::abs(c[i]) - d.radius * scale > 1) inMap = false;
       }
     }
-    glUniform1f(mu.shadowStrength, inMap ? fv.shadow.strength : 0.0f);
-    const bool hazed = fv.haze.density > 0 && glm::length(d.centre - fv.cameraPosition) + d.radius > fv.haze.start;
-    glUniform4f(mu.haze, fv.haze.color.r, fv.haze.color.g, fv.haze.color.b, hazed ? fv.haze.density : 0.0f);
+    // The farthest corner of the mesh's box from the eye.
+    const float farthest = glm::length(glm::abs(d.centre - fv.cameraPosition) + d.extents);
+    const bool hazed = fv.haze.density > 0 && std::min(farthest, glm::length(d.centre - fv.cameraPosition) + d.radius) >
+                                                  fv.haze.start;
     float blobs[kMaxBlobs * 8] = {};
     int count = 0;
     for (const BlobDraw& b : frame.blobs) {
       if (count == kMaxBlobs) break;
-      const engine::Vec2 apart(d.centre.x - b.position.x, d.centre.z - b.position.z);
+      // The blob's disc and height band against the mesh's box: a ground tile far below a
+      // soldier on his deck is not darkened, so it need not pay for the blob.
       const float top = std::min(b.position.y, b.floor + b.depth), bottom = b.floor - b.depth;
-      if (glm::length(apart) > d.radius + b.radius || d.centre.y - d.radius > top || d.centre.y + d.radius < bottom)
+      if (std::abs(d.centre.x - b.position.x) > d.extents.x + b.radius ||
+          std::abs(d.centre.z - b.position.z) > d.extents.z + b.radius || d.centre.y - d.extents.y > top ||
+          d.centre.y + d.extents.y < bottom)
         continue;
       float* o = &blobs[count++ * 8];
       o[0] = b.position.x, o[1] = b.position.y, o[2] = b.position.z, o[3] = b.radius;
       o[4] = b.strength, o[5] = b.floor, o[6] = b.depth;
     }
-    glUniform1i(mu.blobCount, count);
-    if (count) glUniform4fv(mu.blobs, count * 2, blobs);
+    MeshProgram& p = UseMeshProgram((inMap ? kSunShadow : 0u) | (hazed ? kHaze : 0u) | (count ? kBlobs : 0u), fv);
+    if (inMap) glUniform1f(p.u.shadowStrength, fv.shadow.strength);
+    if (hazed) glUniform4f(p.u.haze, fv.haze.color.r, fv.haze.color.g, fv.haze.color.b, fv.haze.density);
+    if (count) {
+      glUniform1i(p.u.blobCount, count);
+      glUniform4fv(p.u.blobs, count * 2, blobs);
+    }
+    return p;
+  }
+
+  // Switches to the build with `effects`, giving it this pass's constants on first use.
+  MeshProgram& UseMeshProgram(unsigned effects, const FrameView& fv) {
+    MeshProgram& p = meshPrograms[effects];
+    if (meshProgram != &p) glUseProgram(p.id);
+    meshProgram = &p;
+    if (p.pass == meshPass) return p;
+    p.pass = meshPass;
+    glUniform3f(p.u.lightDirection, fv.lightDirection.x, fv.lightDirection.y, fv.lightDirection.z);
+    glUniform3f(p.u.lightColor, fv.lightColor.r, fv.lightColor.g, fv.lightColor.b);
+    glUniform3f(p.u.ambient, fv.ambient.r, fv.ambient.g, fv.ambient.b);
+    glUniform1i(p.u.texture, 0);
+    if (effects & kSunShadow) {
+      glUniform1i(p.u.shadowMap, 1);
+      // The map's clip space to texels across and a depth of 0..1, folded into its matrix.
+      const float size = float(kShadowMapSize);
+      engine::Mat4 toMap(1.0f);
+      toMap[0][0] = toMap[3][0] = toMap[1][1] = toMap[3][1] = size * 0.5f;
+      toMap[2][2] = toMap[3][2] = 0.5f;
+      const engine::Mat4 shadowMatrix = toMap * fv.shadow.lightViewProjection;
+      glUniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+      glUniform1f(p.u.shadowBias, 1.0f / size);
+      glUniform1f(p.u.shadowSize, size);
+    }
+    if (effects & kHaze) {
+      glUniform3f(p.u.eye, fv.cameraPosition.x, fv.cameraPosition.y, fv.cameraPosition.z);
+      glUniform2f(p.u.hazeRange, fv.haze.start, std::max(fv.haze.end, fv.haze.start + 1e-3f));
+    }
+    return p;
   }
 
   // Draws the sky at the far plane where the depth is still clear, then puts the mesh
@@ -514,7 +575,7 @@ struct GLRenderer::Impl {
     if (!fv.sky.on) return;
     glDisable(GL_CULL_FACE);
     DrawSky(fv);
-    glUseProgram(meshProgram);
+    meshProgram = nullptr;  // the next mesh puts its program back
     glEnable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);

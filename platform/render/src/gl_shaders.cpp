@@ -55,68 +55,94 @@ GLuint BuildProgram(const char* label, const char* vertexSource, const char* fra
 }
 
 // Meshes: one directional light (Lambert) plus ambient, a colour times a picture. The
-// sunlight is dimmed where the shadow map says the sun is hidden, blob shadows darken what lies under them, and haze fades with distance.
+// sunlight is dimmed where the shadow map says the sun is hidden (SUN_SHADOW), blob
+// shadows darken what lies under them (BLOBS), and haze fades with distance (HAZE).
 // Mesh texture coordinates have v up; pictures are stored top row first.
-const char* const kMeshVertex = R"(#version 330 core
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uModelViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
-uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec2 vUV;
+#if defined(HAZE) || defined(BLOBS)
 out vec3 vWorld;
-out vec4 vShadow;
+#endif
+#ifdef SUN_SHADOW
+uniform mat4 uShadowMatrix;     // world to the map: x and y in texels, depth 0..1
+uniform float uShadowBias;      // one texel of depth
+uniform vec3 uLightDirection;
+out vec3 vShadow;               // the texel, and the depth to compare less the bias
+#endif
 void main() {
   vNormal = uNormalMatrix * aNormal;
   vUV = aUV;
   vec4 world = uModel * vec4(aPosition, 1.0);
+#if defined(HAZE) || defined(BLOBS)
   vWorld = world.xyz;
-  vShadow = uShadowMatrix * world;
+#endif
+#ifdef SUN_SHADOW
+  // The map's box is orthographic, so its coordinates are affine and can be found here
+  // rather than for every pixel; so can the bias (surfaces are flat faced).
+  float len = length(vNormal);
+  vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+  float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
+  vec4 s = uShadowMatrix * world;
+  vShadow = vec3(s.xy, s.z - uShadowBias * (0.8 + 2.5 * slope));
+#endif
   gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUV;
-in vec3 vWorld;
-in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform sampler2D uShadowMap;     // the casters' depth
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uShadowStrength;  // 0: no shadow on this mesh
-uniform float uShadowTexel;
+out vec4 oColor;
+
+#ifdef SUN_SHADOW
+in vec3 vShadow;
+uniform sampler2D uShadowMap;   // the casters' depth
+uniform float uShadowStrength;
+uniform float uShadowSize;      // texels a side
+float Sunlit() {
+  if (vShadow.x <= 0.0 || vShadow.y <= 0.0 || vShadow.x >= uShadowSize || vShadow.y >= uShadowSize ||
+      vShadow.z >= 1.0)
+    return 1.0;
+  // A plain fetch: no filter and no level of detail to work out.
+  float caster = texelFetch(uShadowMap, ivec2(vShadow.xy), 0).r;
+  return 1.0 - uShadowStrength * (1.0 - step(vShadow.z, caster));
+}
+#endif
+#if defined(HAZE) || defined(BLOBS)
+in vec3 vWorld;
+#endif
+#ifdef BLOBS
+uniform int uBlobCount;
+uniform vec4 uBlobs[8];         // per blob: centre and radius, then strength, floor, depth
+#endif
+#ifdef HAZE
 uniform vec3 uEye;
 uniform vec4 uHaze;             // colour, density
 uniform vec2 uHazeRange;        // start, end
-uniform int uBlobCount;
-uniform vec4 uBlobs[8];         // per blob: centre and radius, then strength, floor, depth
-out vec4 oColor;
-
-float Sunlit(vec3 n) {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
-  // A plain fetch: no filter and no level of detail to work out.
-  ivec2 texel = ivec2(p.xy / uShadowTexel);
-  float caster = texelFetch(uShadowMap, texel, 0).r;
-  float seen = step(p.z - uShadowTexel * (0.8 + 2.5 * slope), caster);
-  return 1.0 - uShadowStrength * (1.0 - seen);
-}
+#endif
 
 void main() {
   float len = length(vNormal);
   vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= Sunlit(n);
+#ifdef SUN_SHADOW
+  diffuse *= Sunlit();
+#endif
   vec4 base = uColor * texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
   vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+#ifdef BLOBS
   for (int i = 0; i < uBlobCount; ++i) {
     vec4 a = uBlobs[2 * i];
     vec4 b = uBlobs[2 * i + 1];
@@ -124,10 +150,11 @@ void main() {
     float d = length(vWorld.xz - a.xz);
     rgb *= 1.0 - b.x * (1.0 - smoothstep(a.w * 0.3, a.w, d));
   }
-  if (uHaze.a > 0.0) {
-    float k = clamp((length(vWorld - uEye) - uHazeRange.x) / (uHazeRange.y - uHazeRange.x), 0.0, 1.0);
-    rgb = mix(rgb, uHaze.rgb, k * uHaze.a);
-  }
+#endif
+#ifdef HAZE
+  float k = clamp((length(vWorld - uEye) - uHazeRange.x) / (uHazeRange.y - uHazeRange.x), 0.0, 1.0);
+  rgb = mix(rgb, uHaze.rgb, k * uHaze.a);
+#endif
   oColor = vec4(rgb, base.a);
 }
 )";

@@ -10,6 +10,8 @@ namespace render::gl {
 // A linked program from vertex and fragment source; 0 (logged) on failure.
 GLuint BuildProgram(const char* label, const char* vertexSource, const char* fragmentSource);
 
+// The mesh program's bodies, without their version line: each build puts the version
+// and the switches of its effects (SUN_SHADOW, HAZE, BLOBS) in front.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kDepthVertex;

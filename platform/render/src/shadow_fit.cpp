@@ -10,10 +10,16 @@ namespace render {
 namespace {
 // How far beyond the view the box reaches towards the sun, for tall casters outside it.
 constexpr float kCasterReach = 60.0f;
+// Room around the view on each side of a fresh box, as a share of the view's size: a
+// few metres at the game's distances, what the camera covers in a good part of a second.
+constexpr float kRoom = 0.06f;
+// A kept box more than this many times the side a fresh one would have (the camera came
+// nearer) is fitted again, so the map does not stay coarser than it needs to.
+constexpr float kMostOversize = 1.2f;
 }  // namespace
 
 engine::Mat4 FitShadowBox(const engine::Mat4& view, float fovDegrees, float aspect, float nearPlane, float distance,
-                          const engine::Vec3& lightDirection) {
+                          const engine::Vec3& lightDirection, ShadowBox& kept) {
   using engine::Vec3;
   using engine::Vec4;
   const float farPlane = std::max(distance, nearPlane * 1.01f);
@@ -36,17 +42,30 @@ engine::Mat4 FitShadowBox(const engine::Mat4& view, float fovDegrees, float aspe
     hi = glm::max(hi, p);
   }
   // Whole texels on the map's face; the size is rounded up so it changes in steps too.
-  float extent = std::max(hi.x - lo.x, hi.y - lo.y);
-  const float texel = std::max(std::ceil(extent) / float(kShadowMapSize - 2), 1e-4f);
-  extent = texel * float(kShadowMapSize);
+  const float need = std::max(hi.x - lo.x, hi.y - lo.y);
+  const float room = need * kRoom;
+  const float texel = std::max(std::ceil(need + 2 * room) / float(kShadowMapSize - 2), 1e-4f);
+  const float extent = texel * float(kShadowMapSize);
+  if (kept.valid && kept.direction == dir && lo.x >= kept.centre.x - kept.half && hi.x <= kept.centre.x + kept.half &&
+      lo.y >= kept.centre.y - kept.half && hi.y <= kept.centre.y + kept.half && lo.z >= kept.farZ &&
+      hi.z <= kept.nearZ && 2 * kept.half <= extent * kMostOversize)
+    return kept.lightViewProjection;
+
   Vec3 centre = (lo + hi) * 0.5f;
   centre.x = std::floor(centre.x / texel) * texel;
   centre.y = std::floor(centre.y / texel) * texel;
   const float half = extent * 0.5f;
+  kept.valid = true;
+  kept.direction = dir;
+  kept.centre = {centre.x, centre.y};
+  kept.half = half;
+  kept.nearZ = hi.z + room;
+  kept.farZ = lo.z - 1.0f - room;
   // The light view looks down -z: near is the side towards the sun (largest z).
   const engine::Mat4 box = glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
-                                      -hi.z - kCasterReach, -lo.z + 1.0f);
-  return box * lightView;
+                                      -kept.nearZ - kCasterReach, -kept.farZ);
+  kept.lightViewProjection = box * lightView;
+  return kept.lightViewProjection;
 }
 
 }  // namespace render

@@ -1,7 +1,8 @@
 // Draws its object's MeshFilter mesh with a colour and an optional picture, lit by the
 // scene's directional light. Only active and enabled renderers are drawn. A mesh casts
 // the sun's shadow and receives shadows unless told otherwise (clouds, far scenery and
-// things that shine should not).
+// things that shine should not). A renderer marked `shadowOnly` is not seen, only its
+// shadow: a still stand-in for the shadow of something that keeps moving.
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@ class MeshRenderer : public engine::Component {
   std::string texture;
   bool castShadows = true;
   bool receiveShadows = true;
+  bool shadowOnly = false;
 
   // The picture drawn: one set by code, else the one at `texture` (loaded on first use).
   TexturePtr currentTexture();
@@ -31,6 +33,7 @@ class MeshRenderer : public engine::Component {
     v("texture", texture);
     v("castShadows", castShadows);
     v("receiveShadows", receiveShadows);
+    v("shadowOnly", shadowOnly);
   }
 
   void OnEnable() override;

@@ -27,6 +27,7 @@ class BlobShadow;
 class Camera;
 class Light;
 class MeshRenderer;
+struct ShadowBox;
 
 // Switches for the costlier parts of a frame, all on by default (a benchmark compares
 // frames with and without them; a slow machine may turn some off).
@@ -103,6 +104,7 @@ class RenderSystem : public engine::System {
   std::vector<engine::Ref<MeshRenderer>> renderers_;
   std::vector<engine::Ref<BlobShadow>> blobs_;
   Frame frame_;
+  std::unique_ptr<ShadowBox> shadowBox_;  // the sun's map's box, kept while the view stays in it
   int culled_ = 0;
   int pumpedFrame_ = -1;
   std::vector<InputEvent> pending_;

@@ -27,6 +27,9 @@ struct MeshDraw {
   // A sphere around the mesh in world space (backends skip effects that cannot reach it).
   engine::Vec3 centre{0, 0, 0};
   float radius = 0;
+  // Half the sizes of the box along the world's axes around the mesh, about `centre`
+  // (tighter than the sphere for long flat pieces such as ground tiles).
+  engine::Vec3 extents{0, 0, 0};
 };
 
 // A vertical gradient behind everything: `horizon` at eye level and below, `zenith`
@@ -83,7 +86,8 @@ struct FrameView {
 struct Frame {
   FrameView view;
   std::vector<MeshDraw> meshes;  // already culled to the camera's view
-  // Casters outside the camera's view whose shadows may fall inside it (shadow pass only).
+  // Casters outside the camera's view whose shadows may fall inside it, and those that are
+  // only shadows (shadow pass only).
   std::vector<MeshDraw> shadowCasters;
   std::vector<BlobDraw> blobs;  // at most kMaxBlobs are drawn
   const DrawList2D* overlay = nullptr;
@@ -101,6 +105,7 @@ struct FrameStats {
   int quads = 0;
   int batches2D = 0;  // texture changes in the 2D pass (GL backend)
   int shadowCasters = 0;  // meshes drawn into the shadow map
+  bool shadowMapDrawn = false;  // false when the map was kept from an earlier frame (GL backend)
 };
 
 class Renderer {
