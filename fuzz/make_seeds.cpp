@@ -51,15 +51,15 @@ bool VideoSeeds(const std::filesystem::path& out) {
   };
   const Seed seeds[] = {{"tiny-with-sound.mp4", 32, 32, 10, 0.3, true}, {"small-silent.mp4", 48, 32, 15, 0.4, false}};
   for (const Seed& s : seeds) {
-    videogen::ClipSpec spec;
-    spec.title = "";
-    spec.width = s.width;
-    spec.height = s.height;
-    spec.fps = s.fps;
-    spec.seconds = s.seconds;
-    spec.sound = s.sound;
+    videogen::ClipPlan plan;
+    plan.title = "";
+    plan.width = s.width;
+    plan.height = s.height;
+    plan.fps = s.fps;
+    plan.seconds = s.seconds;
+    plan.sound = s.sound;
     std::string error;
-    if (!videogen::WriteAdClip((out / s.name).string(), spec, error)) {
+    if (!videogen::WriteAdClip((out / s.name).string(), plan, error)) {
       std::fprintf(stderr, "make_seeds: %s: %s\n", s.name, error.c_str());
       return false;
     }

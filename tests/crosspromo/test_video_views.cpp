@@ -33,16 +33,16 @@ class VideoViewTest : public CrossPromoTest {
   }
   // A clip of our own, as bytes to serve.
   std::string Clip(double seconds, int variant = 0) {
-    videogen::ClipSpec spec;
-    spec.title = "Clip";
-    spec.width = 160;
-    spec.height = 90;
-    spec.fps = 15;
-    spec.seconds = seconds;
-    spec.variant = variant;
+    videogen::ClipPlan plan;
+    plan.title = "Clip";
+    plan.width = 160;
+    plan.height = 90;
+    plan.fps = 15;
+    plan.seconds = seconds;
+    plan.variant = variant;
     const std::string path = data.file("clip" + std::to_string(variant) + ".mp4");
     std::string error;
-    EXPECT_TRUE(videogen::WriteAdClip(path, spec, error)) << error;
+    EXPECT_TRUE(videogen::WriteAdClip(path, plan, error)) << error;
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }

@@ -46,10 +46,10 @@ class VideoTest : public WorldTest {
   }
 
   // Writes a clip of our own into the temporary folder.
-  std::string MakeClip(const std::string& name, const videogen::ClipSpec& spec) {
+  std::string MakeClip(const std::string& name, const videogen::ClipPlan& plan) {
     const std::string path = data.file(name);
     std::string error;
-    EXPECT_TRUE(videogen::WriteAdClip(path, spec, error)) << error;
+    EXPECT_TRUE(videogen::WriteAdClip(path, plan, error)) << error;
     return path;
   }
   std::string ReadBytes(const std::string& path) {

@@ -33,14 +33,14 @@ class VideoErrorTest : public testing_support::VideoTest, public ::testing::With
     return Write(name, bytes);
   }
   std::string Clip(const char* name, int w, int h, double seconds, int fps = 30) {
-    videogen::ClipSpec spec;
-    spec.title = "";
-    spec.width = w;
-    spec.height = h;
-    spec.seconds = seconds;
-    spec.fps = fps;
-    spec.sound = false;
-    return MakeClip(name, spec);
+    videogen::ClipPlan plan;
+    plan.title = "";
+    plan.width = w;
+    plan.height = h;
+    plan.seconds = seconds;
+    plan.fps = fps;
+    plan.sound = false;
+    return MakeClip(name, plan);
   }
 };
 
@@ -109,13 +109,13 @@ class VideoBoundTest : public testing_support::VideoTest, public ::testing::With
 
 TEST_P(VideoBoundTest, SizesAtTheLimitPlay) {
   const Bound& b = GetParam();
-  videogen::ClipSpec spec;
-  spec.title = "";
-  spec.width = b.width;
-  spec.height = b.height;
-  spec.seconds = 0.2;
-  spec.sound = false;
-  auto* p = MakePlayer(MakeClip(std::string(b.name) + ".mp4", spec));
+  videogen::ClipPlan plan;
+  plan.title = "";
+  plan.width = b.width;
+  plan.height = b.height;
+  plan.seconds = 0.2;
+  plan.sound = false;
+  auto* p = MakePlayer(MakeClip(std::string(b.name) + ".mp4", plan));
   p->Play();
   RunFor(0.5);
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
@@ -134,13 +134,13 @@ INSTANTIATE_TEST_SUITE_P(Bounds, VideoBoundTest, ::testing::ValuesIn(kBounds),
 class VideoLengthTest : public testing_support::VideoTest {};
 
 TEST_F(VideoLengthTest, TenMinutesIsAllowed) {
-  videogen::ClipSpec spec;
-  spec.title = "";
-  spec.width = spec.height = 16;
-  spec.fps = 1;
-  spec.seconds = 600;
-  spec.sound = false;
-  auto* p = MakePlayer(MakeClip("ten-minutes.mp4", spec));
+  videogen::ClipPlan plan;
+  plan.title = "";
+  plan.width = plan.height = 16;
+  plan.fps = 1;
+  plan.seconds = 600;
+  plan.sound = false;
+  auto* p = MakePlayer(MakeClip("ten-minutes.mp4", plan));
   p->Prepare();
   Frame();
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);

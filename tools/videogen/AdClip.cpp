@@ -55,22 +55,22 @@ int Encode(AVFormatContext* oc, Track& t, AVFrame* frame, AVPacket* pkt) {
 
 // The melody: the tone and its fifth and octave, one note per half second, with a soft
 // attack and decay so that no note clicks.
-float ToneSample(const ClipSpec& spec, long long n) {
+float ToneSample(const ClipPlan& plan, long long n) {
   static constexpr float kSteps[] = {1.0f, 1.25f, 1.5f, 2.0f, 1.5f, 1.25f};
   const double t = double(n) / kSampleRate;
   const long long note = static_cast<long long>(t / 0.5);
   const double inNote = t - double(note) * 0.5;
-  const double hz = spec.toneHz * kSteps[size_t(note % 6)];
+  const double hz = plan.toneHz * kSteps[size_t(note % 6)];
   const double envelope = std::min(1.0, inNote / 0.02) * std::exp(-inNote * 4.0);
   // Silent at the very end, so the clip's sound does not stop mid-note.
-  const double tail = std::min(1.0, std::max(0.0, (spec.seconds - t) / 0.05));
+  const double tail = std::min(1.0, std::max(0.0, (plan.seconds - t) / 0.05));
   return float(0.3 * envelope * tail * std::sin(2.0 * M_PI * hz * t));
 }
 
 }  // namespace
 
-bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& error) {
-  if (spec.width <= 0 || spec.height <= 0 || spec.width % 2 || spec.height % 2 || spec.fps <= 0 || spec.seconds <= 0) {
+bool WriteAdClip(const std::string& path, const ClipPlan& plan, std::string& error) {
+  if (plan.width <= 0 || plan.height <= 0 || plan.width % 2 || plan.height % 2 || plan.fps <= 0 || plan.seconds <= 0) {
     error = "a clip needs an even size, a frame rate and a length";
     return false;
   }
@@ -110,19 +110,19 @@ bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& err
 
   Track video, audio;
   if (!open(video, AV_CODEC_ID_MPEG4, [&](AVCodecContext& c, const AVCodec&) {
-        c.width = spec.width;
-        c.height = spec.height;
-        c.time_base = {1, spec.fps};
-        c.framerate = {spec.fps, 1};
+        c.width = plan.width;
+        c.height = plan.height;
+        c.time_base = {1, plan.fps};
+        c.framerate = {plan.fps, 1};
         c.pix_fmt = AV_PIX_FMT_YUV420P;
-        c.gop_size = spec.fps;  // a key frame every second
+        c.gop_size = plan.fps;  // a key frame every second
         c.max_b_frames = 0;
         // Constant quality: flat colours and shapes need few bits.
         c.flags |= AV_CODEC_FLAG_QSCALE;
         c.global_quality = FF_QP2LAMBDA * 4;
       }))
     return false;
-  if (spec.sound && !open(audio, AV_CODEC_ID_AAC, [&](AVCodecContext& c, const AVCodec&) {
+  if (plan.sound && !open(audio, AV_CODEC_ID_AAC, [&](AVCodecContext& c, const AVCodec&) {
         c.sample_fmt = AV_SAMPLE_FMT_FLTP;
         c.sample_rate = kSampleRate;
         c.bit_rate = 64000;
@@ -148,17 +148,17 @@ bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& err
   video::ffmpeg::Packet pkt(av_packet_alloc());
   video::ffmpeg::Frame picture(av_frame_alloc());
   picture->format = AV_PIX_FMT_YUV420P;
-  picture->width = spec.width;
-  picture->height = spec.height;
+  picture->width = plan.width;
+  picture->height = plan.height;
   if (!pkt || av_frame_get_buffer(picture.get(), 0) < 0) {
     error = "out of memory";
     return false;
   }
-  video::ffmpeg::Scaler sws(sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width,
-                                                          spec.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT,
+  video::ffmpeg::Scaler sws(sws_getContext(plan.width, plan.height, AV_PIX_FMT_RGBA, plan.width,
+                                                          plan.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT,
                                                           nullptr, nullptr, nullptr));
   video::ffmpeg::Frame sound;
-  if (spec.sound) {
+  if (plan.sound) {
     sound.reset(av_frame_alloc());
     sound->format = AV_SAMPLE_FMT_FLTP;
     sound->sample_rate = kSampleRate;
@@ -170,9 +170,9 @@ bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& err
     }
   }
 
-  Painter painter(spec);
-  const int frames = static_cast<int>(std::lround(spec.seconds * spec.fps));
-  const long long samples = static_cast<long long>(std::llround(spec.seconds * kSampleRate));
+  Painter painter(plan);
+  const int frames = static_cast<int>(std::lround(plan.seconds * plan.fps));
+  const long long samples = static_cast<long long>(std::llround(plan.seconds * kSampleRate));
   long long written = 0;
   for (int i = 0; i < frames; ++i) {
     const std::vector<std::uint8_t>& rgba = painter.Draw(i);
@@ -181,23 +181,23 @@ bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& err
       return false;
     }
     const std::uint8_t* src[1] = {rgba.data()};
-    const int stride[1] = {spec.width * 4};
-    sws_scale(sws.get(), src, stride, 0, spec.height, picture->data, picture->linesize);
+    const int stride[1] = {plan.width * 4};
+    sws_scale(sws.get(), src, stride, 0, plan.height, picture->data, picture->linesize);
     picture->pts = i;
     if ((rc = Encode(oc.get(), video, picture.get(), pkt.get())) < 0) {
       error = "video encoding failed: " + AvError(rc);
       return false;
     }
     // The sound keeps pace with the pictures, so the muxer interleaves them closely.
-    const long long due = std::min(samples, static_cast<long long>(double(i + 1) / spec.fps * kSampleRate));
-    while (spec.sound && written < due) {
+    const long long due = std::min(samples, static_cast<long long>(double(i + 1) / plan.fps * kSampleRate));
+    while (plan.sound && written < due) {
       if (av_frame_make_writable(sound.get()) < 0) {
         error = "out of memory";
         return false;
       }
       const int n = static_cast<int>(std::min<long long>(sound->nb_samples, samples - written));
       auto* out = reinterpret_cast<float*>(sound->data[0]);
-      for (int k = 0; k < sound->nb_samples; ++k) out[k] = k < n ? ToneSample(spec, written + k) : 0.0f;
+      for (int k = 0; k < sound->nb_samples; ++k) out[k] = k < n ? ToneSample(plan, written + k) : 0.0f;
       sound->pts = written;
       written += sound->nb_samples;
       if ((rc = Encode(oc.get(), audio, sound.get(), pkt.get())) < 0) {
@@ -207,7 +207,7 @@ bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& err
     }
   }
   if ((rc = Encode(oc.get(), video, nullptr, pkt.get())) < 0 ||
-      (spec.sound && (rc = Encode(oc.get(), audio, nullptr, pkt.get())) < 0) || (rc = av_write_trailer(oc.get())) < 0) {
+      (plan.sound && (rc = Encode(oc.get(), audio, nullptr, pkt.get())) < 0) || (rc = av_write_trailer(oc.get())) < 0) {
     error = "cannot finish " + path + ": " + AvError(rc);
     return false;
   }

@@ -1,6 +1,6 @@
 // Demo advertisement clips: a promoted game's colours, moving shapes and title, with a
 // tone, encoded as MPEG-4 Part 2 video and AAC sound in an MP4 file (the index first, as
-// files meant for download are). Every run writes the same bytes for the same spec.
+// files meant for download are). Every run writes the same bytes for the same plan.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 
-struct ClipSpec {
+struct ClipPlan {
   std::string title;     // drawn large in the middle; empty: no text
   std::string caption;   // a smaller line under it
   Rgb colour{40, 120, 220};
@@ -26,6 +26,6 @@ struct ClipSpec {
 };
 
 // Writes the clip; false with the reason in `error`.
-bool WriteAdClip(const std::string& path, const ClipSpec& spec, std::string& error);
+bool WriteAdClip(const std::string& path, const ClipPlan& plan, std::string& error);
 
 }  // namespace videogen

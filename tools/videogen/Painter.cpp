@@ -38,8 +38,8 @@ struct Painter::Font {
 // of the last row when the width is not a multiple of the group: the canvas has room.
 constexpr size_t kConvertSlack = 256;
 
-Painter::Painter(const ClipSpec& spec)
-    : spec_(spec), rgba_(size_t(spec.width) * size_t(spec.height) * 4 + kConvertSlack, 255) {
+Painter::Painter(const ClipPlan& plan)
+    : spec_(plan), rgba_(size_t(plan.width) * size_t(plan.height) * 4 + kConvertSlack, 255) {
   if (spec_.title.empty() && spec_.caption.empty()) return;
   std::ifstream in(kFontPath, std::ios::binary);
   auto* font = new Font;

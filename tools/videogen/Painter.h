@@ -10,7 +10,7 @@ namespace videogen {
 
 class Painter {
  public:
-  explicit Painter(const ClipSpec& spec);
+  explicit Painter(const ClipPlan& plan);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -27,7 +27,7 @@ class Painter {
   void Text(const std::string& text, float centreY, float pixelHeight, Rgb c);
   void Blend(int x, int y, Rgb c, float alpha);
 
-  ClipSpec spec_;
+  ClipPlan spec_;
   std::vector<std::uint8_t> rgba_;
   Font* font_ = nullptr;
 };

@@ -18,7 +18,7 @@ namespace {
 
 struct Job {
   std::string file;
-  videogen::ClipSpec spec;
+  videogen::ClipPlan plan;
 };
 
 // The promoted games of the reference server's demo catalogue: id, title, colour, tone.
@@ -39,9 +39,9 @@ std::vector<Job> Jobs() {
   std::vector<Job> jobs;
   for (const Game& g : kGames) {
     const std::string dir = std::to_string(g.id) + "/";
-    videogen::ClipSpec small{g.title, "Play now", g.colour, 480, 270, 30, 4.0, true, g.toneHz, 0};
+    videogen::ClipPlan small{g.title, "Play now", g.colour, 480, 270, 30, 4.0, true, g.toneHz, 0};
     jobs.push_back({dir + "video.mp4", small});
-    videogen::ClipSpec full{g.title, "Free on the store", g.colour, 640, 360, 30, 8.0, true, g.toneHz, 1};
+    videogen::ClipPlan full{g.title, "Free on the store", g.colour, 640, 360, 30, 8.0, true, g.toneHz, 1};
     jobs.push_back({dir + "interstitial_video.mp4", full});
   }
   jobs.push_back({"Test/Clip12s.mp4", {"Twelve Seconds", "test clip", {200, 160, 40}, 320, 180, 30, 12.0, true, 440, 2}});
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
       // Written beside and renamed, so a stopped build never leaves half a clip behind.
       const std::filesystem::path part = file.string() + ".part";
       std::string error;
-      if (videogen::WriteAdClip(part.string(), job.spec, error)) {
+      if (videogen::WriteAdClip(part.string(), job.plan, error)) {
         std::filesystem::rename(part, file, ec);
         if (!ec) return true;
         error = ec.message();
