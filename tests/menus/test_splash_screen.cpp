@@ -30,17 +30,17 @@ class SplashTest : public MenuWorldTest {
   }
 };
 
-struct RecordsCase {
+struct SplashRecordsCase {
   const char* name;
   std::vector<bool> before;
   std::vector<bool> after;
 };
-void PrintTo(const RecordsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplashRecordsCase& c, std::ostream* os) { *os << c.name; }
 
-class SplashRecordsTest : public SplashTest, public testing::WithParamInterface<RecordsCase> {};
+class SplashRecordsTest : public SplashTest, public testing::WithParamInterface<SplashRecordsCase> {};
 
 TEST_P(SplashRecordsTest, OneRecordPerCharacterIsSaved) {
-  const RecordsCase& c = GetParam();
+  const SplashRecordsCase& c = GetParam();
   LUDSettings::Instance().TotalPlayers = 4;
   WriteSave([&](SaveData& s) {
     s.Coins = 321;
@@ -59,12 +59,12 @@ TEST_P(SplashRecordsTest, OneRecordPerCharacterIsSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, SplashRecordsTest,
-    testing::Values(RecordsCase{"None", {}, {true, false, false, false}},
-                    RecordsCase{"Two", {true, true}, {true, true, false, false}},
-                    RecordsCase{"AsMany", {true, false, true, false}, {true, false, true, false}},
-                    RecordsCase{"MoreThanCharacters", {true, true, false, true, true, true},
+    testing::Values(SplashRecordsCase{"None", {}, {true, false, false, false}},
+                    SplashRecordsCase{"Two", {true, true}, {true, true, false, false}},
+                    SplashRecordsCase{"AsMany", {true, false, true, false}, {true, false, true, false}},
+                    SplashRecordsCase{"MoreThanCharacters", {true, true, false, true, true, true},
                                 {true, true, false, true, true, true}}),
-    [](const testing::TestParamInfo<RecordsCase>& i) { return std::string(i.param.name); });
+    [](const testing::TestParamInfo<SplashRecordsCase>& i) { return std::string(i.param.name); });
 
 TEST(PlayerRecords, NoCharactersAddNoRecords) {
   SaveData::Instance = std::make_shared<SaveData>();
