@@ -98,6 +98,13 @@ TEST_F(ImageCodec, BadBytesAreRejectedWithAWarning) {
   Bytes noiseAfterPngSignature(png.begin(), png.begin() + 8);
   noiseAfterPngSignature.insert(noiseAfterPngSignature.end(), noise.begin(), noise.end());
   Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
+  // The chunk after the header claims half a gigabyte: the decoder behind would read on for
+  // ever (found by the fuzzer), so the check before it refuses the file.
+  Bytes hugeChunkPng = png;
+  const size_t afterHeader = 8 + 12 + 13;
+  hugeChunkPng[afterHeader] = 0x20;
+  hugeChunkPng[afterHeader + 1] = 0x00;
+  Bytes noEndPng(png.begin(), png.end() - 12);
 
   const std::pair<const char*, Bytes> cases[] = {
       {"empty", {}},
@@ -106,6 +113,8 @@ TEST_F(ImageCodec, BadBytesAreRejectedWithAWarning) {
       {"truncated png", truncatedPng},
       {"corrupt png", corruptPng},
       {"png signature then noise", noiseAfterPngSignature},
+      {"png chunk longer than the file", hugeChunkPng},
+      {"png without its end chunk", noEndPng},
       {"truncated jpeg", truncatedJpg},
       {"jpeg header only", headerOnlyJpg},
   };

@@ -32,6 +32,20 @@ std::optional<Size> PngSize(std::span<const std::uint8_t> b) {
   return Size{BigEndian32(b.data() + 16), BigEndian32(b.data() + 20)};
 }
 
+// Every chunk must lie within the bytes, up to IEND: the PNG reader behind SDL_image goes on
+// reading a chunk that claims more bytes than the file has, and never returns.
+bool PngChunksFit(std::span<const std::uint8_t> b) {
+  size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const long long length = BigEndian32(b.data() + at);
+    if (length < 0 || length > 0x7fffffffLL || size_t(length) > b.size() - at - 12) return false;
+    const bool end = std::memcmp(b.data() + at + 4, "IEND", 4) == 0;
+    at += 12 + size_t(length);
+    if (end) return true;
+  }
+  return false;
+}
+
 // Walks the marker segments up to the first start-of-frame, which holds the size.
 std::optional<Size> JpegSize(std::span<const std::uint8_t> b) {
   size_t i = 2;
@@ -86,6 +100,10 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std:
     return std::nullopt;
   }
   std::optional<Size> size = format == ImageFormat::Png ? PngSize(bytes) : JpegSize(bytes);
+  if (format == ImageFormat::Png && size && !PngChunksFit(bytes)) {
+    engine::Log::Warning("Picture " + label + " is cut short or has a damaged chunk");
+    return std::nullopt;
+  }
   if (!size) {
     engine::Log::Warning("Picture " + label + " has a damaged header");
     return std::nullopt;
