@@ -115,12 +115,10 @@ def close_control():
     ])
 
 
-def interstitial_ad(portrait):
-    name = "InterstitialAd"
-    p = f"{name}/Screen"
+def interstitial_info(portrait):
+    """The panel of a full-screen advert beside or below its picture: icon, name, promo text, rating, Play."""
     if portrait:
-        main = picture("AdImage", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 150), size=(680, 383)))
-        info = node("Info", Rect((0, 1), (1, 1), (0.5, 1), pos=(0, -60), size=(-60, 560)),
+        return node("Info", Rect((0, 1), (1, 1), (0.5, 1), pos=(0, -60), size=(-60, 560)),
                     image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
             picture("Icon", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 36), size=(168, 168))),
             label("Name", "", 46, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 222), size=(-40, 60))),
@@ -128,16 +126,25 @@ def interstitial_ad(portrait):
             rating(Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(-40, 376), size=(260, 40)), 36, 22),
             play_button(Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -40), size=(420, 96)), 96, "PLAY NOW"),
         ])
+    return node("Info", Rect((1, 0.5), (1, 0.5), (1, 0.5), pos=(-40, 20), size=(360, 520)),
+                image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
+        picture("Icon", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 30), size=(150, 150))),
+        label("Name", "", 36, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 196), size=(-30, 48))),
+        label("Promo", "", 21, color="#d7def0ff", rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 250), size=(-40, 80))),
+        rating(Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(-30, 344), size=(200, 30)), 28, 18),
+        play_button(Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -28), size=(290, 80)), 80, "PLAY NOW"),
+    ])
+
+
+def interstitial_ad(portrait):
+    name = "InterstitialAd"
+    p = f"{name}/Screen"
+    if portrait:
+        main = picture("AdImage", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 150), size=(680, 383)))
+        info = interstitial_info(True)
     else:
         main = picture("AdImage", Rect((0, 0.5), (0, 0.5), (0, 0.5), pos=(40, -40), size=(800, 450)))
-        info = node("Info", Rect((1, 0.5), (1, 0.5), (1, 0.5), pos=(-40, 20), size=(360, 520)),
-                    image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
-            picture("Icon", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 30), size=(150, 150))),
-            label("Name", "", 36, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 196), size=(-30, 48))),
-            label("Promo", "", 21, color="#d7def0ff", rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 250), size=(-40, 80))),
-            rating(Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(-30, 344), size=(200, 30)), 28, 18),
-            play_button(Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -28), size=(290, 80)), 80, "PLAY NOW"),
-        ])
+        info = interstitial_info(False)
     screen = node("Screen", fill(), image(None, "#0b1020ff"), children=[
         node("Background", fill(), image(None, "#ffffff59", raycast=False)),
         node("Shade", fill(), image(None, DIM, raycast=False)),
@@ -207,24 +214,10 @@ def interstitial_video_ad(portrait):
     p = f"{name}/Screen"
     if portrait:
         video_rect = Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 150), size=(680, 383))
-        info = node("Info", Rect((0, 1), (1, 1), (0.5, 1), pos=(0, -60), size=(-60, 560)),
-                    image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
-            picture("Icon", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 36), size=(168, 168))),
-            label("Name", "", 46, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 222), size=(-40, 60))),
-            label("Promo", "", 26, color="#d7def0ff", rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 292), size=(-60, 70))),
-            rating(Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(-40, 376), size=(260, 40)), 36, 22),
-            play_button(Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -40), size=(420, 96)), 96, "PLAY NOW"),
-        ])
+        info = interstitial_info(True)
     else:
         video_rect = Rect((0, 0.5), (0, 0.5), (0, 0.5), pos=(40, -40), size=(800, 450))
-        info = node("Info", Rect((1, 0.5), (1, 0.5), (1, 0.5), pos=(-40, 20), size=(360, 520)),
-                    image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
-            picture("Icon", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 30), size=(150, 150))),
-            label("Name", "", 36, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 196), size=(-30, 48))),
-            label("Promo", "", 21, color="#d7def0ff", rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 250), size=(-40, 80))),
-            rating(Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(-30, 344), size=(200, 30)), 28, 18),
-            play_button(Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -28), size=(290, 80)), 80, "PLAY NOW"),
-        ])
+        info = interstitial_info(False)
     video = node("Video", video_rect, image(None, "#000000ff", raycast=False), children=[
         picture("AdImage", fill()),
         loader(fill()),
