@@ -34,8 +34,9 @@ std::string UsageText() {
          "  --autoplay          a scripted player presses the buttons\n"
          "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
-         "  --screenshot-at M   with --screenshot: quit at moment M (menu, flip, level-complete) and write\n"
-         "                      that frame's PNG; exit code 1 if it did not come (flip jumps and spins by itself)\n"
+         "  --screenshot-at M   with --screenshot: quit at moment M (" + ScreenshotMomentNames() + ") and write\n"
+         "                      that frame's PNG; exit code 1 if it did not come (flip and crash jump and spin\n"
+         "                      by themselves)\n"
          "  --theme N           the background theme (0 to 3), as if chosen in the main menu\n"
          "  --server URL        the product server (https, or http to 127.0.0.1/localhost); probe at URL/probe\n"
          "  --analytics-report  print a summary of the analytics journal in the data folder, then quit\n"
@@ -103,7 +104,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--screenshot-at");
       if (!v) return false;
       if (!ParseScreenshotMoment(v, o.screenshotAt))
-        return error = "--screenshot-at needs one of menu, flip, level-complete", false;
+        return error = "--screenshot-at needs one of " + ScreenshotMomentNames(), false;
     } else if (a == "--theme") {
       const char* v = value("--theme");
       long long n = 0;

@@ -7,12 +7,15 @@
 #include "fader/ScreenFader.h"
 #include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseFeel.h"
+#include "gameplay/course/FlightRing.h"
 #include "gameplay/course/LandingGrade.h"
+#include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "input/VirtualInput.h"
 #include "native/Alerts.h"
 #include "physics/Rigidbody.h"
+#include "ui/Text.h"
 
 namespace app {
 
@@ -26,6 +29,10 @@ constexpr Named kMoments[] = {
     {ScreenshotMoment::MainMenu, "menu"},
     {ScreenshotMoment::Flip, "flip"},
     {ScreenshotMoment::LevelComplete, "level-complete"},
+    {ScreenshotMoment::Landing, "landing"},
+    {ScreenshotMoment::Crash, "crash"},
+    {ScreenshotMoment::RingGreen, "ring-green"},
+    {ScreenshotMoment::Sag, "sag"},
 };
 
 // The menu's own fade is over and nothing covers it (no alert: the scripted player answers them).
@@ -34,6 +41,12 @@ constexpr double kMenuSettledSeconds = 0.4;
 constexpr double kPanelCountedSeconds = 2.0;
 // Upside down enough to read as a flip at a glance.
 constexpr float kFlipDegrees = 110;
+// The grade's words have begun to rise and are not yet fading.
+constexpr double kGradeRisingSeconds = 0.2;
+// The camera has pushed in on the ragdoll; the slow motion is still on.
+constexpr double kPushedInSeconds = 0.3;
+// Clear of the deck he left, so the ring reads against the sky.
+constexpr double kRingInAirSeconds = 0.3;
 
 bool FaderClear() {
   const fader::ScreenFader* fader = fader::ScreenFader::Find();
@@ -45,16 +58,23 @@ LUD_GameController* Controller() {
   return TolvarInteractive::Ludora::GameController::GameManager::Instance().GC.get();
 }
 
-// The thumb of the flip picture: the scripted player keeps the soldier upright, so this
-// one jumps off the deck and holds the back spin in the air, on buttons of its own.
+// The thumb of the flip and crash pictures: the scripted player keeps the soldier upright,
+// so this one jumps off the deck and holds the back spin in the air, on buttons of its own.
 constexpr const char* kThumb = "screenshot";
 
-bool SoldierFlipping(int& jumpFrames) {
-  using input::VirtualInput;
+// The soldier when he is in play, else null.
+engine::GameObject* Soldier() {
   const LUD_GameController* gc = Controller();
-  const engine::GameObject* soldier = gc ? gc->MainPlayer.get() : nullptr;
+  engine::GameObject* soldier = gc ? gc->MainPlayer.get() : nullptr;
+  return soldier && soldier->activeInHierarchy() ? soldier : nullptr;
+}
+
+// Jumps off every deck and holds the back spin in the air; true while he is in the air.
+bool JumpAndSpin(int& jumpFrames) {
+  using input::VirtualInput;
+  const engine::GameObject* soldier = Soldier();
   const CourseFeel* feel = CourseFeel::Find();
-  if (!soldier || !soldier->activeInHierarchy() || !feel) return false;
+  if (!soldier || !feel) return false;
   const auto* body = soldier->GetComponent<engine::Rigidbody>();
   if (!feel->flying()) {
     VirtualInput::Release(course::kRotateBackButton, kThumb);
@@ -71,7 +91,40 @@ bool SoldierFlipping(int& jumpFrames) {
   VirtualInput::Release(course::kJumpButton, kThumb);
   jumpFrames = 0;
   VirtualInput::Press(course::kRotateBackButton, kThumb);
-  return std::fabs(course::PitchDegreesSigned(*soldier)) >= kFlipDegrees;
+  return true;
+}
+
+bool SoldierFlipping(int& jumpFrames) {
+  return JumpAndSpin(jumpFrames) && std::fabs(course::PitchDegreesSigned(*Soldier())) >= kFlipDegrees;
+}
+
+// The spin held to the end makes a bad landing, and the ragdoll takes the soldier's place.
+bool CrashSlowMotion(int& jumpFrames) {
+  JumpAndSpin(jumpFrames);
+  const CourseFeel* feel = CourseFeel::Find();
+  const LUD_GameController* gc = Controller();
+  return feel && feel->slowMotion() && gc && gc->MainPlayer && !Soldier();
+}
+
+bool GradeShown() {
+  const CourseFeel* feel = CourseFeel::Find();
+  const ui::Text* text = feel ? feel->GradeText.get() : nullptr;
+  return text && text->gameObject().activeInHierarchy() && !feel->grade().empty();
+}
+
+bool RingGreen() {
+  const CourseFeel* feel = CourseFeel::Find();
+  const FlightRing* ring = feel ? feel->Ring.get() : nullptr;
+  return Soldier() && feel->flying() && ring && ring->shown() && ring->green();
+}
+
+// The dent of the mat the soldier is over; 0 when he is over none.
+float DentUnderSoldier() {
+  const engine::GameObject* soldier = Soldier();
+  if (!soldier) return 0;
+  for (const TrampolineManager* mat : engine::FindObjectsOfType<TrampolineManager>())
+    if (mat->Covers(soldier->position())) return mat->Dent();
+  return 0;
 }
 
 bool LevelCompleteShown() {
@@ -89,6 +142,20 @@ bool ParseScreenshotMoment(std::string_view name, ScreenshotMoment& out) {
       return true;
     }
   return false;
+}
+
+std::string ScreenshotMomentNames() {
+  std::string names;
+  for (const Named& m : kMoments) names.append(names.empty() ? "" : ", ").append(m.name);
+  return names;
+}
+
+bool SagWatch::Next(float dent) {
+  const float step = dent - last_;
+  const bool slowed = lastStep_ > 0 && step < kSlowing * lastStep_;
+  last_ = dent;
+  lastStep_ = step;
+  return slowed && dent >= kVisibleDent;
 }
 
 std::string_view ScreenshotMomentName(ScreenshotMoment moment) {
@@ -115,6 +182,10 @@ bool MomentWatch::Reached() {
                      kMenuSettledSeconds);
     case ScreenshotMoment::Flip: return SoldierFlipping(jumpFrames_);
     case ScreenshotMoment::LevelComplete: return HeldFor(LevelCompleteShown(), kPanelCountedSeconds);
+    case ScreenshotMoment::Landing: return HeldFor(GradeShown(), kGradeRisingSeconds);
+    case ScreenshotMoment::Crash: return HeldFor(CrashSlowMotion(jumpFrames_), kPushedInSeconds);
+    case ScreenshotMoment::RingGreen: return HeldFor(RingGreen(), kRingInAirSeconds);
+    case ScreenshotMoment::Sag: return sag_.Next(DentUnderSoldier());
   }
   return false;
 }

@@ -41,6 +41,21 @@ std::vector<engine::Vec2> TrampolineManager::GridUV(int gridSize) {
   return out;
 }
 
+bool TrampolineManager::Covers(const engine::Vec3& at) const {
+  if (size < 1) return false;
+  // The grid's vertices lie from -size to size - 1 spacings of the trampoline's own origin.
+  const engine::Vec3 local = gameObject().InverseTransformPoint(at);
+  const float lo = -distance * static_cast<float>(size), hi = distance * static_cast<float>(size - 1);
+  return local.x >= lo && local.x <= hi && local.z >= lo && local.z <= hi;
+}
+
+float TrampolineManager::Dent() const {
+  if (vertices.empty()) return 0;
+  const auto [lo, hi] = std::minmax_element(vertices.begin(), vertices.end(),
+                                            [](const engine::Vec3& a, const engine::Vec3& b) { return a.y < b.y; });
+  return hi->y - lo->y;
+}
+
 void TrampolineManager::Start() {
   if (size < 1) {
     engine::Log::Error("TrampolineManager on '" + gameObject().name() + "': size must be at least 1");

@@ -48,6 +48,12 @@ class TrampolineManager : public engine::Component {
   // each side, in the vertices' order.
   static std::vector<engine::Vec2> GridUV(int size);
 
+  // Whether the world point `at` is over (or under) the mat, inside its edges.
+  bool Covers(const engine::Vec3& at) const;
+  // How deep the mat's surface is pressed in: its highest vertex's height minus its
+  // lowest (0 while it is flat, before Start too).
+  float Dent() const;
+
   void Start() override;
   void Update() override;
 

@@ -134,7 +134,9 @@ TEST(Options, ScreenshotMomentsByNameAndOnlyWithAFile) {
     ScreenshotMoment moment;
   };
   for (const Case& c : {Case{"menu", ScreenshotMoment::MainMenu}, Case{"flip", ScreenshotMoment::Flip},
-                        Case{"level-complete", ScreenshotMoment::LevelComplete}}) {
+                        Case{"level-complete", ScreenshotMoment::LevelComplete}, Case{"landing", ScreenshotMoment::Landing},
+                        Case{"crash", ScreenshotMoment::Crash}, Case{"ring-green", ScreenshotMoment::RingGreen},
+                        Case{"sag", ScreenshotMoment::Sag}}) {
     app::Options o;
     std::string error;
     ASSERT_TRUE(Parse({"--screenshot-at", c.name, "--screenshot", "out.png"}, o, error)) << c.name << ": " << error;
@@ -148,7 +150,7 @@ TEST(Options, ScreenshotMomentsByNameAndOnlyWithAFile) {
   EXPECT_EQ(error, "--screenshot-at needs --screenshot FILE");
   app::Options other;
   EXPECT_FALSE(Parse({"--screenshot", "out.png", "--screenshot-at", "Menu"}, other, error));
-  EXPECT_EQ(error, "--screenshot-at needs one of menu, flip, level-complete");
+  EXPECT_EQ(error, "--screenshot-at needs one of menu, flip, level-complete, landing, crash, ring-green, sag");
 }
 
 }  // namespace

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <ostream>
+#include <vector>
 
 #include "app/ScreenshotMoment.h"
+#include "engine/Time.h"
 #include "engine/WorldFixture.h"
+#include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/CourseFeel.h"
+#include "gameplay/course/FlightRing.h"
 #include "gameplay/course/LandingGrade.h"
+#include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 
 namespace {
 
 using app::MomentWatch;
+using app::SagWatch;
 using app::ScreenshotMoment;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::Scenes;
@@ -37,6 +45,39 @@ class ScreenshotMomentTest : public testing_support::WorldTest {
   }
 };
 
+// The frame a dent sequence is taken at (-1: none).
+struct SagCase {
+  const char* what;
+  std::vector<float> dents;
+  int frame;
+};
+void PrintTo(const SagCase& c, std::ostream* os) { *os << c.what; }
+class SagWatchTest : public testing::TestWithParam<SagCase> {};
+
+TEST_P(SagWatchTest, TakesTheFrameTheVisibleDentStopsDeepeningQuickly) {
+  SagWatch watch;
+  int taken = -1;
+  for (size_t i = 0; i < GetParam().dents.size() && taken < 0; ++i)
+    if (watch.Next(GetParam().dents[i])) taken = static_cast<int>(i);
+  EXPECT_EQ(taken, GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dents, SagWatchTest,
+    testing::Values(
+        // As level 1's trampoline dents under the scripted player's landing.
+        SagCase{"a bounce is taken at its deepest", {0, 0.023f, 0.059f, 0.089f, 0.119f, 0.14f, 0.144f, 0.133f}, 6},
+        SagCase{"a steady deepening waits for the slowing", {0, 0.04f, 0.09f, 0.15f, 0.22f, 0.25f}, 5},
+        SagCase{"a press of two frames is taken at its turn", {0, 0.1f, 0.25f, 0.2f}, 3},
+        SagCase{"a wobble too shallow to see is passed over", {0, 0.03f, 0.01f, 0.05f, 0.12f, 0.16f, 0.17f}, 6},
+        SagCase{"a dent too shallow to see is never taken", {0, 0.03f, 0.07f, 0.079f, 0.05f, 0}, -1},
+        SagCase{"a flat mat is not taken", {0, 0, 0, 0}, -1}),
+    [](const testing::TestParamInfo<SagCase>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+
 // Nobody else at the buttons: the flip picture's run jumps and spins by itself, and the
 // moment is the soldier upside down in the air.
 TEST_F(ScreenshotMomentTest, TheFlipRunMakesItsOwnFlip) {
@@ -61,6 +102,66 @@ TEST_F(ScreenshotMomentTest, TheLevelCompleteMomentWaitsForThePanelToCountUp) {
   const double took = Until(watch, 5);
   EXPECT_GE(took, 1.9);
   EXPECT_LE(took, 2.1);
+}
+
+// The moments of the evidence pictures, from runs of the shipped scene on the manual
+// clock: the scripted player's own play for the landing, the ring and the sag; the
+// crash run's own thumb for the crash.
+class PlayedMomentTest : public ScreenshotMomentTest {
+ protected:
+  LUD_GameController* Played(int level) {
+    AutoPlayer::Install();
+    return OpenLevel(level);
+  }
+};
+
+TEST_F(PlayedMomentTest, TheLandingMomentShowsTheGradeAtTheSoldier) {
+  ASSERT_NE(Played(1), nullptr);
+  MomentWatch watch(ScreenshotMoment::Landing);
+  ASSERT_GE(Until(watch, 30), 0) << "no graded landing within 30 s";
+  const CourseFeel* feel = CourseFeel::Find();
+  EXPECT_TRUE(feel->GradeText->gameObject().activeInHierarchy());
+  EXPECT_TRUE(feel->grade().starts_with("PERFECT") || feel->grade().starts_with("GOOD")) << feel->grade();
+}
+
+TEST_F(PlayedMomentTest, TheRingMomentIsInTheAirInsideTheLandingWindow) {
+  ASSERT_NE(Played(1), nullptr);
+  MomentWatch watch(ScreenshotMoment::RingGreen);
+  ASSERT_GE(Until(watch, 30), 0) << "the ring was not green for long within 30 s";
+  const CourseFeel* feel = CourseFeel::Find();
+  EXPECT_TRUE(feel->flying());
+  EXPECT_TRUE(feel->Ring->shown());
+  EXPECT_TRUE(feel->Ring->green());
+}
+
+// Level 1's trampoline, pressed in by the scripted player's landing on it.
+TEST_F(PlayedMomentTest, TheSagMomentFindsTheMatPressedInUnderTheSoldier) {
+  ASSERT_NE(Played(1), nullptr);
+  MomentWatch watch(ScreenshotMoment::Sag);
+  ASSERT_GE(Until(watch, 40), 0) << "no sag within 40 s";
+  // The level's checkpoint has restarted it by now: the controller is the new scene's.
+  const engine::GameObject* soldier = GameManager::Instance().GC->MainPlayer.get();
+  ASSERT_NE(soldier, nullptr);
+  const TrampolineManager* under = nullptr;
+  for (const TrampolineManager* mat : engine::FindObjectsOfType<TrampolineManager>())
+    if (mat->Covers(soldier->position())) under = mat;
+  ASSERT_NE(under, nullptr) << "the soldier is over no mat";
+  EXPECT_GE(under->Dent(), SagWatch::kVisibleDent);
+  // Still on the mat, not thrown high yet.
+  EXPECT_LT(soldier->position().y - under->gameObject().position().y, 1.0f);
+}
+
+// The crash run spins into a bad landing by itself; the moment waits for the push-in.
+TEST_F(ScreenshotMomentTest, TheCrashMomentIsTheRagdollInSlowMotion) {
+  ASSERT_NE(OpenLevel(2), nullptr);
+  MomentWatch watch(ScreenshotMoment::Crash);
+  ASSERT_GE(Until(watch, 20), 0) << "no crash within 20 s";
+  const LUD_GameController* gc = GameManager::Instance().GC.get();
+  ASSERT_NE(gc, nullptr);
+  EXPECT_TRUE(CourseFeel::Find()->slowMotion());
+  EXPECT_LT(engine::Time::timeScale(), 1.0f);
+  ASSERT_NE(gc->MainPlayer.get(), nullptr);
+  EXPECT_FALSE(gc->MainPlayer->activeInHierarchy()) << "the ragdoll has not taken the soldier's place";
 }
 
 }  // namespace

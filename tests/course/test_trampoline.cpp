@@ -159,6 +159,28 @@ TEST_F(TrampolineTest, TheSurfaceMovesTowardsTheBodiesAFifthAndMoreAFrame) {
   EXPECT_EQ(t->mesh->vertices()[index], t->vertices[index]);
 }
 
+// The dent is read off the surface, not the bodies: it grows as the surface catches up.
+TEST_F(TrampolineTest, TheDentIsTheSurfacesDepthAndTheMatCoversItsGridOnly) {
+  TrampolineManager* t = Trampoline(5, {2, 10, -3});
+  Frames(60);
+  EXPECT_NEAR(t->Dent(), 0, 1e-3f);
+  Spring* s = At(t, 0, 0);
+  s->rb->gameObject().SetPosition(s->rb->gameObject().position() - Vec3(0, 1, 0));
+  engine::Physics::SyncTransforms();
+  t->Update();
+  EXPECT_NEAR(t->Dent(), 0.15f, 2e-3f);
+  t->Update();
+  EXPECT_NEAR(t->Dent(), 0.15f + 0.85f * 0.15f, 2e-3f);
+  // The grid runs from -5 to 4 spacings about the trampoline's origin, at any height.
+  struct Point {
+    Vec3 at;
+    bool covered;
+  };
+  for (const Point& p : {Point{{2, 40, -3}, true}, Point{{-3, 0, -8}, true}, Point{{6, 10, 1}, true},
+                         Point{{-3.1f, 10, -3}, false}, Point{{6.1f, 10, -3}, false}, Point{{2, 10, 1.1f}, false}})
+    EXPECT_EQ(t->Covers(p.at), p.covered) << p.at.x << ", " << p.at.y << ", " << p.at.z;
+}
+
 TEST_F(TrampolineTest, NeighboursAreDrawnToEachOthersHeightSixTimesHarderDownwards) {
   TrampolineManager* t = Trampoline(1, {0, 10, 0}, 5, false);
   Frame();
