@@ -44,7 +44,7 @@ constexpr float kFlipDegrees = 110;
 // The grade's words have begun to rise and are not yet fading.
 constexpr double kGradeRisingSeconds = 0.2;
 // The camera has pushed in on the ragdoll; the slow motion is still on.
-constexpr double kPushedInSeconds = 0.3;
+constexpr double kPushedInSeconds = 0.4;
 // Clear of the deck he left, so the ring reads against the sky.
 constexpr double kRingInAirSeconds = 0.3;
 
