@@ -103,7 +103,7 @@ bool CrashSlowMotion(int& jumpFrames) {
   JumpAndSpin(jumpFrames);
   const CourseFeel* feel = CourseFeel::Find();
   const LUD_GameController* gc = Controller();
-  return feel && feel->slowMotion() && gc && gc->MainPlayer && !Soldier();
+  return feel && feel->slowMotion() && gc && gc->MainPlayer.get() && !Soldier();
 }
 
 bool GradeShown() {
@@ -115,7 +115,7 @@ bool GradeShown() {
 bool RingGreen() {
   const CourseFeel* feel = CourseFeel::Find();
   const FlightRing* ring = feel ? feel->Ring.get() : nullptr;
-  return Soldier() && feel->flying() && ring && ring->shown() && ring->green();
+  return ring && Soldier() && feel->flying() && ring->shown() && ring->green();
 }
 
 // The dent of the mat the soldier is over; 0 when he is over none.
