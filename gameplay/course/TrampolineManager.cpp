@@ -62,6 +62,8 @@ void TrampolineManager::Start() {
     return;
   }
   initPos = gameObject().position() - engine::Vec3(0, boxHeight, 0);
+  if (surfaceFollow < 0 || surfaceFollow > 1)
+    engine::Log::Warning("TrampolineManager on '" + gameObject().name() + "': surfaceFollow must be from 0 to 1");
   auto* filter = gameObject().AddComponent<render::MeshFilter>();
   mesh = std::make_shared<render::Mesh>(gameObject().name() + " surface");
   const int n = 2 * size;
@@ -138,6 +140,7 @@ void TrampolineManager::Update() {
   seenWatched_ = ~0u;
   const engine::Vec3 p = gameObject().position();
   seenSelf_ = gameObject().transformVersion();
+  const float follow = std::clamp(surfaceFollow, 0.0f, 1.0f);
   bool moved = false;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     engine::GameObject* body = bodies_[i].get();
@@ -149,7 +152,7 @@ void TrampolineManager::Update() {
     }
     const engine::Vec3 b = at_[i];
     const engine::Vec3 target{b.x - p.x, b.y - p.y + boxHeight * 0.5f, b.z - p.z};
-    const engine::Vec3 step = (target - vertices[i]) * 0.15f;
+    const engine::Vec3 step = (target - vertices[i]) * follow;
     vertices[i] += step;
     moved = moved || glm::dot(step, step) > kStill * kStill;
   }

@@ -34,6 +34,10 @@ class TrampolineManager : public engine::Component {
   float minForce = 1000;
   float maxMult = 3;
   float boxHeight = 3;
+  // The share of the way each vertex moves towards its body per frame. The default trails
+  // the springs by several frames, so a quick landing's dip barely shows; a designer can
+  // let the mat follow closer.
+  float surfaceFollow = 0.15f;
   render::MeshPtr mesh;
   std::vector<std::vector<engine::Ref<Spring>>> springs;
   std::vector<engine::Vec3> vertices;
@@ -66,6 +70,7 @@ class TrampolineManager : public engine::Component {
     v("minForce", minForce);
     v("maxMult", maxMult);
     v("boxHeight", boxHeight);
+    v("surfaceFollow", surfaceFollow);
     v("mesh", mesh);
     v("springs", springs);
     v("vertices", vertices);
