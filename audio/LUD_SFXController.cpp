@@ -19,7 +19,7 @@ using TolvarInteractive::Shared::SharedUtils;
 using TolvarInteractive::Shared::SoundType;
 
 namespace {
-const bool kReset = engine::OnProcessReset([] { LUD_SFXController::Instance.reset(); });
+ENGINE_ON_PROCESS_RESET([] { LUD_SFXController::Instance.reset(); });
 }
 
 void LUD_SFXController::Awake() {

@@ -12,7 +12,7 @@ namespace TolvarInteractive::Ludora::Settings {
 using Shared::SharedUtils;
 
 namespace {
-const bool kReset = engine::OnProcessReset([] { LUDSettings::instance.reset(); });
+ENGINE_ON_PROCESS_RESET([] { LUDSettings::instance.reset(); });
 }
 
 LUDSettings& LUDSettings::Instance() {

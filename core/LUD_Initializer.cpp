@@ -26,7 +26,7 @@ engine::Ref<LUD_Initializer> LUD_Initializer::Instance;
 
 namespace {
 
-[[maybe_unused]] const bool kReset = engine::OnProcessReset([] { LUD_Initializer::Instance.reset(); });
+ENGINE_ON_PROCESS_RESET([] { LUD_Initializer::Instance.reset(); });
 
 constexpr const char* kProjectPath = "/lud/fetchproject.php";
 constexpr const char* kPlacementsPath = "/lud/fetchadplacements.php";

@@ -1,15 +1,10 @@
 #include "core/ServerUrl.h"
 
+#include "core/SharedUtils.h"
+
 namespace TolvarInteractive::Shared {
 
 namespace {
-
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 // The host of an absolute http(s) address: what lies between "://" (and any user part)
 // and the port, path, query or fragment. Brackets of an IPv6 literal are kept.
@@ -36,7 +31,7 @@ std::string JoinServerUrl(std::string_view base, std::string_view path) {
 }
 
 bool MayCarrySignature(std::string_view url) {
-  std::string lower = LowerAscii(url);
+  std::string lower = SharedUtils::LowerAscii(url);
   constexpr std::string_view kHttps = "https://", kHttp = "http://";
   if (lower.starts_with(kHttps)) return !HostOf(std::string_view(lower).substr(kHttps.size())).empty();
   if (!lower.starts_with(kHttp)) return false;

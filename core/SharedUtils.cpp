@@ -21,7 +21,7 @@ std::vector<std::string>& Secrets() {
   return secrets;
 }
 
-const bool kReset = engine::OnProcessReset([] {
+ENGINE_ON_PROCESS_RESET([] {
   SharedUtils::ProjectID = -1;
   SharedUtils::Signature.clear();
   SharedUtils::EnableLogs = false;
@@ -40,14 +40,6 @@ void Write(std::string_view prefix, std::string_view message) {
   engine::Log::Info(SharedUtils::Redact(line));
 }
 
-// Lower-cases ASCII letters only, so the error words match on every device language.
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool Has(const std::string& haystack, std::string_view word) { return haystack.find(word) != std::string::npos; }
 
 }  // namespace
@@ -58,6 +50,13 @@ void SharedUtils::ShowError_LUD(std::string_view message) { Write(LudoraPrefix, 
 void SharedUtils::ShowMessage_VT(std::string_view message) { Write(BriskoPrefix, message); }
 void SharedUtils::ShowWarning_VT(std::string_view message) { Write(BriskoPrefix, message); }
 void SharedUtils::ShowError_VT(std::string_view message) { Write(BriskoPrefix, message); }
+
+std::string SharedUtils::LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
 
 bool SharedUtils::HasError_LUD(std::string_view query, bool ignore) {
   std::string q = LowerAscii(query);

@@ -38,6 +38,10 @@ class SharedUtils {
   static void ShowWarning_VT(std::string_view message);
   static void ShowError_VT(std::string_view message);
 
+  // `s` with its ASCII letters lower-cased and nothing else changed, so that matching reads
+  // the same on every device language.
+  static std::string LowerAscii(std::string_view s);
+
   // Error words of a server reply, after lower-casing its ASCII letters: "failed"
   // (skipped when `ignore`), "sorry", "invalid", "mismatch".
   static bool HasError_LUD(std::string_view query, bool ignore);

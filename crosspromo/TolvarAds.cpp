@@ -45,7 +45,7 @@ OnAdDisplay TolvarAds::OnAdDisplayed;
 
 namespace {
 
-[[maybe_unused]] const bool kReset = engine::OnProcessReset([] {
+ENGINE_ON_PROCESS_RESET([] {
   TolvarAds::OnAdsInitialized.Clear();
   TolvarAds::OnVideoAdReady.Clear();
   TolvarAds::OnAdsInitializeFailed.Clear();

@@ -17,7 +17,7 @@ namespace TolvarInteractive::Vantrel {
 using Shared::SharedUtils;
 
 namespace {
-const bool kReset = engine::OnProcessReset([] { VTSettings::instance.reset(); });
+ENGINE_ON_PROCESS_RESET([] { VTSettings::instance.reset(); });
 
 // The project settings hand their platform, logging switch and brand on through the
 // foundation's event; this layer follows them for the whole process.
@@ -40,13 +40,6 @@ std::string Trim(const std::string& s) {
   size_t first = s.find_first_not_of(kBlank);
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
-}
-
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 // The field of an identifiers record that a reply's "Network" names; nothing for others.
@@ -280,7 +273,7 @@ bool VTSettings::BrandMatchesIdentifier(std::string& message) const {
   if (id.empty()) return false;
   auto name = engine::FromValue<Brands>(static_cast<long long>(Brand));
   if (!name) return false;  // a value outside the four fails without a message
-  if (id.find(LowerAscii(engine::ToName(*name))) != std::string::npos) return true;
+  if (id.find(SharedUtils::LowerAscii(engine::ToName(*name))) != std::string::npos) return true;
   if (Brand == Brands::Strevon && id.find("pemvaro") != std::string::npos) return true;
   if (Brand == Brands::Liskar && id.find("drossilk") != std::string::npos) return true;
   message = "Please choose corret Brand for this project !";

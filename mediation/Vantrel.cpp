@@ -29,7 +29,7 @@ OnRewardedVideoComplete Vantrel::OnRewardedVideoCompleted;
 
 namespace {
 
-const bool kReset = engine::OnProcessReset([] {
+ENGINE_ON_PROCESS_RESET([] {
   Vantrel::Instance = {};
   Vantrel::OnMediationInitialized = {};
   Vantrel::OnBannerAdLoaded = {};

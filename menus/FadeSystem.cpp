@@ -16,7 +16,7 @@ REGISTER_COMPONENT(FadeSystem);
 engine::Ref<FadeSystem> FadeSystem::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = engine::OnProcessReset([] { FadeSystem::Instance.reset(); });
+ENGINE_ON_PROCESS_RESET([] { FadeSystem::Instance.reset(); });
 }  // namespace
 
 void FadeSystem::Awake() {

@@ -11,6 +11,7 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "gameplay/session/GameManager.h"
+#include "gameplay/session/SceneObjects.h"
 #include "mediation/AdsManager.h"
 #include "mediation/Vantrel.h"
 #include "menus/MenuSceneChange.h"
@@ -28,6 +29,7 @@ using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::MenuSceneChange;
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Ludora::GameController::SetShown;
 using TolvarInteractive::Ludora::Settings::LUDSettings;
 using TolvarInteractive::Shared::GameMode;
 using TolvarInteractive::Shared::PlacementNames;
@@ -43,10 +45,6 @@ namespace {
 void ButtonSound() {
   if (GameManager::Instance().IsSFXControllerAvailable())
     LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
 
 // A link the server has not sent yet still reads "Not Fetched".

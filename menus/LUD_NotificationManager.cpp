@@ -18,7 +18,7 @@ REGISTER_COMPONENT(LUD_NotificationManager);
 engine::Ref<LUD_NotificationManager> LUD_NotificationManager::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = engine::OnProcessReset([] { LUD_NotificationManager::Instance.reset(); });
+ENGINE_ON_PROCESS_RESET([] { LUD_NotificationManager::Instance.reset(); });
 
 constexpr unsigned kOptions =
     native::Badge | native::Sound | native::Alert | native::ProvidesAppNotificationSettings;

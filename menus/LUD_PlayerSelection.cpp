@@ -39,12 +39,12 @@ namespace {
 
 constexpr int32_t kVideoReward = 100;
 
-void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
+void SetVisible(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (engine::GameObject* g = o.get()) g->SetActive(shown);
 }
 
 template <class W>
-void SetShown(const engine::Ref<W>& widget, bool shown) {
+void SetVisible(const engine::Ref<W>& widget, bool shown) {
   if (W* w = widget.get()) w->gameObject().SetActive(shown);
 }
 
@@ -52,7 +52,7 @@ void SetInteractable(const engine::Ref<ui::Button>& button, bool on) {
   if (ui::Button* b = button.get()) b->interactable = on;
 }
 
-void SetText(const engine::Ref<ui::Text>& widget, std::string value) {
+void SetLabel(const engine::Ref<ui::Text>& widget, std::string value) {
   if (ui::Text* t = widget.get()) t->text = std::move(value);
 }
 
@@ -89,7 +89,7 @@ void LUD_PlayerSelection::Start() {
 
   // Asked once: a video that becomes available later is not offered on this visit.
   Vantrel* vt = Vantrel::Instance.get();
-  SetShown(RewardedVideoButton, vt && vt->IsRewardedVideoAvailable());
+  SetVisible(RewardedVideoButton, vt && vt->IsRewardedVideoAvailable());
 }
 
 void LUD_PlayerSelection::GetPlayerInfo() {
@@ -105,9 +105,9 @@ void LUD_PlayerSelection::GetPlayerInfo() {
   const PlayerAttributes& player = Players[static_cast<size_t>(currentPlayer)];
 
   for (int32_t i = 0; i < count; ++i)
-    if (i != currentPlayer) SetShown(Players[static_cast<size_t>(i)].PlayerObject, false);
-  SetShown(player.PlayerObject, true);
-  SetText(SelectionUI.PlayerName, player.PlayerName);
+    if (i != currentPlayer) SetVisible(Players[static_cast<size_t>(i)].PlayerObject, false);
+  SetVisible(player.PlayerObject, true);
+  SetLabel(SelectionUI.PlayerName, player.PlayerName);
 
   const auto& bars = SelectionUI.AtrributeFillBars;
   if (player.Attributes.size() == bars.size()) {
@@ -119,21 +119,21 @@ void LUD_PlayerSelection::GetPlayerInfo() {
   }
 
   if (!LockPlayers || IsPlayerUnlocked()) {
-    SetShown(SelectionUI.PlayerInfoObject, false);
-    SetShown(SelectionUI.PurchaseButton, false);
-    SetShown(LockCanvas, false);
+    SetVisible(SelectionUI.PlayerInfoObject, false);
+    SetVisible(SelectionUI.PurchaseButton, false);
+    SetVisible(LockCanvas, false);
     SetInteractable(SelectionUI.PlayLevel, true);
   } else {
-    SetShown(SelectionUI.PlayerInfoObject, true);
-    SetText(SelectionUI.PlayerInfoText, player.PlayerInfo);
+    SetVisible(SelectionUI.PlayerInfoObject, true);
+    SetLabel(SelectionUI.PlayerInfoText, player.PlayerInfo);
     SetInteractable(SelectionUI.PlayLevel, false);
     if (player.PurchaseType == ItemPurchaseTypes::VirtualItem) {
-      SetShown(SelectionUI.PurchaseButton, true);
-      SetShown(LockCanvas, true);
-      SetText(SelectionUI.PurchaseAmount, std::to_string(player.VirtualItemPrice));
+      SetVisible(SelectionUI.PurchaseButton, true);
+      SetVisible(LockCanvas, true);
+      SetLabel(SelectionUI.PurchaseAmount, std::to_string(player.VirtualItemPrice));
     } else if (player.PurchaseType == ItemPurchaseTypes::LevelBased) {
-      SetShown(SelectionUI.PurchaseButton, false);
-      SetShown(LockCanvas, false);
+      SetVisible(SelectionUI.PurchaseButton, false);
+      SetVisible(LockCanvas, false);
     }
   }
 
@@ -244,4 +244,4 @@ void LUD_PlayerSelection::ButtonPressed() {
     LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
 }
 
-void LUD_PlayerSelection::ShowCoins() { SetText(SelectionUI.CoinsAmount, std::to_string(SaveData::Instance->Coins)); }
+void LUD_PlayerSelection::ShowCoins() { SetLabel(SelectionUI.CoinsAmount, std::to_string(SaveData::Instance->Coins)); }

@@ -29,7 +29,7 @@ using TolvarInteractive::Shared::SoundType;
 engine::Ref<LUD_StoreManager> LUD_StoreManager::Instance;
 
 namespace {
-[[maybe_unused]] const bool kReset = engine::OnProcessReset([] { LUD_StoreManager::Instance.reset(); });
+ENGINE_ON_PROCESS_RESET([] { LUD_StoreManager::Instance.reset(); });
 
 template <class W>
 W* ChildWidget(engine::GameObject& parent, std::string_view name) {

@@ -25,7 +25,7 @@ std::unique_ptr<BestRecords>& Stored() {
   static std::unique_ptr<BestRecords> instance;
   return instance;
 }
-const bool kReset = engine::OnProcessReset([] { Stored().reset(); });
+ENGINE_ON_PROCESS_RESET([] { Stored().reset(); });
 
 void MoveAside(const std::string& path) {
   if (!engine::Files::IsRegularFile(path)) {

@@ -5,7 +5,7 @@
 namespace TolvarInteractive::Ludora {
 
 namespace {
-const bool kReset = engine::OnProcessReset([] { SaveData::Instance = std::make_shared<SaveData>(); });
+ENGINE_ON_PROCESS_RESET([] { SaveData::Instance = std::make_shared<SaveData>(); });
 }
 
 SaveData SaveData::SaveObjectCreator() const {

@@ -33,7 +33,10 @@ if [[ ! -f "$build/build.ninja" ]]; then cmake --preset clang >/dev/null; fi
 extra=()
 if [[ $target == save ]]; then extra+=(trooper); fi
 if [[ $target == video ]]; then extra+=(trooper_generated_videos); fi
-cmake --build --preset clang --target "trooper_fuzz_$target" trooper_fuzz_seeds trooper_generated_assets "${extra[@]}"
+# Set TROOPER_FUZZ_SKIP_BUILD when the build is done and several targets run at once.
+if [[ -z ${TROOPER_FUZZ_SKIP_BUILD:-} ]]; then
+  cmake --build --preset clang --target "trooper_fuzz_$target" trooper_fuzz_seeds trooper_generated_assets "${extra[@]}"
+fi
 
 seeds="$build/fuzz/seeds/$target"
 corpus="$build/fuzz/corpus/$target"

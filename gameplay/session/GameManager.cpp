@@ -20,7 +20,7 @@ std::unique_ptr<GameManager>& Stored() {
   return instance;
 }
 
-const bool kReset = engine::OnProcessReset([] { Stored().reset(); });
+ENGINE_ON_PROCESS_RESET([] { Stored().reset(); });
 
 // The controller, or null with an error: level scripts may report before the scene
 // has one.

@@ -5,14 +5,14 @@
 namespace TolvarInteractive::Ludora::GameController {
 
 namespace {
-LevelRun& Stored() {
+LevelRun& StoredRun() {
   static LevelRun run;
   return run;
 }
-const bool kReset = engine::OnProcessReset([] { Stored() = LevelRun{}; });
+ENGINE_ON_PROCESS_RESET([] { StoredRun() = LevelRun{}; });
 }  // namespace
 
-LevelRun& LevelRun::Current() { return Stored(); }
+LevelRun& LevelRun::Current() { return StoredRun(); }
 
 void LevelRun::Begin(int32_t level, bool checkpointRestart) {
   if (checkpointRestart && level == Level) return;

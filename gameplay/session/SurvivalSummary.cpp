@@ -13,7 +13,7 @@ using TolvarInteractive::Shared::GameState;
 
 namespace {
 
-void SetText(const engine::Ref<ui::Text>& text, const std::string& value) {
+void SetLine(const engine::Ref<ui::Text>& text, const std::string& value) {
   if (ui::Text* t = text.get(); t && t->text != value) t->text = value;
 }
 
@@ -45,8 +45,8 @@ void SurvivalSummary::Update() { Apply(); }
 void SurvivalSummary::Apply() {
   GameManager& gm = GameManager::Instance();
   if (!LUD_GameController::IsSurvivalMode()) {
-    SetText(Title, levelTitle_);
-    SetText(Subtitle, levelSubtitle_);
+    SetLine(Title, levelTitle_);
+    SetLine(Subtitle, levelSubtitle_);
     return;
   }
   const bool over = gm.CurrentGameState == GameState::GameLoose;
@@ -55,6 +55,6 @@ void SurvivalSummary::Apply() {
     const auto& level = gc->SurvivalLevel;
     time = Lasted(level.Minutes * 60 + level.Seconds, gc->LevelTime);
   }
-  SetText(Title, over ? OverTitle : TimeUpTitle);
-  SetText(Subtitle, WithTime(over ? OverText : TimeUpText, time));
+  SetLine(Title, over ? OverTitle : TimeUpTitle);
+  SetLine(Subtitle, WithTime(over ? OverText : TimeUpText, time));
 }

@@ -17,7 +17,7 @@ std::unique_ptr<Settings>& Instance() {
   static std::unique_ptr<Settings> instance;
   return instance;
 }
-[[maybe_unused]] const bool kReset = engine::OnProcessReset([] { Instance().reset(); });
+ENGINE_ON_PROCESS_RESET([] { Instance().reset(); });
 
 // Read by hand rather than through the resource cache: a parser's message quotes the
 // file, and the file holds the secret keys.

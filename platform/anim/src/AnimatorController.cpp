@@ -14,7 +14,7 @@ std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& C
   return c;
 }
 // Every world starts from the files again (tests write their own controllers).
-[[maybe_unused]] const bool kReset = engine::OnProcessReset([] { Cache().clear(); });
+ENGINE_ON_PROCESS_RESET([] { Cache().clear(); });
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& resourcePath) {

@@ -165,7 +165,7 @@ Writer& W() {
 }
 
 // Every test starts as a fresh process: nothing of an earlier world is still on its way.
-const bool kReset = OnProcessReset([] {
+ENGINE_ON_PROCESS_RESET([] {
   W().Hold(false);
   W().Flush();
   W().ResetStats();

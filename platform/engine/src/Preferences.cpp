@@ -22,7 +22,7 @@ Store& S() {
   static Store s;
   return s;
 }
-const bool kReset = OnProcessReset([] { S() = Store{}; });
+ENGINE_ON_PROCESS_RESET([] { S() = Store{}; });
 
 std::string FilePath() { return Files::Join(Application::persistentDataPath(), "prefs.json"); }
 

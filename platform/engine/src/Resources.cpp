@@ -26,7 +26,7 @@ Cache& C() {
   return c;
 }
 // A new world may look in other asset folders: nothing parsed before carries over.
-const bool kReset = OnProcessReset([] { ClearCache(); });
+ENGINE_ON_PROCESS_RESET([] { ClearCache(); });
 
 bool SafePath(const std::string& p) {
   // Resource paths are relative and stay inside the asset folders.

@@ -16,7 +16,7 @@ REGISTER_COMPONENT(ScreenFader);
 
 namespace {
 engine::Ref<ScreenFader> gInstance;
-[[maybe_unused]] const bool kReset = engine::OnProcessReset([] { gInstance.reset(); });
+ENGINE_ON_PROCESS_RESET([] { gInstance.reset(); });
 }  // namespace
 
 ScreenFader* ScreenFader::Find() { return gInstance.get(); }

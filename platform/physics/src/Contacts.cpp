@@ -28,7 +28,7 @@ struct Candidate {
 };
 
 // One side of a report: who receives it, and about whom.
-struct Side {
+struct ReportSide {
   Ref<Collider> self;
   Ref<GameObject> bodyObject;  // the object of the body `self` belongs to, when other than its own
   Ref<Collider> other;
@@ -40,7 +40,7 @@ struct Side {
 struct Report {
   bool enter;
   bool trigger;
-  Side sides[2];
+  ReportSide sides[2];
 };
 
 btVector3 PointVelocity(const ColliderRecord& c, const btVector3& at) {
@@ -54,7 +54,7 @@ void FillSides(Report& r, ColliderRecord& lo, ColliderRecord& hi) {
   for (int i = 0; i < 2; ++i) {
     ColliderRecord& self = *recs[i];
     ColliderRecord& other = *recs[1 - i];
-    Side& s = r.sides[i];
+    ReportSide& s = r.sides[i];
     s.self = self.comp;
     s.other = other.comp;
     if (self.owner && &self.owner->comp->gameObject() != &self.comp->gameObject())
@@ -85,7 +85,7 @@ Report EnterReport(const std::vector<Candidate>& candidates, size_t from, size_t
 }
 
 void Deliver(const Report& r, int sideIndex) {
-  const Side& s = r.sides[sideIndex];
+  const ReportSide& s = r.sides[sideIndex];
   Collider* self = s.self.get();
   if (!self) return;
   GameObject* targets[2] = {&self->gameObject(), s.bodyObject.get()};

@@ -13,11 +13,11 @@ namespace sound {
 namespace {
 
 // Misses are kept too, so a missing clip is reported once, not on every request.
-std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
+std::map<std::string, AudioClipPtr, std::less<>>& ClipCache() {
   static std::map<std::string, AudioClipPtr, std::less<>> c;
   return c;
 }
-const bool kReset = engine::OnProcessReset([] { Cache().clear(); });
+ENGINE_ON_PROCESS_RESET([] { ClipCache().clear(); });
 
 AudioClipPtr Decode(const std::string& file, std::string name, std::string path) {
   std::string why;
@@ -49,7 +49,7 @@ AudioClip::AudioClip(std::string name, std::string path, std::vector<int16_t> sa
 }
 
 AudioClipPtr AudioClip::Load(const std::string& path) {
-  auto& cache = Cache();
+  auto& cache = ClipCache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   AudioClipPtr clip;
   if (auto file = engine::Resources::Find(path, {".wav", ".ogg"})) {
@@ -69,7 +69,7 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<int16_t> sampl
   return std::make_shared<AudioClip>(std::move(name), "", std::move(samples), channels, frequency);
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() { ClipCache().clear(); }
 
 }  // namespace sound
 

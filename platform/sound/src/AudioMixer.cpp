@@ -66,7 +66,7 @@ std::map<std::string, AudioMixerPtr, std::less<>>& Cache() {
   static std::map<std::string, AudioMixerPtr, std::less<>> c;
   return c;
 }
-const bool kReset = engine::OnProcessReset([] { Cache().clear(); });
+ENGINE_ON_PROCESS_RESET([] { Cache().clear(); });
 
 }  // namespace
 

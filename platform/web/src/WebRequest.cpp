@@ -8,7 +8,7 @@ namespace {
 
 constexpr double kDefaultStallLimit = 60.0;
 double stallLimit = kDefaultStallLimit;
-const bool kReset = engine::OnProcessReset([] { stallLimit = kDefaultStallLimit; });
+ENGINE_ON_PROCESS_RESET([] { stallLimit = kDefaultStallLimit; });
 
 std::shared_ptr<WebRequest> Begin(Transfer::Kind kind, std::string url, std::vector<FormField> fields,
                                   std::string path, std::int64_t maxBytes = Transfer::kTextLimit) {

@@ -112,6 +112,7 @@ OrderedJson FieldIO<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-// Registers a component type with the registry (place in the type's .cpp file).
+// Registers a component type with the registry (place in the type's .cpp file). The counter,
+// not the line, names the flag: files that share a translation unit may register on the same line.
 #define REGISTER_COMPONENT(T) \
-  [[maybe_unused]] static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = ::engine::Registry::Get().Register<T>()
+  [[maybe_unused]] static const bool ENGINE_CONCAT(kRegistered_, __COUNTER__) = ::engine::Registry::Get().Register<T>()
