@@ -1,0 +1,121 @@
+// A beginner at the keyboard, as a model: it plays the gameplay scene with the keys (Space,
+// A, D through the key bindings), from what is on screen only: the soldier's angle and
+// where he is drawn, the flight ring's colour, the course's pieces where they stand and
+// the panels. It reacts late (a reaction time drawn per action), presses and lets go
+// imprecisely, has its own habit of letting go of a spin too early or too late, and
+// knows of the game only what the briefing says ("lean back while you crouch, let go to
+// jump, land upright").
+//
+// Between tries it learns only what the last crash showed it: fell short of a piece (lean
+// more before letting go, or lean into the trampoline), flew past it (lean less), landed
+// crooked past upright (stop spinning earlier) or short of it (hold the spin longer).
+//
+// Seeded: the same seed plays the same way on the manual clock. It gives up after
+// MaxTries lost tries; a won level ends its session at the level's panel.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+class LUD_GameController;
+
+class NovicePlayer : public engine::Component {
+  ENGINE_COMPONENT(NovicePlayer)
+ public:
+  uint32_t Seed = 1;
+  int MaxTries = 3;
+  // Seconds from seeing something to a key moving, drawn per action.
+  float ReactionMin = 0.2f;
+  float ReactionMax = 0.3f;
+  // How far each press and release strays from when it was meant (seconds, either way).
+  float TimingNoise = 0.08f;
+
+  // Makes the process's beginner (once), playing with `seed`.
+  static NovicePlayer* Install(uint32_t seed);
+
+  void Start() override;
+  void Update() override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("Seed", Seed);
+    v("MaxTries", MaxTries);
+    v("ReactionMin", ReactionMin);
+    v("ReactionMax", ReactionMax);
+    v("TimingNoise", TimingNoise);
+  }
+
+  // How the session went: the tries begun, whether one was won, and a line per lost try
+  // (which piece it went for, what went wrong).
+  int tries() const { return tries_; }
+  bool won() const { return won_; }
+  bool done() const { return won_ || gaveUp_; }
+  const std::vector<std::string>& crashes() const { return crashes_; }
+
+ private:
+  enum class Stage { Waiting, Looking, Crouching, Flying, Over };
+  enum Key { kSpace, kBack, kFront, kKeys };
+  struct KeyEvent {
+    double at;
+    Key key;
+    bool down;
+  };
+
+  bool HandlePanels(LUD_GameController& gc);
+  void See(const engine::GameObject& character);
+  void Crouch(const engine::GameObject& character);
+  void Fly(const engine::GameObject& character);
+  void Crashed();
+  // A key going down or up `delay` seconds from now, give or take the timing noise.
+  void Schedule(Key key, bool down, double delay);
+  void RunKeys();
+  void LetGoOfEverything();
+  bool Busy(Key key) const;  // a move of that key is still on its way
+  float Reaction();
+  float Noise();
+
+  std::mt19937 rng_;
+  Stage stage_ = Stage::Waiting;
+  std::vector<KeyEvent> keys_;
+  bool down_[kKeys] = {false, false, false};     // as the keys are now
+  bool meant_[kKeys] = {false, false, false};    // as they will be once the moves land
+  double pressedAt_[kKeys] = {0, 0, 0};
+  double stageSince_ = 0;
+  double panelSince_ = -1;
+  float lookFor_ = 0;  // the pause before a jump
+
+  // What it sees of the soldier: his angle (degrees about x; negative leans towards the
+  // course ahead, the way the back key turns him), its rate over the last tenth of a
+  // second, where he is.
+  engine::Ref<engine::GameObject> character_;
+  struct Sight {
+    double at;
+    float angle;
+  };
+  std::vector<Sight> sights_;
+  float angle_ = 0, spin_ = 0;
+  float z_ = 0, y_ = 0, fallSpeed_ = 0;
+  bool ringGreen_ = false;
+
+  // The piece it jumps for, and the trampoline that threw it on (if any).
+  std::string target_, bed_;
+  bool targetIsBed_ = false;
+  float targetNear_ = 0, targetFar_ = 0;  // the target's ends along the course (near > far)
+  int lastSpin_ = 0;                      // -1 back, +1 front: the last spin key pressed
+
+  // What it has learnt: how far to lean in the crouch before each piece, how far to lean
+  // into each trampoline, and how long before the pose it lets go of a spin (its habit).
+  std::map<std::string, float> crouchLean_;
+  std::map<std::string, float> bedLean_;
+  float anticipation_ = 0.3f;
+
+  int tries_ = 0;
+  bool won_ = false, gaveUp_ = false, counted_ = false;
+  std::vector<std::string> crashes_;
+};
