@@ -103,24 +103,26 @@ void NovicePlayer::Start() {
   rng_.seed(Seed);
   // Habits of this player: how much it leans before a first jump, and how early it lets go
   // of a spin (too late over-rotates, too early falls short of upright).
-  anticipation_ = std::uniform_real_distribution<float>(0.35f, 0.8f)(rng_);
+  anticipation_ = std::uniform_real_distribution<float>(0.4f, 0.8f)(rng_);
+  gain_ = std::uniform_real_distribution<float>(350, 700)(rng_);
+  gap_ = std::uniform_real_distribution<float>(0.0f, 0.15f)(rng_);
+  if (const char* hold = std::getenv("NOVICE_HOLD")) fixedHold_ = static_cast<float>(std::atof(hold));
 }
 
 float NovicePlayer::Reaction() { return std::uniform_real_distribution<float>(ReactionMin, ReactionMax)(rng_); }
 
 float NovicePlayer::Noise() { return std::uniform_real_distribution<float>(-TimingNoise, TimingNoise)(rng_); }
 
-void NovicePlayer::Schedule(Key key, bool down, double delay) {
+double NovicePlayer::Press(Key key, double delay, double hold) {
   const double now = engine::Time::unscaledTime();
-  double at = now + std::max(0.0, delay + Noise());
-  if (!down) at = std::max(at, pressedAt_[key] + kShortestPress);
-  if (down) pressedAt_[key] = at;
-  // A later move of a key never lands before an earlier one.
+  double down = now + std::max(0.0, delay + Noise());
   for (const KeyEvent& e : keys_)
-    if (e.key == key) at = std::max(at, e.at);
-  keys_.push_back({at, key, down});
-  meant_[key] = down;
-  if (down && key != kSpace) lastSpin_ = key == kBack ? -1 : 1;
+    if (e.key == key) down = std::max(down, e.at);
+  const double up = down + std::max(kShortestPress, hold + Noise());
+  keys_.push_back({down, key, true});
+  keys_.push_back({up, key, false});
+  if (key != kSpace) lastSpin_ = key == kBack ? -1 : 1;
+  return up;
 }
 
 void NovicePlayer::RunKeys() {
@@ -145,7 +147,6 @@ bool NovicePlayer::Busy(Key key) const {
 void NovicePlayer::LetGoOfEverything() {
   keys_.clear();
   for (int k = 0; k < kKeys; ++k) {
-    meant_[k] = false;
     if (down_[k]) VirtualInput::KeyUp(kKeyNames[k]);
     down_[k] = false;
   }
@@ -168,6 +169,8 @@ void NovicePlayer::Update() {
   }
   if (gm.CurrentGameState == GameState::GamePaused) return;
   if (character != character_.get()) {
+    // A level begun from its start (not a checkpoint hop) is a new try.
+    if (!gm.FirstStartCheck) ++tries_;
     character_ = character;
     sights_.clear();
     LetGoOfEverything();
@@ -194,6 +197,7 @@ void NovicePlayer::Update() {
       Ends(*next, &targetNear_, &targetFar_);
       bed_.clear();
       counted_ = false;
+      falling_ = false;
       lookFor_ = std::uniform_real_distribution<float>(0.5f, 1.5f)(rng_);
       stageSince_ = now;
       stage_ = Stage::Looking;
@@ -201,14 +205,20 @@ void NovicePlayer::Update() {
     }
     case Stage::Looking:
       if (now - stageSince_ < lookFor_) break;
-      // The briefing: lean back while crouching, let go to jump.
-      Schedule(kSpace, true, 0);
-      Schedule(kBack, true, Reaction());
+      // The briefing: lean back while crouching, let go to jump. Far too quick a move to
+      // steer by eye, so it is one movement of the hand: Space down, a press of A as long
+      // as it thinks right for this piece, Space up just after.
+      if (!crouchHold_.count(target_)) crouchHold_[target_] = std::uniform_real_distribution<float>(0.12f, 0.3f)(rng_);
+      {
+        const double lean = Reaction(), hold = fixedHold_ > 0 ? fixedHold_ : crouchHold_[target_];
+        const double leaned = Press(kBack, lean, hold);
+        Press(kSpace, 0, leaned - engine::Time::unscaledTime() + gap_);
+      }
       stageSince_ = now;
       stage_ = Stage::Crouching;
       break;
     case Stage::Crouching:
-      Crouch(*character);
+      Crouch();
       break;
     case Stage::Flying:
       if (body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll) {
@@ -256,8 +266,6 @@ bool NovicePlayer::HandlePanels(LUD_GameController& gc) {
                                         : FindShown(ui.LevelFailed.get(), "RetryButton");
   if (Tap(button)) {
     panelSince_ = -1;
-    if (briefing && tries_ == 0) tries_ = 1;
-    if (lost) ++tries_;
   }
   return true;
 }
@@ -280,24 +288,17 @@ void NovicePlayer::See(const engine::GameObject& character) {
   ringGreen_ = ring && ring->shown() && ring->green();
 }
 
-void NovicePlayer::Crouch(const engine::GameObject& character) {
-  (void)character;
-  if (!down_[kSpace] || Busy(kBack)) return;
-  if (!crouchLean_.count(target_)) crouchLean_[target_] = std::uniform_real_distribution<float>(15, 35)(rng_);
-  const float want = crouchLean_[target_];
-  const double now = engine::Time::unscaledTime();
-  if (-(angle_ + spin_ * anticipation_) >= want || now - stageSince_ > 3) {
-    // Let go of both: the jump, and the lean that went with it.
-    Schedule(kSpace, false, Reaction());
-    Schedule(kBack, false, Reaction());
-    stage_ = Stage::Flying;
-  }
+void NovicePlayer::Crouch() {
+  // The jump goes when Space comes up.
+  if (!down_[kSpace] && !Busy(kSpace)) stage_ = Stage::Flying;
 }
 
 void NovicePlayer::Fly(const engine::GameObject& character) {
   // Thrown up again by the trampoline it went for: the next piece is the target now.
-  if (targetIsBed_ && fallSpeed_ > 1 && z_ < targetNear_ + 0.5f) {
+  if (fallSpeed_ < -2) falling_ = true;
+  if (targetIsBed_ && falling_ && fallSpeed_ > 1 && z_ < targetNear_ + 0.5f) {
     bed_ = target_;
+    falling_ = false;
     const engine::GameObject* bed = nullptr;
     for (const course::AheadPiece& p : course::UsablePieces())
       if (p.piece && p.piece->name() == bed_) bed = p.piece.get();
@@ -308,21 +309,21 @@ void NovicePlayer::Fly(const engine::GameObject& character) {
       Ends(*next, &targetNear_, &targetFar_);
     }
   }
-  if (Busy(kBack) || Busy(kFront)) return;
+  const double now = engine::Time::unscaledTime();
+  if (Busy(kBack) || Busy(kFront) || now < settleUntil_) return;
   const float want = targetIsBed_ && bedLean_.count(target_) ? bedLean_[target_] : 0;
-  // Where it expects him to come to rest: his turn goes on a while after the key is let
-  // go, by as much as its habit guesses.
-  const float error = Wrap(want - angle_ - spin_ * anticipation_);
-  const int held = meant_[kBack] ? -1 : meant_[kFront] ? 1 : 0;
-  if (held == 0) {
-    // Upright is the goal and the ring says he is, turning slowly: nothing to do.
-    if (want == 0 && ringGreen_ && std::abs(spin_) < 90) return;
-    if (std::abs(error) < 12) return;
-    Schedule(error < 0 ? kBack : kFront, true, Reaction());
-    return;
-  }
-  // Holding a spin key: let go once he looks set to come round to the pose.
-  if (error * held <= 6) Schedule(held < 0 ? kBack : kFront, false, Reaction());
+  float away = Wrap(want - angle_);
+  // Upside down and turning: it goes on round the way he turns rather than back.
+  if (std::abs(away) > 120 && std::abs(spin_) > 60 && away * spin_ < 0) away += away < 0 ? 360 : -360;
+  // Where it expects him to come to rest: he turns on while it reacts and for a while
+  // after the key is let go, by as much as its habit guesses.
+  const float error = away - spin_ * anticipation_;
+  // Upright is the goal, the ring says he is and he looks set to stay: nothing to do.
+  if (want == 0 && ringGreen_ && std::abs(error) < 12) return;
+  if (std::abs(error) < 12) return;
+  // A press as long as it thinks the turn needs, then a look at what it did.
+  const double up = Press(error < 0 ? kBack : kFront, Reaction(), std::min(0.4f, std::abs(error) / gain_));
+  settleUntil_ = up + 0.5 * Reaction();
 }
 
 void NovicePlayer::Crashed() {
@@ -342,8 +343,8 @@ void NovicePlayer::Crashed() {
         lean = std::clamp(lean - 10 * more, -65.0f, 0.0f);
       lesson = shortOf ? "lean into the trampoline more" : "lean into the trampoline less";
     } else {
-      float& lean = crouchLean_[target_];
-      lean = std::clamp(lean + 8 * more, 5.0f, 55.0f);
+      float& hold = crouchHold_[target_];
+      hold = std::clamp(hold + 0.04f * more, 0.06f, 0.6f);
       lesson = shortOf ? "lean more before letting go" : "lean less before letting go";
     }
   } else if (targetIsBed_ && bedLean_.count(target_) && bedLean_[target_] < -20) {
@@ -352,6 +353,7 @@ void NovicePlayer::Crashed() {
   } else {
     const bool over = (angle_ < 0 ? -1 : 1) == lastSpin_;
     anticipation_ = std::clamp(anticipation_ + (over ? 0.1f : -0.07f), 0.1f, 1.2f);
+    gain_ = std::clamp(gain_ * (over ? 1.15f : 0.87f), 150.0f, 1500.0f);
     lesson = over ? "stop spinning earlier" : "hold the spin longer";
   }
   std::snprintf(line, sizeof line, "try %d: for %s%s%s, %s at z %.2f (piece %.2f..%.2f), angle %.0f -> %s", tries_,

@@ -69,11 +69,12 @@ class NovicePlayer : public engine::Component {
 
   bool HandlePanels(LUD_GameController& gc);
   void See(const engine::GameObject& character);
-  void Crouch(const engine::GameObject& character);
+  void Crouch();
   void Fly(const engine::GameObject& character);
   void Crashed();
-  // A key going down or up `delay` seconds from now, give or take the timing noise.
-  void Schedule(Key key, bool down, double delay);
+  // A press of `key` `delay` seconds from now, held `hold` seconds, each give or take the
+  // timing noise (never shorter than a hand can press). Returns when it comes up.
+  double Press(Key key, double delay, double hold);
   void RunKeys();
   void LetGoOfEverything();
   bool Busy(Key key) const;  // a move of that key is still on its way
@@ -84,8 +85,6 @@ class NovicePlayer : public engine::Component {
   Stage stage_ = Stage::Waiting;
   std::vector<KeyEvent> keys_;
   bool down_[kKeys] = {false, false, false};     // as the keys are now
-  bool meant_[kKeys] = {false, false, false};    // as they will be once the moves land
-  double pressedAt_[kKeys] = {0, 0, 0};
   double stageSince_ = 0;
   double panelSince_ = -1;
   float lookFor_ = 0;  // the pause before a jump
@@ -106,14 +105,19 @@ class NovicePlayer : public engine::Component {
   // The piece it jumps for, and the trampoline that threw it on (if any).
   std::string target_, bed_;
   bool targetIsBed_ = false;
+  bool falling_ = false;  // has come down since the jump or the last throw
   float targetNear_ = 0, targetFar_ = 0;  // the target's ends along the course (near > far)
   int lastSpin_ = 0;                      // -1 back, +1 front: the last spin key pressed
 
-  // What it has learnt: how far to lean in the crouch before each piece, how far to lean
+  // What it has learnt: how long to press A in the crouch before each piece, how far to lean
   // into each trampoline, and how long before the pose it lets go of a spin (its habit).
-  std::map<std::string, float> crouchLean_;
+  std::map<std::string, float> crouchHold_;  // seconds on A in the crouch
   std::map<std::string, float> bedLean_;
   float anticipation_ = 0.3f;
+  float gain_ = 500;  // degrees of turn it expects from a second of spin key
+  double settleUntil_ = 0;
+  float gap_ = 0;  // from A up to Space up in the crouch
+  float fixedHold_ = 0;
 
   int tries_ = 0;
   bool won_ = false, gaveUp_ = false, counted_ = false;
