@@ -1,9 +1,9 @@
 #include "gameplay/course/NovicePlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <numbers>
 
 #include "engine/GameObject.h"
@@ -22,6 +22,7 @@
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/RectTransform.h"
+#include "ui/Text.h"
 #include "ui/UiSystem.h"
 
 REGISTER_COMPONENT(NovicePlayer);
@@ -77,6 +78,12 @@ bool Tap(engine::GameObject* o) {
   return true;
 }
 
+engine::GameObject* FindShownInScene(const std::string& name) {
+  for (auto& root : engine::World::Get().activeScene().roots())
+    if (auto* found = FindShown(root.get(), name)) return found;
+  return nullptr;
+}
+
 // The ends of a piece along the course as it is drawn (its first collider's box).
 void Ends(const engine::GameObject& piece, float* nearEnd, float* farEnd) {
   float middle = course::MiddleZ(piece), half = 0.8f;
@@ -101,12 +108,12 @@ NovicePlayer* NovicePlayer::Install(uint32_t seed) {
 
 void NovicePlayer::Start() {
   rng_.seed(Seed);
-  // Habits of this player: how much it leans before a first jump, and how early it lets go
-  // of a spin (too late over-rotates, too early falls short of upright).
+  // Habits of this player: how far ahead it judges where a turn will stop (too little
+  // over-rotates, too much stops short of upright), how much turn it expects of a press,
+  // and how soon after the lean it lets go of the jump.
   anticipation_ = std::uniform_real_distribution<float>(0.4f, 0.8f)(rng_);
   gain_ = std::uniform_real_distribution<float>(350, 700)(rng_);
   gap_ = std::uniform_real_distribution<float>(0.0f, 0.15f)(rng_);
-  if (const char* hold = std::getenv("NOVICE_HOLD")) fixedHold_ = static_cast<float>(std::atof(hold));
 }
 
 float NovicePlayer::Reaction() { return std::uniform_real_distribution<float>(ReactionMin, ReactionMax)(rng_); }
@@ -177,9 +184,6 @@ void NovicePlayer::Update() {
     stage_ = Stage::Waiting;
   }
   See(*character);
-  if (std::getenv("NOVICE_FRAMES"))
-    std::printf("t %.2f st %d ang %.0f spin %.0f y %.2f z %.2f keys %d%d%d ring %d tgt %s\n", engine::Time::unscaledTime(),
-                static_cast<int>(stage_), angle_, spin_, y_, z_, down_[0], down_[1], down_[2], ringGreen_, target_.c_str());
   const double now = engine::Time::unscaledTime();
   auto* body = character->GetComponent<engine::Rigidbody>();
   auto* handle = character->GetComponent<PlayerHandle>();
@@ -188,7 +192,24 @@ void NovicePlayer::Update() {
     case Stage::Waiting: {
       const ui::CanvasGroup* group = handle->JumpCanvas.get();
       const bool offered = !group || (group->alpha > 0 && group->interactable);
-      if (!body->isKinematic || !offered) break;
+      if (!body->isKinematic && body->constraints != engine::RigidbodyConstraints::FreezeAll) break;
+      if (!offered) {
+        // Held where no jump is offered (come down on a deck past the pad): nothing to do
+        // but the pause panel's retry.
+        if (stuckSince_ < 0) stuckSince_ = now;
+        if (now - stuckSince_ > 3) {
+          if (!counted_) Crashed();
+          if (tries_ >= MaxTries) {
+            gaveUp_ = true;
+            stage_ = Stage::Over;
+          } else if (Tap(FindShownInScene("PauseButton"))) {
+            stuckSince_ = -1;
+          }
+        }
+        break;
+      }
+      stuckSince_ = -1;
+      if (!body->isKinematic) break;
       engine::GameObject* next = course::NextPiece(*character, nullptr, nullptr);
       if (!next) break;
       target_ = next->name();
@@ -210,7 +231,7 @@ void NovicePlayer::Update() {
       // as it thinks right for this piece, Space up just after.
       if (!crouchHold_.count(target_)) crouchHold_[target_] = std::uniform_real_distribution<float>(0.12f, 0.3f)(rng_);
       {
-        const double lean = Reaction(), hold = fixedHold_ > 0 ? fixedHold_ : crouchHold_[target_];
+        const double lean = Reaction(), hold = crouchHold_[target_];
         const double leaned = Press(kBack, lean, hold);
         Press(kSpace, 0, leaned - engine::Time::unscaledTime() + gap_);
       }
@@ -244,6 +265,11 @@ bool NovicePlayer::HandlePanels(LUD_GameController& gc) {
   }
   const bool briefing = Shown(ui.LevelBrief) && GameManager::Instance().CurrentGameState == GameState::GamePaused;
   const bool lost = Shown(ui.LevelFailed);
+  if (Shown(ui.PauseScreen) && !briefing && !lost) {
+    // Paused to start again.
+    if (Tap(FindShown(ui.PauseScreen.get(), "RetryButton"))) LetGoOfEverything();
+    return true;
+  }
   if (!briefing && !lost) {
     panelSince_ = -1;
     return false;
@@ -262,12 +288,21 @@ bool NovicePlayer::HandlePanels(LUD_GameController& gc) {
     lookFor_ = briefing ? kReading : 0.4f + Reaction();
   }
   if (now - panelSince_ < lookFor_) return true;
+  if (briefing) Read(*ui.LevelBrief);
   engine::GameObject* button = briefing ? FindShown(ui.LevelBrief.get(), "PlayButton")
                                         : FindShown(ui.LevelFailed.get(), "RetryButton");
   if (Tap(button)) {
     panelSince_ = -1;
   }
   return true;
+}
+
+void NovicePlayer::Read(const engine::GameObject& briefing) {
+  std::string said;
+  for (const ui::Text* t : briefing.GetComponentsInChildren<ui::Text>(false)) said += t->text + " ";
+  std::transform(said.begin(), said.end(), said.begin(), [](unsigned char c) { return std::tolower(c); });
+  // All it knows of trampolines is what the briefing says of them.
+  toldLeanIn_ = said.find("trampoline") != std::string::npos && said.find("lean") != std::string::npos;
 }
 
 void NovicePlayer::See(const engine::GameObject& character) {
@@ -311,16 +346,19 @@ void NovicePlayer::Fly(const engine::GameObject& character) {
   }
   const double now = engine::Time::unscaledTime();
   if (Busy(kBack) || Busy(kFront) || now < settleUntil_) return;
+  if (targetIsBed_ && toldLeanIn_ && !bedLean_.count(target_))
+    bedLean_[target_] = -std::uniform_real_distribution<float>(35, 45)(rng_);
   const float want = targetIsBed_ && bedLean_.count(target_) ? bedLean_[target_] : 0;
+  // Leaning into a trampoline: any clear lean will do.
+  if (want < 0 && angle_ < -28 && angle_ > -70 && std::abs(spin_) < 90) return;
   float away = Wrap(want - angle_);
   // Upside down and turning: it goes on round the way he turns rather than back.
   if (std::abs(away) > 120 && std::abs(spin_) > 60 && away * spin_ < 0) away += away < 0 ? 360 : -360;
   // Where it expects him to come to rest: he turns on while it reacts and for a while
   // after the key is let go, by as much as its habit guesses.
   const float error = away - spin_ * anticipation_;
-  // Upright is the goal, the ring says he is and he looks set to stay: nothing to do.
-  if (want == 0 && ringGreen_ && std::abs(error) < 12) return;
-  if (std::abs(error) < 12) return;
+  // Close enough, the more so when the ring says he is inside the landing window.
+  if (std::abs(error) < (want == 0 && ringGreen_ ? 15 : 10)) return;
   // A press as long as it thinks the turn needs, then a look at what it did.
   const double up = Press(error < 0 ? kBack : kFront, Reaction(), std::min(0.4f, std::abs(error) / gain_));
   settleUntil_ = up + 0.5 * Reaction();

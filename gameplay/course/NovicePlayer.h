@@ -68,6 +68,7 @@ class NovicePlayer : public engine::Component {
   };
 
   bool HandlePanels(LUD_GameController& gc);
+  void Read(const engine::GameObject& briefing);
   void See(const engine::GameObject& character);
   void Crouch();
   void Fly(const engine::GameObject& character);
@@ -87,6 +88,7 @@ class NovicePlayer : public engine::Component {
   bool down_[kKeys] = {false, false, false};     // as the keys are now
   double stageSince_ = 0;
   double panelSince_ = -1;
+  double stuckSince_ = -1;
   float lookFor_ = 0;  // the pause before a jump
 
   // What it sees of the soldier: his angle (degrees about x; negative leans towards the
@@ -114,10 +116,10 @@ class NovicePlayer : public engine::Component {
   std::map<std::string, float> crouchHold_;  // seconds on A in the crouch
   std::map<std::string, float> bedLean_;
   float anticipation_ = 0.3f;
+  bool toldLeanIn_ = false;  // the briefing says to land leaning on a trampoline
   float gain_ = 500;  // degrees of turn it expects from a second of spin key
   double settleUntil_ = 0;
   float gap_ = 0;  // from A up to Space up in the crouch
-  float fixedHold_ = 0;
 
   int tries_ = 0;
   bool won_ = false, gaveUp_ = false, counted_ = false;
