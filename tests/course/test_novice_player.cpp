@@ -20,10 +20,11 @@ using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::Scenes;
 
 constexpr int kSeeds = 50;
-// The share of beginners the shipped level 1 lets win within three tries: the figure this
-// model gives today, so that a change that makes the first level harder for a beginner
-// shows here. (Far below the four in five a first level should let through.)
-constexpr int kFloor = 1;
+// How many of the fifty beginners level 1 lets win within three tries as this model plays
+// it today, so that a change that makes the first level harder for a beginner shows here.
+// It is far below the four in five a first level should let through: the table printed
+// says where they crash.
+constexpr int kFloor = 4;
 
 struct Session {
   bool won = false;
