@@ -1,17 +1,22 @@
 // A beginner at the keyboard, as a model: it plays the gameplay scene with the keys (Space,
 // A, D through the key bindings), from what is on screen only: the soldier's angle and
-// where he is drawn, the flight ring's colour, the course's pieces where they stand and
-// the panels. It reacts late (a reaction time drawn per action), presses and lets go
-// imprecisely, has its own habit of letting go of a spin too early or too late, and
-// knows of the game only what the briefing says ("lean back while you crouch, let go to
-// jump, land upright").
+// where he is drawn, the flight ring's colour, the course's pieces where they stand, the
+// briefing's words and the panels. It reacts late (a reaction time drawn per action),
+// presses and lets go imprecisely, has its own habits of judging how far a turn carries
+// on and how much a press turns him, and knows of the game only what the briefing says.
+//
+// The crouch ("lean back while you crouch, let go to jump") is too quick to steer by eye,
+// so it is one movement of the hand: Space down, A for as long as it thinks right, Space
+// up. In the air it corrects the soldier's angle with presses as long as it guesses they
+// need, and looks at what each did before the next.
 //
 // Between tries it learns only what the last crash showed it: fell short of a piece (lean
-// more before letting go, or lean into the trampoline), flew past it (lean less), landed
+// longer in the crouch, or lean into the trampoline), flew past it (lean shorter), landed
 // crooked past upright (stop spinning earlier) or short of it (hold the spin longer).
+// Stuck where no jump is offered, it starts again from the pause panel.
 //
-// Seeded: the same seed plays the same way on the manual clock. It gives up after
-// MaxTries lost tries; a won level ends its session at the level's panel.
+// Seeded: the same seed on the same clock plays the same way. It gives up after MaxTries
+// lost tries; a won level ends its session at the level's panel.
 #pragma once
 
 #include <cstdint>
@@ -84,8 +89,8 @@ class NovicePlayer : public engine::Component {
 
   std::mt19937 rng_;
   Stage stage_ = Stage::Waiting;
-  std::vector<KeyEvent> keys_;
-  bool down_[kKeys] = {false, false, false};     // as the keys are now
+  std::vector<KeyEvent> keys_;                 // moves on their way, in time order
+  bool down_[kKeys] = {false, false, false};  // as the keys are now
   double stageSince_ = 0;
   double panelSince_ = -1;
   double stuckSince_ = -1;
@@ -111,15 +116,16 @@ class NovicePlayer : public engine::Component {
   float targetNear_ = 0, targetFar_ = 0;  // the target's ends along the course (near > far)
   int lastSpin_ = 0;                      // -1 back, +1 front: the last spin key pressed
 
-  // What it has learnt: how long to press A in the crouch before each piece, how far to lean
-  // into each trampoline, and how long before the pose it lets go of a spin (its habit).
-  std::map<std::string, float> crouchHold_;  // seconds on A in the crouch
+  // What it has learnt and its habits: how long to press A in the crouch before each piece,
+  // how far to lean into each trampoline (degrees), how far ahead it judges where a turn
+  // stops (seconds of the current spin), and how much turn it expects of a press.
+  std::map<std::string, float> crouchHold_;  // seconds
   std::map<std::string, float> bedLean_;
   float anticipation_ = 0.3f;
+  float gain_ = 500;         // degrees of turn it expects from a second on a spin key
+  float gap_ = 0;            // seconds from A up to Space up in the crouch
   bool toldLeanIn_ = false;  // the briefing says to land leaning on a trampoline
-  float gain_ = 500;  // degrees of turn it expects from a second of spin key
-  double settleUntil_ = 0;
-  float gap_ = 0;  // from A up to Space up in the crouch
+  double settleUntil_ = 0;   // watching what its last press did
 
   int tries_ = 0;
   bool won_ = false, gaveUp_ = false, counted_ = false;
