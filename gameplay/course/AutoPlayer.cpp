@@ -18,6 +18,7 @@
 #include "gameplay/course/PlayerHandle.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
+#include "gameplay/session/SceneObjects.h"
 #include "input/VirtualInput.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
@@ -31,6 +32,8 @@ using engine::Vec3;
 using input::VirtualInput;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::GameState;
+
+using TolvarInteractive::Ludora::GameController::IsShown;
 
 namespace {
 
@@ -54,7 +57,6 @@ float PitchOf(const engine::GameObject& o) {
   return Wrap(2 * std::atan2(q.x, q.w));
 }
 
-bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 
 // How good a touchdown is for going on: usable pieces near their middle, then anything
 // but the ground; never the piece the character starts from.
@@ -133,12 +135,12 @@ void AutoPlayer::Update() {
 
 bool AutoPlayer::HandlePanels(LUD_GameController& gc) {
   const auto& ui = gc.Interface;
-  const bool briefing = Shown(ui.LevelBrief) && GameManager::Instance().CurrentGameState == GameState::GamePaused;
+  const bool briefing = IsShown(ui.LevelBrief) && GameManager::Instance().CurrentGameState == GameState::GamePaused;
   // A won level's panel ends the scripted session, unless it is to go on (never past the
   // last level).
-  if (Shown(ui.GameComplete) || (Shown(ui.LevelComplete) && !GoOn)) return true;
-  const bool won = Shown(ui.LevelComplete);
-  const bool lost = Shown(ui.LevelFailed);
+  if (IsShown(ui.GameComplete) || (IsShown(ui.LevelComplete) && !GoOn)) return true;
+  const bool won = IsShown(ui.LevelComplete);
+  const bool lost = IsShown(ui.LevelFailed);
   if (!briefing && !won && !lost) {
     panelSince_ = -1;
     return false;

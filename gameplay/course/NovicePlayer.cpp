@@ -16,6 +16,7 @@
 #include "gameplay/course/Trajectory.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
+#include "gameplay/session/SceneObjects.h"
 #include "input/VirtualInput.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
@@ -31,6 +32,8 @@ using input::VirtualInput;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::GameState;
 
+using TolvarInteractive::Ludora::GameController::IsShown;
+
 namespace {
 
 // The keys the briefing names: Space jumps, A spins back, D spins front.
@@ -40,21 +43,16 @@ constexpr double kShortestPress = 0.08;
 // Seconds the briefing takes to read, and the look at the course before a jump.
 constexpr float kReading = 4.0f;
 
+float WrapDegrees(float a) {
+  while (a > 180) a -= 360;
+  while (a <= -180) a += 360;
+  return a;
+}
+
 float Degrees(const engine::GameObject& o) {
   const engine::Quat q = o.rotation();
-  float a = 2 * std::atan2(q.x, q.w) * 180 / std::numbers::pi_v<float>;
-  while (a > 180) a -= 360;
-  while (a <= -180) a += 360;
-  return a;
+  return WrapDegrees(2 * std::atan2(q.x, q.w) * 180 / std::numbers::pi_v<float>);
 }
-
-float Wrap(float a) {
-  while (a > 180) a -= 360;
-  while (a <= -180) a += 360;
-  return a;
-}
-
-bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
 engine::GameObject* FindShown(engine::GameObject* o, const std::string& name) {
   if (!o || !o->activeInHierarchy()) return nullptr;
@@ -257,15 +255,15 @@ void NovicePlayer::Update() {
 
 bool NovicePlayer::HandlePanels(LUD_GameController& gc) {
   const auto& ui = gc.Interface;
-  if (Shown(ui.GameComplete) || Shown(ui.LevelComplete)) {
+  if (IsShown(ui.GameComplete) || IsShown(ui.LevelComplete)) {
     won_ = true;
     stage_ = Stage::Over;
     LetGoOfEverything();
     return true;
   }
-  const bool briefing = Shown(ui.LevelBrief) && GameManager::Instance().CurrentGameState == GameState::GamePaused;
-  const bool lost = Shown(ui.LevelFailed);
-  if (Shown(ui.PauseScreen) && !briefing && !lost) {
+  const bool briefing = IsShown(ui.LevelBrief) && GameManager::Instance().CurrentGameState == GameState::GamePaused;
+  const bool lost = IsShown(ui.LevelFailed);
+  if (IsShown(ui.PauseScreen) && !briefing && !lost) {
     // Paused to start again.
     if (Tap(FindShown(ui.PauseScreen.get(), "RetryButton"))) LetGoOfEverything();
     return true;
@@ -313,7 +311,7 @@ void NovicePlayer::See(const engine::GameObject& character) {
   // The eye judges a turn's speed over about a tenth of a second.
   while (sights_.size() > 2 && now - sights_[1].at >= 0.1) sights_.erase(sights_.begin());
   const Sight& first = sights_.front();
-  spin_ = now > first.at ? Wrap(angle_ - first.angle) / static_cast<float>(now - first.at) : 0;
+  spin_ = now > first.at ? WrapDegrees(angle_ - first.angle) / static_cast<float>(now - first.at) : 0;
   const float dt = engine::Time::unscaledDeltaTime();
   if (dt > 0) fallSpeed_ = (y - y_) / dt;
   y_ = y;
@@ -351,7 +349,7 @@ void NovicePlayer::Fly(const engine::GameObject& character) {
   const float want = targetIsBed_ && bedLean_.count(target_) ? bedLean_[target_] : 0;
   // Leaning into a trampoline: any clear lean will do.
   if (want < 0 && angle_ < -28 && angle_ > -70 && std::abs(spin_) < 90) return;
-  float away = Wrap(want - angle_);
+  float away = WrapDegrees(want - angle_);
   // Upside down and turning: it goes on round the way he turns rather than back.
   if (std::abs(away) > 120 && std::abs(spin_) > 60 && away * spin_ < 0) away += away < 0 ? 360 : -360;
   // Where it expects him to come to rest: he turns on while it reacts and for a while

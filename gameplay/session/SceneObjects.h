@@ -8,6 +8,11 @@
 
 namespace TolvarInteractive::Ludora::GameController {
 
+inline bool IsShown(const engine::Ref<engine::GameObject>& object) {
+  const engine::GameObject* o = object.get();
+  return o && o->activeInHierarchy();
+}
+
 inline void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
