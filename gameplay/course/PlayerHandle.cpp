@@ -60,6 +60,33 @@ void PlayerHandle::Update() {
   if (VirtualInput::GetButtonUp(course::kRotateFrontButton)) course::SetBool(PlayerAnimator.get(), "flip", false);
   if (!VirtualInput::GetButton(course::kRotateBackButton) && !VirtualInput::GetButton(course::kRotateFrontButton))
     DampIdleSpin();
+  ActWhenStuck();
+}
+
+void PlayerHandle::ActWhenStuck() {
+  // Slower than this (metres, radians a second) counts as standing still.
+  constexpr float kStill = 0.05f;
+  // A lean past this (as the landing rules measure it) is lying, not standing.
+  constexpr float kLying = 45;
+  engine::Rigidbody* rb = PlayerRb.get();
+  ui::CanvasGroup* jump = JumpCanvas.get();
+  using TolvarInteractive::Shared::GameState;
+  const GameState state = GameManager::Instance().CurrentGameState;
+  const bool playing = state != GameState::GamePaused && state != GameState::GameLoose && state != GameState::GameWin;
+  const bool waiting = StillJumpDelay > 0 && rb && jump && !rb->isKinematic && !jump->interactable && playing;
+  if (!waiting || glm::length(rb->velocity()) > kStill || glm::length(rb->angularVelocity()) > kStill) {
+    stillFor_ = 0;
+    return;
+  }
+  stillFor_ += engine::Time::deltaTime();
+  if (stillFor_ < StillJumpDelay) return;
+  stillFor_ = 0;
+  if (std::abs(course::Lean(gameObject())) > kLying) {
+    Crash(CrashKind::BadLanding);
+    return;
+  }
+  engine::Log::Info("Jump offered where the character stands");
+  course::ShowControls(jump, true);
 }
 
 void PlayerHandle::DampIdleSpin() {

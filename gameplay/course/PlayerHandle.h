@@ -60,6 +60,11 @@ class PlayerHandle : public engine::Component {
   // short tap cannot turn into a fatal spin. 0 leaves the spin to the physics alone.
   LossReasons Reasons;
   float IdleAngularDamping = 0;
+  // Seconds the character may stand still, off every piece that offers a jump, before the
+  // course acts: an upright character gets the jump offered where he stands, one lying
+  // crooked fails as a bad landing. Without it, a landing just past a pad (on the deck behind
+  // it) leaves the player with no button until the clock runs out. 0 leaves him there.
+  float StillJumpDelay = 0;
 
   // The push along z for a lean value a: -50 in (-40, -20), -100 in (-60, -40), else 0.
   static float JumpPush(float a);
@@ -92,6 +97,7 @@ class PlayerHandle : public engine::Component {
     v("FailJump", FailJump);
     v("Reasons", Reasons);
     v("IdleAngularDamping", IdleAngularDamping);
+    v("StillJumpDelay", StillJumpDelay);
   }
   static void VisitMethods(engine::MethodTable<PlayerHandle>& m) {
     m("PlaneCollideCall", &PlayerHandle::PlaneCollideCall);
@@ -102,6 +108,8 @@ class PlayerHandle : public engine::Component {
   // Holds the flip the controller records and spins by `torque` about x.
   void Spin(float torque, bool back);
   void DampIdleSpin();
+  void ActWhenStuck();
+  float stillFor_ = 0;  // seconds he has stood still with no jump offered
   // The failure with `reason`; `kind` is null for the generic call.
   void Fail(int32_t reason, const CrashKind* kind);
 };

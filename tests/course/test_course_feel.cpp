@@ -282,4 +282,42 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CrashReasonTest,
                            return std::string(how) + (info.param.designed ? "Designed" : "Default");
                          });
 
+// --- Standing still where no jump is offered -------------------------------------------------
+
+struct StillCase {
+  const char* what;
+  float delay;   // the character's StillJumpDelay
+  float lean;    // how he lies on the deck
+  bool offered;  // the jump is offered in the end
+  bool lost;     // the level is lost in the end
+};
+void PrintTo(const StillCase& c, std::ostream* os) { *os << c.what; }
+class StillJumpTest : public CourseTest, public testing::WithParamInterface<StillCase> {};
+
+// A deck that is no landing piece (as the one just past a pad): after the delay, an upright
+// soldier gets his jump back and a crooked one fails; not before, and never without a delay.
+TEST_P(StillJumpTest, ActsOnlyAfterTheDelayOfStandingStill) {
+  const StillCase& c = GetParam();
+  Build();
+  StaticBox("Deck", {0, 0, 0}, {4, 0.2f, 4});
+  Handle()->StillJumpDelay = c.delay;
+  Place({0, 1, 0}, WithLean(c.lean));
+  JumpGroup()->Hide();
+  Frames(30);  // he comes to rest on the deck
+  EXPECT_FALSE(JumpGroup()->interactable) << "acted before the delay";
+  EXPECT_NE(gm().CurrentGameState, GameState::GameLoose);
+  Frames(240);
+  EXPECT_EQ(JumpGroup()->interactable, c.offered);
+  EXPECT_EQ(gm().CurrentGameState == GameState::GameLoose, c.lost);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, StillJumpTest,
+                         testing::Values(StillCase{"upright, offered", 1.5f, 0, true, false},
+                                         StillCase{"lying, fails", 1.5f, 70, false, true},
+                                         StillCase{"no delay, left alone", 0, 0, false, false}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                           return name;
+                         });
+
 }  // namespace
