@@ -25,6 +25,7 @@ namespace {
 
 struct PendingFields {
   Component* component;
+  const ComponentType* type;  // the component's, found when the file was parsed
   const Json* fields;        // the component's entry; the parsed file outlives the build
   const std::string* where;  // the object's place in the file (its parsed form outlives the read)
   size_t index;              // the component's place in the object
@@ -84,7 +85,7 @@ GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene
 void ReadPendingFields(BuildScope& scope) {
   for (auto& p : scope.pending) {
     if (!p.component->alive()) continue;
-    const ComponentType* t = Registry::Get().Find(p.component->typeName());
+    const ComponentType* t = p.type;
     ReadContext ctx;
     ctx.reportUnknown = true;
     ctx.ignoredMembers = kComponentMembers;
@@ -266,7 +267,7 @@ GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene
     Component* c = nested ? o->GetComponentByTypeName(pc.type->name) : nullptr;
     if (!c) c = o->AddComponent(pc.type->create());
     if (pc.enabled) c->SetEnabled(*pc.enabled);
-    scope.pending.push_back({c, pc.entry, &po.where, pc.index});
+    scope.pending.push_back({c, pc.type, pc.entry, &po.where, pc.index});
   }
   for (const ParsedObject& child : po.children) BuildParsed(child, o, scene, scope);
   return o;
