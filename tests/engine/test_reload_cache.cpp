@@ -97,6 +97,18 @@ TEST_F(ReloadTest, AnUnchangedFileIsParsedOnceAndAFileAddedLaterIsFound) {
   EXPECT_NE(world->activeScene().Find("Here"), nullptr);
 }
 
+TEST_F(ReloadTest, ADocumentReadAgainLeavesTheOldOneReadableToWhoeverHoldsIt) {
+  Load();
+  const engine::Json* before = engine::Resources::LoadJson("Yard/Shed");
+  ASSERT_NE(before, nullptr);
+  Edit("Resources/Yard/Shed.json", R"({"name": "Shed", "tag": "new"})");
+  Load();
+  EXPECT_EQ((*before)["tag"], "old");
+  const engine::Json* after = engine::Resources::LoadJson("Yard/Shed");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ((*after)["tag"], "new");
+}
+
 TEST_F(ReloadTest, EveryLoadMakesItsOwnObjectsOverTheSameMeshData) {
   Load();
   GameObject* first = world->activeScene().Find("Shed");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <list>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -36,7 +35,7 @@ Stamp StampOf(std::string file) {
 }
 
 struct Document {
-  std::optional<Json> json;
+  std::unique_ptr<Json> json;  // on the heap: its address is handed out and outlives a Refresh
   std::string error;  // why there is no JSON (scenes report it)
   Stamp stamp;
 };
@@ -56,7 +55,7 @@ struct Cache {
   std::map<std::string, Document, std::less<>> resources;
   std::map<std::string, Document, std::less<>> scenes;
   // Replaced documents stay alive: a caller may still hold a pointer into one.
-  std::list<Json> retired;
+  std::vector<std::unique_ptr<Json>> retired;
   std::unordered_map<SharedKey, std::shared_ptr<void>, SharedKeyHash> shared;
   unsigned generation = 0;
 };
@@ -109,7 +108,7 @@ void DropChanged(std::map<std::string, Document, std::less<>>& docs,
       ++it;
       continue;
     }
-    if (it->second.json) c.retired.push_back(std::move(*it->second.json));
+    if (it->second.json) c.retired.push_back(std::move(it->second.json));
     it = docs.erase(it);
     dropped = true;
   }
@@ -137,12 +136,14 @@ const Json* LoadJson(const std::string& path) {
     Document d;
     if (auto file = FindJson(path)) {
       d.stamp = StampOf(*file);
-      d.json = ParseFile(*file, &d.error);
-      if (!d.json) Log::Error("Resource '" + path + "': " + d.error);
+      if (auto j = ParseFile(*file, &d.error))
+        d.json = std::make_unique<Json>(std::move(*j));
+      else
+        Log::Error("Resource '" + path + "': " + d.error);
     }
     it = c.resources.emplace(path, std::move(d)).first;
   }
-  return it->second.json ? &*it->second.json : nullptr;
+  return it->second.json.get();
 }
 
 std::optional<std::string> FindScene(const std::string& name) {
@@ -162,14 +163,14 @@ const Json* LoadSceneJson(const std::string& name, std::string* error) {
     Document d;
     if (auto file = FindScene(name)) {
       d.stamp = StampOf(*file);
-      d.json = ParseFile(*file, &d.error);
+      if (auto j = ParseFile(*file, &d.error)) d.json = std::make_unique<Json>(std::move(*j));
     } else {
       d.error = "no scene file scenes/" + name + ".json";
     }
     it = c.scenes.emplace(name, std::move(d)).first;
   }
   if (!it->second.json && error) *error = it->second.error;
-  return it->second.json ? &*it->second.json : nullptr;
+  return it->second.json.get();
 }
 
 std::vector<std::string> SceneNames() {
@@ -195,7 +196,7 @@ void Refresh() {
 bool Holds(const Json& document) {
   auto held = [&](const auto& docs) {
     for (const auto& [_, d] : docs)
-      if (d.json && &*d.json == &document) return true;
+      if (d.json.get() == &document) return true;
     return false;
   };
   return held(C().resources) || held(C().scenes);
