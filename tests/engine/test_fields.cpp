@@ -133,6 +133,33 @@ TEST(FieldsTest, ValuesThatReadAsTheirField) {
   EXPECT_EQ(r.Speed, 2.0f);
 }
 
+TEST(FieldsTest, ColoursAreReadFromHexTextOrNumbers) {
+  struct Case {
+    Json json;
+    std::optional<Color> want;  // nullopt: an error, the colour kept
+  };
+  const Case cases[] = {
+      {"#ff8000", Color(1, 128 / 255.0f, 0, 1)},
+      {"#FF800040", Color(1, 128 / 255.0f, 0, 64 / 255.0f)},
+      {Json::array({0.5, 0.25, 1}), Color(0.5f, 0.25f, 1, 1)},
+      {"#ff800", std::nullopt},
+      {"ff8000a", std::nullopt},
+      {"#ff80zz", std::nullopt},
+      {"#+f8000", std::nullopt},
+      {"# f8000", std::nullopt},
+      {"#ff8000 ", std::nullopt},
+      {Json::array({1, "red", 0}), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Color v(0.1f, 0.2f, 0.3f, 0.4f);
+    ReadContext ctx;
+    EXPECT_EQ(FieldIO<Color>::Read(c.json, v, ctx), c.want.has_value()) << c.json.dump();
+    const Color want = c.want.value_or(Color(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(v, want) << c.json.dump();
+    EXPECT_EQ(ctx.errors.size(), c.want ? 0u : 1u) << c.json.dump();
+  }
+}
+
 TEST(FieldsTest, WritesPrettyJsonInFieldOrder) {
   Rec r;
   r.Speed = 0.1f;

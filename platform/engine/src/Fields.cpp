@@ -1,6 +1,7 @@
 #include "engine/Fields.h"
 
-#include <cstdio>
+#include <cctype>
+#include <charconv>
 
 #include "engine/GameObject.h"
 #include "engine/JsonDepth.h"
@@ -24,14 +25,18 @@ std::string DumpPretty(const OrderedJson& j) { return j.dump(2, ' ', false, Json
 
 bool FieldIO<Color>::Read(const Json& j, Color& v, ReadContext& c) {
   if (j.is_string()) {
-    std::string s = j.get<std::string>();
-    unsigned r = 0, g = 0, b = 0, a = 255;
-    if (s.size() == 7 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3) {
-    } else if (s.size() == 9 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%02x%02x%02x%02x", &r, &g, &b, &a) == 4) {
-    } else {
-      return c.Error("expected a colour"), false;
+    // "#rrggbb" or "#rrggbbaa", two hex digits a channel (read without sscanf: scenes hold
+    // thousands of colours).
+    const std::string& s = j.get_ref<const std::string&>();
+    unsigned ch[4] = {0, 0, 0, 255};
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return c.Error("expected a colour"), false;
+    for (size_t i = 0; 1 + 2 * i < s.size(); ++i) {
+      const char* at = s.data() + 1 + 2 * i;
+      auto hex = [](char x) { return std::isxdigit(static_cast<unsigned char>(x)) != 0; };
+      if (!hex(at[0]) || !hex(at[1]) || std::from_chars(at, at + 2, ch[i], 16).ptr != at + 2)
+        return c.Error("expected a colour"), false;
     }
-    v = Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+    v = Color(ch[0] / 255.0f, ch[1] / 255.0f, ch[2] / 255.0f, ch[3] / 255.0f);
     return true;
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

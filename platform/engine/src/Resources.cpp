@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -15,10 +19,44 @@ namespace engine::Resources {
 namespace fs = std::filesystem;
 
 namespace {
+// What a parsed file was read from: a change of time or size means it is read again.
+struct Stamp {
+  std::string file;  // empty: there was no file
+  std::int64_t seconds = 0, nanoseconds = 0;
+  std::int64_t size = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+// One stat() a file: every scene load looks at each parsed file.
+Stamp StampOf(std::string file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return {};
+  return {std::move(file), st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+}
+
+struct Document {
+  std::unique_ptr<Json> json;  // on the heap: its address is handed out and outlives a Refresh
+  std::string error;  // why there is no JSON (scenes report it)
+  Stamp stamp;
+};
+
+struct SharedKey {
+  const Json* node;
+  std::type_index type;
+  bool operator==(const SharedKey&) const = default;
+};
+struct SharedKeyHash {
+  size_t operator()(const SharedKey& k) const {
+    return std::hash<const void*>()(k.node) ^ (k.type.hash_code() * 31);
+  }
+};
+
 struct Cache {
-  std::map<std::string, std::optional<Json>, std::less<>> resources;
-  std::map<std::string, std::optional<Json>, std::less<>> scenes;
-  std::map<std::string, std::string, std::less<>> sceneErrors;
+  std::map<std::string, Document, std::less<>> resources;
+  std::map<std::string, Document, std::less<>> scenes;
+  // Replaced documents stay alive: a caller may still hold a pointer into one.
+  std::vector<std::unique_ptr<Json>> retired;
+  std::unordered_map<SharedKey, std::shared_ptr<void>, SharedKeyHash> shared;
   unsigned generation = 0;
 };
 Cache& C() {
@@ -50,6 +88,34 @@ std::optional<Json> ParseFile(const std::string& file, std::string* error) {
   if (!j && error) *error = file + " is not JSON: " + perr;
   return j;
 }
+
+// Everything made from the old documents is out of date from here on.
+void NewGeneration() {
+  ++C().generation;
+  C().shared.clear();
+}
+
+// Drops the documents whose file changed, appeared or went since they were read.
+void DropChanged(std::map<std::string, Document, std::less<>>& docs,
+                 std::optional<std::string> (*find)(const std::string&)) {
+  auto& c = C();
+  bool dropped = false;
+  for (auto it = docs.begin(); it != docs.end();) {
+    const Stamp& was = it->second.stamp;
+    const std::optional<std::string> file = was.file.empty() ? find(it->first) : std::optional(was.file);
+    const Stamp now = file ? StampOf(*file) : Stamp{};
+    if (now == was) {
+      ++it;
+      continue;
+    }
+    if (it->second.json) c.retired.push_back(std::move(it->second.json));
+    it = docs.erase(it);
+    dropped = true;
+  }
+  if (dropped) NewGeneration();
+}
+
+std::optional<std::string> FindJson(const std::string& path) { return Find(path, {".json"}); }
 }  // namespace
 
 std::optional<std::string> Find(const std::string& path, const std::vector<std::string>& extensions) {
@@ -67,15 +133,17 @@ const Json* LoadJson(const std::string& path) {
   auto& c = C();
   auto it = c.resources.find(path);
   if (it == c.resources.end()) {
-    std::optional<Json> j;
-    if (auto file = Find(path, {".json"})) {
-      std::string error;
-      j = ParseFile(*file, &error);
-      if (!j) Log::Error("Resource '" + path + "': " + error);
+    Document d;
+    if (auto file = FindJson(path)) {
+      d.stamp = StampOf(*file);
+      if (auto j = ParseFile(*file, &d.error))
+        d.json = std::make_unique<Json>(std::move(*j));
+      else
+        Log::Error("Resource '" + path + "': " + d.error);
     }
-    it = c.resources.emplace(path, std::move(j)).first;
+    it = c.resources.emplace(path, std::move(d)).first;
   }
-  return it->second ? &*it->second : nullptr;
+  return it->second.json.get();
 }
 
 std::optional<std::string> FindScene(const std::string& name) {
@@ -92,17 +160,17 @@ const Json* LoadSceneJson(const std::string& name, std::string* error) {
   auto& c = C();
   auto it = c.scenes.find(name);
   if (it == c.scenes.end()) {
-    std::optional<Json> j;
-    std::string err;
-    if (auto file = FindScene(name))
-      j = ParseFile(*file, &err);
-    else
-      err = "no scene file scenes/" + name + ".json";
-    c.sceneErrors[name] = err;
-    it = c.scenes.emplace(name, std::move(j)).first;
+    Document d;
+    if (auto file = FindScene(name)) {
+      d.stamp = StampOf(*file);
+      if (auto j = ParseFile(*file, &d.error)) d.json = std::make_unique<Json>(std::move(*j));
+    } else {
+      d.error = "no scene file scenes/" + name + ".json";
+    }
+    it = c.scenes.emplace(name, std::move(d)).first;
   }
-  if (!it->second && error) *error = c.sceneErrors[name];
-  return it->second ? &*it->second : nullptr;
+  if (!it->second.json && error) *error = it->second.error;
+  return it->second.json.get();
 }
 
 std::vector<std::string> SceneNames() {
@@ -120,13 +188,37 @@ std::vector<std::string> SceneNames() {
   return names;
 }
 
+void Refresh() {
+  DropChanged(C().resources, &FindJson);
+  DropChanged(C().scenes, &FindScene);
+}
+
+bool Holds(const Json& document) {
+  auto held = [&](const auto& docs) {
+    for (const auto& [_, d] : docs)
+      if (d.json.get() == &document) return true;
+    return false;
+  };
+  return held(C().resources) || held(C().scenes);
+}
+
+std::shared_ptr<void> Shared(const Json& node, std::type_index type) {
+  auto& s = C().shared;
+  auto it = s.find({&node, type});
+  return it == s.end() ? nullptr : it->second;
+}
+
+void Share(const Json& node, std::type_index type, std::shared_ptr<void> made) {
+  C().shared.insert_or_assign(SharedKey{&node, type}, std::move(made));
+}
+
 unsigned CacheGeneration() { return C().generation; }
 
 void ClearCache() {
-  ++C().generation;
+  NewGeneration();
   C().resources.clear();
   C().scenes.clear();
-  C().sceneErrors.clear();
+  C().retired.clear();
 }
 
 }  // namespace engine::Resources

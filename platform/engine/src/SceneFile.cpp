@@ -1,6 +1,8 @@
 #include "engine/SceneFile.h"
 
+#include <list>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -23,10 +25,13 @@ namespace {
 
 struct PendingFields {
   Component* component;
-  const Json* fields;  // the component's entry; the parsed file outlives the build
-  std::string where;   // the object's place in the file
-  size_t index;        // the component's place in the object
+  const ComponentType* type;  // the component's, found when the file was parsed
+  const Json* fields;        // the component's entry; the parsed file outlives the build
+  const std::string* where;  // the object's place in the file (its parsed form outlives the read)
+  size_t index;              // the component's place in the object
 };
+
+struct ParsedObject;
 
 // Members of a component entry that are the file's, not the component's fields.
 constexpr std::string_view kComponentMembers[] = {"type", "enabled"};
@@ -34,17 +39,34 @@ constexpr std::string_view kComponentMembers[] = {"type", "enabled"};
 // One file's worth of objects: references resolve among them.
 struct BuildScope {
   std::string label;
-  std::unordered_map<std::string, GameObject*> byPath;
+  std::vector<GameObject*> roots;  // the file's top objects, in order
   std::vector<PendingFields> pending;
+  std::list<ParsedObject> parsed;  // parsed here (not a cached template), kept for `pending`
   std::vector<std::string> errors;
   int depth = 0;
+  bool shareable = false;  // the fields come from a cached document
 
   void Error(const std::string& where, const std::string& what) { errors.push_back(where + ": " + what); }
-  void Register(const std::string& path, GameObject* o) { byPath.emplace(path, o); }
 };
 
-GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildScope& scope,
-                        const std::string& parentPath, const std::string& where);
+GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildScope& scope, const std::string& where);
+
+// The first object, parents before children and in file order, whose path of names from a
+// root of the scope is `path`. Walked rather than indexed: most files resolve few
+// references, and a name may itself hold a '/'.
+GameObject* FindPath(const std::vector<std::unique_ptr<GameObject>>& children, std::string_view path);
+GameObject* FindPathFrom(GameObject* o, std::string_view path) {
+  const std::string& name = o->name();
+  if (!path.starts_with(name)) return nullptr;
+  if (path.size() == name.size()) return o;
+  if (path[name.size()] != '/') return nullptr;
+  return FindPath(o->children(), path.substr(name.size() + 1));
+}
+GameObject* FindPath(const std::vector<std::unique_ptr<GameObject>>& children, std::string_view path) {
+  for (auto& c : children)
+    if (GameObject* o = FindPathFrom(c.get(), path)) return o;
+  return nullptr;
+}
 
 GameObject* ResolveIn(BuildScope& scope, std::string_view path) {
   if (!path.empty() && path.front() == '/') {
@@ -52,13 +74,9 @@ GameObject* ResolveIn(BuildScope& scope, std::string_view path) {
     if (GameObject* o = w.activeScene().Find(path)) return o;
     return w.persistentScene().Find(path);
   }
-  auto it = scope.byPath.find(std::string(path));
-  return it == scope.byPath.end() ? nullptr : it->second;
-}
-
-void RegisterSubtree(BuildScope& scope, GameObject* o, const std::string& path) {
-  scope.Register(path, o);
-  for (auto& c : o->children()) RegisterSubtree(scope, c.get(), path + "/" + c->name());
+  for (GameObject* r : scope.roots)
+    if (GameObject* o = FindPathFrom(r, path)) return o;
+  return nullptr;
 }
 
 GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene* scene, BuildScope& outer,
@@ -67,14 +85,15 @@ GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene
 void ReadPendingFields(BuildScope& scope) {
   for (auto& p : scope.pending) {
     if (!p.component->alive()) continue;
-    const ComponentType* t = Registry::Get().Find(p.component->typeName());
+    const ComponentType* t = p.type;
     ReadContext ctx;
     ctx.reportUnknown = true;
     ctx.ignoredMembers = kComponentMembers;
+    ctx.shareable = scope.shareable;
     ctx.resolveObject = [&scope](std::string_view path) { return ResolveIn(scope, path); };
     t->read(*p.component, *p.fields, ctx);
     if (ctx.errors.empty()) continue;
-    std::string where = p.where + ".components[" + std::to_string(p.index) + "] (" + std::string(t->name) + ")";
+    std::string where = *p.where + ".components[" + std::to_string(p.index) + "] (" + std::string(t->name) + ")";
     for (auto& err : ctx.errors) scope.Error(where, err);
   }
   scope.pending.clear();
@@ -227,8 +246,7 @@ const ParsedTemplate& ParsedTemplateOf(const std::string& path) {
   return cache.insert_or_assign(path, std::move(t)).first->second;
 }
 
-GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene, BuildScope& scope,
-                        const std::string& parentPath) {
+GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene, BuildScope& scope) {
   scope.errors.insert(scope.errors.end(), po.errors.begin(), po.errors.end());
   if (!po.buildable) return nullptr;
   GameObject* o = nullptr;
@@ -240,11 +258,6 @@ GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene
   } else {
     o = World::Get().CreateObjectForBuild(po.name.empty() ? "GameObject" : po.name, parent, scene);
   }
-  std::string path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
-  if (nested)
-    RegisterSubtree(scope, o, path);
-  else
-    scope.Register(path, o);
   if (po.position) o->SetLocalPosition(*po.position);
   if (po.rotation) o->SetLocalRotation(*po.rotation);
   if (po.scale) o->SetLocalScale(*po.scale);
@@ -254,9 +267,9 @@ GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene
     Component* c = nested ? o->GetComponentByTypeName(pc.type->name) : nullptr;
     if (!c) c = o->AddComponent(pc.type->create());
     if (pc.enabled) c->SetEnabled(*pc.enabled);
-    scope.pending.push_back({c, pc.entry, po.where, pc.index});
+    scope.pending.push_back({c, pc.type, pc.entry, &po.where, pc.index});
   }
-  for (const ParsedObject& child : po.children) BuildParsed(child, o, scene, scope, path);
+  for (const ParsedObject& child : po.children) BuildParsed(child, o, scene, scope);
   return o;
 }
 
@@ -274,16 +287,19 @@ GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene
   BuildScope inner;
   inner.label = "Resources/" + path + ".json";
   inner.depth = outer.depth + 1;
-  GameObject* o = BuildParsed(*t.root, parent, scene, inner, "");
+  inner.shareable = true;  // a template's document is a cached resource
+  GameObject* o = BuildParsed(*t.root, parent, scene, inner);
+  if (o) inner.roots.push_back(o);
   ReadPendingFields(inner);
   for (auto& err : inner.errors) outer.errors.push_back("template " + inner.label + ": " + err);
   return o;
 }
 
 // Scene files and copies made from JSON take the same road as templates, parsed then built.
-GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildScope& scope,
-                        const std::string& parentPath, const std::string& where) {
-  return BuildParsed(ParseObject(e, where), parent, scene, scope, parentPath);
+GameObject* BuildObject(const Json& e, GameObject* parent, Scene* scene, BuildScope& scope, const std::string& where) {
+  GameObject* o = BuildParsed(scope.parsed.emplace_back(ParseObject(e, where)), parent, scene, scope);
+  if (o) scope.roots.push_back(o);
+  return o;
 }
 
 void Report(const BuildScope& scope) {
@@ -295,13 +311,14 @@ void Report(const BuildScope& scope) {
 bool BuildScene(const Json& file, Scene& scene, const std::string& fileLabel) {
   BuildScope scope;
   scope.label = fileLabel;
+  scope.shareable = Resources::Holds(file);
   std::vector<GameObject*> roots;
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
     scope.Error("file", "expected {\"objects\": [...]}");
   } else {
     const Json& objs = file["objects"];
     for (size_t i = 0; i < objs.size(); ++i)
-      if (GameObject* o = BuildObject(objs[i], nullptr, &scene, scope, "", "objects[" + std::to_string(i) + "]"))
+      if (GameObject* o = BuildObject(objs[i], nullptr, &scene, scope, "objects[" + std::to_string(i) + "]"))
         roots.push_back(o);
   }
   ReadPendingFields(scope);
@@ -325,7 +342,7 @@ GameObject* InstantiateFromJson(const Json& rootEntry, GameObject* parent, const
   BuildScope scope;
   scope.label = label;
   Scene* scene = parent ? parent->scene() : &w.activeScene();
-  GameObject* o = BuildObject(rootEntry, parent, scene, scope, "", "objects[0]");
+  GameObject* o = BuildObject(rootEntry, parent, scene, scope, "objects[0]");
   ReadPendingFields(scope);
   PlaceAndActivate(w, o, pos, rot);
   Report(scope);

@@ -380,6 +380,8 @@ void World::ReplaceActiveScene(const std::string& name) {
   auto old = std::move(active_);
   active_ = std::make_unique<Scene>(name, nextSceneHandle_++);
   oldScenes_.push_back(std::move(old));
+  // A file edited since the last load is read again; the others keep their parsed form.
+  Resources::Refresh();
   detail::GuardCall(("Loading scene '" + name + "'").c_str(), [&] { sceneBuilder_(name, *active_); });
   SceneInfo next{active_->name(), active_->handle()};
   detail::GuardCall("The active-scene-changed notification", [&] { activeSceneChanged.Invoke(prev, next); });

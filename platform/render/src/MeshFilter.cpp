@@ -1,6 +1,7 @@
 #include "render/MeshFilter.h"
 
 #include "engine/Registry.h"
+#include "engine/Resources.h"
 #include "render/Primitives.h"
 
 namespace render {
@@ -34,6 +35,13 @@ bool FieldIO<render::MeshPtr>::Read(const Json& j, render::MeshPtr& v, ReadConte
     return c.Error("unknown mesh '" + name + "'"), false;
   }
   if (!j.is_object()) return c.Error("expected a mesh name or mesh data"), false;
+  // The same data in a cached file is the same mesh: each load of a scene shares it
+  // (MeshFilter::mesh() copies before any edit) instead of reading the arrays again.
+  if (c.shareable)
+    if (auto m = Resources::Shared<render::Mesh>(j)) {
+      v = std::move(m);
+      return true;
+    }
   std::vector<Vec3> vertices;
   std::vector<int> triangles;
   std::vector<Vec2> uv;
@@ -48,6 +56,7 @@ bool FieldIO<render::MeshPtr>::Read(const Json& j, render::MeshPtr& v, ReadConte
   m->SetUV(std::move(uv));
   if (!m->valid()) return c.Error("mesh triangles must be index triples inside the vertices"), false;
   m->RecalculateNormals();
+  if (c.shareable) Resources::Share(j, m);
   v = std::move(m);
   return true;
 }

@@ -43,6 +43,9 @@ struct ReadContext {
   // Members that belong to the container, not the record ("type" of a scene file's
   // component): neither read into a field nor reported as unknown.
   std::span<const std::string_view> ignoredMembers;
+  // The JSON is a node of a cached document (Resources::Holds): a reader may share what it
+  // made from a node with the earlier and later reads of it (Resources::Shared).
+  bool shareable = false;
   bool Ignored(std::string_view member) const {
     for (auto m : ignoredMembers)
       if (m == member) return true;

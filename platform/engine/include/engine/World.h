@@ -124,13 +124,17 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitObjects([&](GameObject& o) {
-      if (!includeInactive && !o.activeInHierarchy()) return false;
+    auto take = [&](GameObject& o) {
       for (auto& c : o.components())
         if (c->alive())
           if (auto* t = GameObject::As<T>(c.get())) out.push_back(t);
-      return false;
-    });
+    };
+    for (Scene* s : {active_.get(), persistent_.get()})
+      for (size_t i = 0; i < s->roots().size(); ++i)
+        if (includeInactive)
+          VisitTree(*s->roots()[i], [&](GameObject& o) { return take(o), false; });
+        else
+          VisitActiveTree(*s->roots()[i], take);
     return out;
   }
   // Calls fn(GameObject&) for every live object, parents before children, until it
@@ -172,12 +176,20 @@ class World {
 
  private:
   template <class F>
-  static bool VisitTree(GameObject& o, F& fn) {
+  static bool VisitTree(GameObject& o, F&& fn) {
     if (!o.alive()) return false;
     if (fn(o)) return true;
     for (size_t i = 0; i < o.children().size(); ++i)
       if (VisitTree(*o.children()[i], fn)) return true;
     return false;
+  }
+  // The live objects active in the hierarchy: a hidden object's children are hidden too,
+  // so its subtree is skipped (the shipped scenes keep most of their objects hidden).
+  template <class F>
+  static void VisitActiveTree(GameObject& o, F& fn) {
+    if (!o.alive() || !o.activeInHierarchy()) return;
+    fn(o);
+    for (size_t i = 0; i < o.children().size(); ++i) VisitActiveTree(*o.children()[i], fn);
   }
   void ApplyPendingLoad();
   void ReplaceActiveScene(const std::string& name);
