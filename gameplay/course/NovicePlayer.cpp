@@ -64,17 +64,7 @@ engine::GameObject* FindShown(engine::GameObject* o, const std::string& name) {
 
 // A finger on the middle of the button, where it is on screen; false while it cannot take
 // the tap there (hidden, faded, under something).
-bool Tap(engine::GameObject* o) {
-  auto* button = o ? o->GetComponent<ui::Button>() : nullptr;
-  auto* rect = o ? o->GetComponent<ui::RectTransform>() : nullptr;
-  if (!button || !rect || !button->IsInteractable()) return false;
-  ui::UiSystem& ui = ui::UiSystem::Get();
-  ui.Layout();
-  const engine::Vec2 at = rect->screenRect().center();
-  if (ui.PointerTarget(at) != o) return false;
-  ui.Tap(at);
-  return true;
-}
+bool Tap(engine::GameObject* o) { return ui::UiSystem::Get().TapButton(o); }
 
 engine::GameObject* FindShownInScene(const std::string& name) {
   for (auto& root : engine::World::Get().activeScene().roots())

@@ -33,17 +33,7 @@ inline engine::GameObject* FindShown(const std::string& name) {
 
 // A tap at the middle of the button on screen, as a finger makes it, once the button takes
 // it there (shown, interactable, nothing over it); false until then.
-inline bool Tap(engine::GameObject* o) {
-  auto* button = o ? o->GetComponent<ui::Button>() : nullptr;
-  auto* rect = o ? o->GetComponent<ui::RectTransform>() : nullptr;
-  if (!button || !rect || !button->IsInteractable()) return false;
-  ui::UiSystem& ui = ui::UiSystem::Get();
-  ui.Layout();
-  const engine::Vec2 at = rect->screenRect().center();
-  if (ui.PointerTarget(at) != o) return false;
-  ui.Tap(at);
-  return true;
-}
+inline bool Tap(engine::GameObject* o) { return ui::UiSystem::Get().TapButton(o); }
 
 // No fade running and nothing of the fader covering the screen: a person sees the screen.
 inline bool Settled() {

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "render/RenderSystem.h"
 #include "render/Textures.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
@@ -334,6 +335,17 @@ void UiSystem::Tap(Vec2 p, int pointerId) {
   PointerDown(p, pointerId);
   PointerUp(p, pointerId);
   DispatchPointerEvents();
+}
+
+bool UiSystem::TapButton(engine::GameObject* o) {
+  auto* button = o ? o->GetComponent<Button>() : nullptr;
+  auto* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+  if (!button || !rect || !button->IsInteractable()) return false;
+  Layout();
+  const Vec2 at = rect->screenRect().center();
+  if (PointerTarget(at) != o) return false;
+  Tap(at);
+  return true;
 }
 
 void UiSystem::SetTextureLoader(TextureLoader loader) {

@@ -64,6 +64,9 @@ class UiSystem : public engine::System {
   void DispatchPointerEvents();
   // Test and scripted-player hook: a press and release at one point, delivered at once.
   void Tap(engine::Vec2 p, int pointerId = 0);
+  // The same hook as a finger uses a button: a tap at the middle of `button` on screen,
+  // only while it takes the tap there (a Button, interactable, nothing over it); false else.
+  bool TapButton(engine::GameObject* button);
   // The object whose widget catches a touch at `p` (null: none); lays out first.
   engine::GameObject* Raycast(engine::Vec2 p);
   // The object that would receive a touch at `p` (null: none, or not interactable).
