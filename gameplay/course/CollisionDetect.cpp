@@ -90,7 +90,7 @@ void CollisionDetect::Throw(engine::GameObject& character) {
   course::SetBool(PlayerAnim.get(), "trmpjmp", true);
   StartCoroutine(EndThrowPose());
   course::PlayOnce(Channel(), TrampJump);
-  if (CourseFeel* feel = CourseFeel::Find()) feel->Thrown(character);
+  if (CourseFeel* feel = CourseFeel::Find()) feel->Thrown(character, &gameObject());
   const engine::Vec3 impulse = TrampolineImpulse(t, ControllerIns.get());
   if (impulse == engine::Vec3(0, 0, 0)) return;
   if (auto* rb = character.GetComponent<engine::Rigidbody>()) rb->AddForce(impulse, engine::ForceMode::Impulse);

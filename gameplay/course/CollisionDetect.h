@@ -33,6 +33,11 @@ class CollisionDetect : public engine::Component {
   static bool CountsAsLanding(float t) { return t > -25 && t < 25; }
   // A trampoline throws (rather than fails) a character with x Euler angle e and lean t.
   static bool TrampolineAccepts(float e, float t);
+  // Whether that throw is the long one along the course: accepted, the last spin a back
+  // flip, and the lean outside the counted window.
+  static bool GivesLongThrow(float e, float t, bool backFlip) {
+    return backFlip && TrampolineAccepts(e, t) && !CountsAsLanding(t);
+  }
   // The impulse of a trampoline throw; clears the flip flag it used. Zero when neither
   // flip is recorded (or there is no controller) and the character is not upright.
   static engine::Vec3 TrampolineImpulse(float t, LUD_GameController* controller);

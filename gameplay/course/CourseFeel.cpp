@@ -10,9 +10,11 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/CollisionDetect.h"
+#include "gameplay/course/CourseAhead.h"
 #include "gameplay/course/CourseCamera.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/course/DustBurst.h"
+#include "gameplay/course/Trajectory.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/LevelRun.h"
@@ -68,6 +70,14 @@ float CourseFeel::SlowMotionAt(float elapsed) const {
 void CourseFeel::Jumped(engine::GameObject& character) {
   flyer_ = &character;
   flips_.Begin(PitchRadians(character));
+  AimFrom(character, nullptr);
+}
+
+void CourseFeel::AimFrom(const engine::GameObject& character, const engine::GameObject* from) {
+  float middle = 0;
+  engine::GameObject* next = course::NextPiece(character, from, &middle);
+  engine::GameObject* root = nullptr;
+  towardsTrampoline_ = next && course::Classify(*next, &root) == course::PieceKind::Trampoline;
 }
 
 std::string CourseFeel::TakeFlips() {
@@ -98,11 +108,12 @@ void CourseFeel::Landed(engine::GameObject& character, engine::GameObject& surfa
   }
 }
 
-void CourseFeel::Thrown(engine::GameObject& character) {
+void CourseFeel::Thrown(engine::GameObject& character, const engine::GameObject* from) {
   const std::string words = TakeFlips();
   if (!words.empty()) ShowGrade(words, character);
   flyer_ = &character;
   flips_.Begin(PitchRadians(character));
+  AimFrom(character, from);
   if (character.childCount() > 0) {
     squashed_ = character.child(0);
     squashSince_ = engine::Time::time();
@@ -177,7 +188,14 @@ void CourseFeel::UpdateFlight() {
     return;
   }
   flips_.Track(PitchRadians(*character));
-  if (ring) ring->Show(*character, CollisionDetect::CountsAsLanding(course::Lean(*character)));
+  if (!ring) return;
+  const float lean = course::Lean(*character);
+  bool window = CollisionDetect::CountsAsLanding(lean);
+  if (towardsTrampoline_) {
+    const LUD_GameController* gc = GameManager::Instance().GC.get();
+    window = CollisionDetect::GivesLongThrow(course::PitchDegrees(*character), lean, gc && gc->BackFlipCheck);
+  }
+  ring->Show(*character, window);
 }
 
 void CourseFeel::UpdateGrade() {

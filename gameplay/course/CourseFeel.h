@@ -63,7 +63,8 @@ class CourseFeel : public engine::Component {
   void Jumped(engine::GameObject& character);
   // A counted landing on a landing surface or a resting platform.
   void Landed(engine::GameObject& character, engine::GameObject& surface);
-  void Thrown(engine::GameObject& character);
+  // Thrown back up by the trampoline `from` (null: not known).
+  void Thrown(engine::GameObject& character, const engine::GameObject* from = nullptr);
   void Crashed(engine::GameObject& ragdoll, CrashKind kind);
 
   // The slow motion's time scale `elapsed` real seconds after the crash: SlowMotionScale,
@@ -107,6 +108,8 @@ class CourseFeel : public engine::Component {
   void ShowGrade(const std::string& words, const engine::GameObject& at);
   void Dust(const engine::Vec3& at, engine::Color color);
   void UpdateFlight();
+  // Notes what the flight from `from` heads for: the ring's window depends on it.
+  void AimFrom(const engine::GameObject& character, const engine::GameObject* from);
   void UpdateGrade();
   void UpdateSlowMotion();
   void UpdateSquashAndPulse();
@@ -115,6 +118,9 @@ class CourseFeel : public engine::Component {
   bool begun_ = false;
   course::FlipCounter flips_;
   engine::Ref<engine::GameObject> flyer_;
+  // The flight heads for a trampoline: the ring then shows the long throw's window, as
+  // that is what carries him on (upright he would only bounce in place).
+  bool towardsTrampoline_ = false;
   std::string shownGrade_;
   engine::Vec3 gradeAt_{0, 0, 0};
   double gradeSince_ = -1;

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "gameplay/course/CollisionDetect.h"
+#include "gameplay/course/FlightRing.h"
 #include "gameplay/course/CourseFeel.h"
 #include "gameplay/course/FlipCounter.h"
 #include "gameplay/course/LandingGrade.h"
@@ -319,5 +320,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, StillJumpTest,
                            std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
                            return name;
                          });
+
+// --- The ring's window -------------------------------------------------------------------------
+
+struct RingCase {
+  const char* what;
+  bool trampoline;  // the next piece is a trampoline (else a landing pad)
+  float lean;
+  bool backFlip;    // the last spin was a back flip
+  bool green;
+};
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.what; }
+class RingWindowTest : public CourseFeelTest, public testing::WithParamInterface<RingCase> {};
+
+// Towards a pad the ring shows the landing window; towards a trampoline, the lean and spin
+// that give the long throw, since an upright landing there only bounces in place.
+TEST_P(RingWindowTest, IsGreenWhereTheNextPieceWantsHim) {
+  const RingCase& c = GetParam();
+  Build();
+  CourseFeel* feel = AddFeel();
+  feel->Ring = Object("Ring", {0, 0, 0})->AddComponent<FlightRing>();
+  engine::GameObject* next = StaticBox("Next", {0, 0, -5}, {3, 0.4f, 3});
+  next->SetTag(c.trampoline ? "tramp" : "Plane");
+  next->AddComponent<CollisionDetect>();
+  Frame();
+  Place({0, 5, 0}, WithLean(c.lean));
+  Controller()->BackFlipCheck = c.backFlip;
+  feel->Jumped(*SoldierObject());
+  Frame();
+  ASSERT_TRUE(feel->Ring->shown());
+  EXPECT_EQ(feel->Ring->green(), c.green);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RingWindowTest,
+    testing::Values(RingCase{"pad, upright", false, 0, false, true}, RingCase{"pad, leaning", false, 35, true, false},
+                    RingCase{"trampoline, upright", true, 0, true, false},
+                    RingCase{"trampoline, leaning back after a back flip", true, 35, true, true},
+                    RingCase{"trampoline, leaning after a front flip", true, 35, false, false},
+                    RingCase{"trampoline, too far over", true, 85, true, false}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+      return name;
+    });
 
 }  // namespace
