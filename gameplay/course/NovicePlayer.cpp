@@ -337,8 +337,12 @@ void NovicePlayer::Fly(const engine::GameObject& character) {
   if (targetIsBed_ && toldLeanIn_ && !bedLean_.count(target_))
     bedLean_[target_] = -std::uniform_real_distribution<float>(35, 45)(rng_);
   const float want = targetIsBed_ && bedLean_.count(target_) ? bedLean_[target_] : 0;
-  // Leaning into a trampoline: any clear lean will do.
-  if (want < 0 && angle_ < -28 && angle_ > -70 && std::abs(spin_) < 90) return;
+  // Leaning into a trampoline: any clear lean will do while the ring is green. Not green
+  // though leaning (the last press was the front one), a tap of BACK, as the briefing says.
+  if (want < 0 && angle_ < -28 && angle_ > -70 && std::abs(spin_) < 90) {
+    if (!ringGreen_) settleUntil_ = Press(kBack, Reaction(), kShortestPress) + 0.5 * Reaction();
+    return;
+  }
   float away = WrapDegrees(want - angle_);
   // Upside down and turning: it goes on round the way he turns rather than back.
   if (std::abs(away) > 120 && std::abs(spin_) > 60 && away * spin_ < 0) away += away < 0 ? 360 : -360;

@@ -56,7 +56,8 @@ class Level:
 # time for each stretch. Levels 1-3 are the first courses the game shipped with.
 LEVELS = [
     Level("First Hops",
-          "Lean back while you crouch, let go to jump, and land upright on the blue pads.",
+          "Lean back while you crouch, let go to jump, and land upright on the blue pads. "
+          "Land on the trampoline leaning back, with the ring green, to be thrown far.",
           "Land on every pad up to the flag", 90, (50, 75, 100),
           [("pad", 1.95, -1.0, 1.55), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.5, 0.5),
            ("goal", 2.35, -1.0)]),
