@@ -195,6 +195,12 @@ TEST_F(VideoViewTest, TheNativeVideoReportsAsTheNativeKindAndChains) {
   EXPECT_FALSE(view->LoaderPanel->activeSelf());
   view->Components.DownloadBtn->Press();
   EXPECT_EQ(opened.size(), 1u);
+  // The next native video downloads in real time while this one plays on the test's clock;
+  // held still meanwhile, the end cannot come before its refill (without one the view would
+  // rightly stay on its last frame).
+  view->player->Pause();
+  ASSERT_TRUE(PumpUntil([&] { return ads->isNativeVideoAdReady; }));
+  view->player->Play();
   ASSERT_TRUE(PumpUntil([&] { return view->player->url() != first; }));
   EXPECT_EQ(world->FindObjectsOfType<TolvarAdsNativeVideo>().size(), 1u) << "the next one fills the same view";
   EXPECT_EQ(Reports(), (std::vector<std::string>{"Brisko: Analytics: TolvarAds [NATIVE] : Displayed",
