@@ -48,6 +48,7 @@ void FlightRing::Awake() {
   // of a flight and would have the shadow map drawn again each time).
   renderer_->castShadows = false;
   renderer_->receiveShadows = false;
+  renderer_->unlit = true;  // as green at night as by day
   ring->SetActive(false);
   ring_ = ring;
 }

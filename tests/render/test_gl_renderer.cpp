@@ -338,6 +338,19 @@ TEST_F(GLRendererTest, HazeFadesFarSurfacesTowardsItsColour) {
   ExpectNear(AtWorld(img, *cam, {90, 0, 270}), {255, 51, 51}, "far: hazed as much as the density allows");
 }
 
+// A dim light darkens a lit box but leaves an unlit one its own colour.
+TEST_F(GLRendererTest, AnUnlitMeshKeepsItsColourUnderADimLight) {
+  auto* cam = world->CreateObject("cam")->AddComponent<render::Camera>();
+  cam->backgroundColor = Color::Black();
+  world->CreateObject("sun")->AddComponent<render::Light>()->intensity = 0.2f;
+  const Color green{0.2f, 0.8f, 0.4f, 1};
+  Box({-2, 0, 10}, 2, green);
+  Box({2, 0, 10}, 2, green)->GetComponent<render::MeshRenderer>()->unlit = true;
+  render::Image img = Draw();
+  ExpectNear(AtWorld(img, *cam, {2, 0, 9}), {51, 204, 102}, "unlit: its own colour");
+  EXPECT_LT(AtWorld(img, *cam, {-2, 0, 9}).g, 150) << "lit: darkened by the dim light";
+}
+
 // A blob shadow seen from above: dark in the middle, soft towards its radius, only on
 // the surface at its floor, not on a box standing higher inside its circle.
 TEST_F(GLRendererTest, ABlobShadowDarkensTheFloorUnderItsObject) {

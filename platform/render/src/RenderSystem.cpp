@@ -191,8 +191,8 @@ void RenderSystem::BuildFrame(Frame& out) {
     float radius = glm::length(b.extents) * scale;
     const glm::mat3 axes(model);
     const Vec3 extents = glm::abs(axes[0]) * b.extents.x + glm::abs(axes[1]) * b.extents.y + glm::abs(axes[2]) * b.extents.z;
-    MeshDraw draw{mesh,   model,  r->color, r->currentTexture(), r->castShadows, r->receiveShadows,
-                  centre, radius, extents};
+    MeshDraw draw{mesh,   model,  r->color,  r->currentTexture(), r->castShadows, r->receiveShadows,
+                  r->unlit, centre, radius, extents};
     if (r->shadowOnly) {
       if (v.shadow.on && r->castShadows && r->color.a > 0 && !lightBox.SphereOutside(centre, radius))
         out.shadowCasters.push_back(std::move(draw));

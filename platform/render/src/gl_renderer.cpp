@@ -41,7 +41,7 @@ constexpr float kLeastCasterTexels = 1.5f;
 // The mesh program is built once per set of effects: a software rasteriser runs every
 // instruction of a shader for every pixel, the branches on uniforms included, so each mesh
 // gets the build with only the effects that reach it.
-enum MeshEffect : unsigned { kSunShadow = 1, kHaze = 2, kBlobs = 4, kMeshPrograms = 8 };
+enum MeshEffect : unsigned { kSunShadow = 1, kHaze = 2, kBlobs = 4, kUnlit = 8, kMeshPrograms = 16 };
 
 struct MeshProgram {
   GLuint id = 0;
@@ -89,8 +89,10 @@ struct GLRenderer::Impl {
       engine::Log::Error("OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version()));
       return false;
     }
-    for (unsigned i = 0; i < kMeshPrograms; ++i)
+    // Every mix of the lit effects; an unlit mesh takes none of them.
+    for (unsigned i = 0; i < kUnlit; ++i)
       if (!BuildMeshProgram(i)) return false;
+    if (!BuildMeshProgram(kUnlit)) return false;
     quadProgram = gl::BuildProgram("quad", gl::kQuadVertex, gl::kQuadFragment);
     depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
     skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
@@ -137,6 +139,7 @@ struct GLRenderer::Impl {
   bool BuildMeshProgram(unsigned effects) {
     std::string defines = "#version 330 core\n";
     if (effects & kSunShadow) defines += "#define SUN_SHADOW\n";
+    if (effects & kUnlit) defines += "#define UNLIT\n";
     if (effects & kHaze) defines += "#define HAZE\n";
     if (effects & kBlobs) defines += "#define BLOBS\n";
     const std::string vertex = defines + gl::kMeshVertex, fragment = defines + gl::kMeshFragment;
@@ -498,6 +501,7 @@ struct GLRenderer::Impl {
   // program in use, with the mesh's effects set.
   MeshProgram& SetEffectsFor(const MeshDraw& d, const Frame& frame, bool shadowed) {
     const FrameView& fv = frame.view;
+    if (d.unlit) return UseMeshProgram(kUnlit, fv);
     bool inMap = false;
     if (shadowed && d.receiveShadows && fv.shadow.strength > 0) {
       // The map's box is orthographic: each axis of its clip space scales world lengths

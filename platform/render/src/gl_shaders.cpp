@@ -141,7 +141,11 @@ void main() {
   diffuse *= Sunlit();
 #endif
   vec4 base = uColor * texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
+#ifdef UNLIT
+  vec3 rgb = base.rgb;
+#else
   vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+#endif
 #ifdef BLOBS
   for (int i = 0; i < uBlobCount; ++i) {
     vec4 a = uBlobs[2 * i];

@@ -11,7 +11,7 @@ namespace render::gl {
 GLuint BuildProgram(const char* label, const char* vertexSource, const char* fragmentSource);
 
 // The mesh program's bodies, without their version line: each build puts the version
-// and the switches of its effects (SUN_SHADOW, HAZE, BLOBS) in front.
+// and the switches of its effects (SUN_SHADOW, HAZE, BLOBS, UNLIT) in front.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kDepthVertex;

@@ -22,6 +22,9 @@ class MeshRenderer : public engine::Component {
   bool castShadows = true;
   bool receiveShadows = true;
   bool shadowOnly = false;
+  // Drawn in its own colour, untouched by light, shadow and haze: a sign for the player
+  // (a ring, a marker) that must read the same by day and by night.
+  bool unlit = false;
 
   // The picture drawn: one set by code, else the one at `texture` (loaded on first use).
   TexturePtr currentTexture();
@@ -34,6 +37,7 @@ class MeshRenderer : public engine::Component {
     v("castShadows", castShadows);
     v("receiveShadows", receiveShadows);
     v("shadowOnly", shadowOnly);
+    v("unlit", unlit);
   }
 
   void OnEnable() override;

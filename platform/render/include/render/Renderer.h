@@ -24,6 +24,7 @@ struct MeshDraw {
   TexturePtr texture;
   bool castShadows = true;
   bool receiveShadows = true;
+  bool unlit = false;  // its colour as it is, without light or effects
   // A sphere around the mesh in world space (backends skip effects that cannot reach it).
   engine::Vec3 centre{0, 0, 0};
   float radius = 0;
