@@ -21,12 +21,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "HeadlessWorld.h"
 #include "core/Enums.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -54,23 +53,10 @@ double Median(std::vector<double> v) {
 
 void BM_GamePlayFrameLooks(benchmark::State& state) {
   if (!render::Window::DisplayAvailable()) return state.SkipWithError("no display (run under xvfb-run -a)");
-  char tmpl[] = "/tmp/trooper-bench-XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  const std::string dir = made ? made : "/tmp";
-  engine::ManualClock clock;
-  engine::WorldConfig cfg;
-  cfg.clock = &clock;
-  cfg.headless = false;
-  cfg.dataDir = dir;
-  auto world = std::make_unique<engine::World>(cfg);
-  render::RenderConfig rc;
-  rc.window.hidden = true;
-  rc.window.vsync = false;
-  render::RenderSystem& rs = render::RenderSystem::Install(rc);
-  auto frame = [&] {
-    clock.Advance(1.0 / 60.0);
-    world->Tick();
-  };
+  bench_support::WindowedWorld w;
+  engine::World* world = w.world.get();
+  render::RenderSystem& rs = *w.rs;
+  auto frame = [&] { w.Frame(); };
   GameManager& gm = GameManager::Instance();
   gm.SessionStartScene = Scenes::LevelSelection;  // the briefing closes at once
   gm.CurrentLevel = 3;
@@ -148,9 +134,6 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   state.counters["still_map_redraws"] = stillRedraws;
   state.counters["moving_map_redraws"] = movingRedraws;
   state.counters["redraw_map_redraws"] = redraws;
-  world.reset();
-  std::error_code ec;
-  if (dir != "/tmp") std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_GamePlayFrameLooks)->Iterations(30)->Unit(benchmark::kMillisecond);
 

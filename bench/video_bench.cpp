@@ -155,18 +155,12 @@ void BM_VideoUploadGL720p(benchmark::State& state) {
     state.SkipWithError("no display (run under xvfb-run -a)");
     return;
   }
-  engine::ManualClock clock;
-  engine::WorldConfig cfg;
-  cfg.clock = &clock;
-  auto world = std::make_unique<engine::World>(cfg);
-  render::RenderConfig rc;
-  rc.window.hidden = true;
-  rc.window.vsync = false;
-  render::RenderSystem& rs = render::RenderSystem::Install(rc);
-  if (std::string(rs.renderer().name()) != "gl") {
+  bench_support::WindowedWorld w;
+  if (!w.gl()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
+  render::RenderSystem& rs = *w.rs;
   render::Image img;
   img.width = 1280;
   img.height = 720;
@@ -194,19 +188,14 @@ void BM_VideoFrameLoopGL720p(benchmark::State& state) {
     state.SkipWithError("no display (run under xvfb-run -a)");
     return;
   }
-  engine::ManualClock clock;
-  engine::WorldConfig cfg;
-  cfg.clock = &clock;
-  cfg.headless = false;
-  auto world = std::make_unique<engine::World>(cfg);
-  render::RenderConfig rc;
-  rc.window.hidden = true;
-  rc.window.vsync = false;
-  render::RenderSystem& rs = render::RenderSystem::Install(rc);
-  if (std::string(rs.renderer().name()) != "gl") {
+  bench_support::WindowedWorld w;
+  if (!w.gl()) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
+  render::RenderSystem& rs = *w.rs;
+  engine::World* world = w.world.get();
+  engine::ManualClock& clock = w.clock;
   const bool playing = state.range(0) != 0;
   auto* player = world->CreateObject("Video")->AddComponent<video::VideoPlayer>();
   player->SetUrl(Clip720p());
