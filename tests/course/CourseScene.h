@@ -154,6 +154,16 @@ class CourseTest : public testing_support::PhysicsTest {
     return o->GetComponent<engine::Collider>();
   }
 
+  // An obstacle's trigger, 1 x 0.5 x 0.5, tagged as the course's obstacles are.
+  engine::GameObject* Obstacle(const char* name, Vec3 at) {
+    engine::GameObject* o = Object(name, at);
+    o->SetTag("obst");
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->size = {1, 0.5f, 0.5f};
+    box->isTrigger = true;
+    return o;
+  }
+
   // Places the soldier, dynamic, at `at` with rotation `q` (its rotation stays frozen).
   void Place(Vec3 at, Quat q) {
     SoldierObject()->SetPositionAndRotation(at, q);

@@ -242,16 +242,11 @@ TEST_P(CrashReasonTest, EachKindOfCrashReportsItsOwnReason) {
   Controller()->EnableReason = true;
   if (GetParam().designed) Handle()->Reasons = LossReasons{1, 2, 3};
   switch (GetParam().how) {
-    case How::Obstacle: {
-      engine::GameObject* o = Object("Wall", {0, 1.2f, 0});
-      o->SetTag("obst");
-      auto* box = o->AddComponent<engine::BoxCollider>();
-      box->size = {1, 0.5f, 0.5f};
-      box->isTrigger = true;
+    case How::Obstacle:
+      Obstacle("Wall", {0, 1.2f, 0});
       Place({0, 2.5f, 0}, engine::kIdentityQuat);
       Frames(30);
       break;
-    }
     case How::Ground:
       Find("Ground")->AddComponent<LevelFailCheck>();
       Place({0, -49, 0}, engine::kIdentityQuat);

@@ -133,13 +133,8 @@ TEST_F(PlayerHandleTest, FailureLeavesARagdollWhereTheCharacterWas) {
 
 TEST_F(PlayerHandleTest, TwoObstaclesInOneStepLoseOnce) {
   Build();
-  for (const char* name : {"ObstacleA", "ObstacleB"}) {
-    engine::GameObject* o = Object(name, {0, 1.2f, name[8] == 'A' ? -0.2f : 0.2f});
-    o->SetTag("obst");
-    auto* box = o->AddComponent<engine::BoxCollider>();
-    box->size = {1, 0.5f, 0.5f};
-    box->isTrigger = true;
-  }
+  Obstacle("ObstacleA", {0, 1.2f, -0.2f});
+  Obstacle("ObstacleB", {0, 1.2f, 0.2f});
   Place({0, 2.5f, 0}, engine::kIdentityQuat);
   Frames(30);
   EXPECT_FALSE(SoldierObject()->activeSelf());
