@@ -35,6 +35,20 @@ engine::Vec3 CollisionDetect::TrampolineImpulse(float t, LUD_GameController* con
   return impulse;
 }
 
+float CollisionDetect::LandingWindow(LUD_GameController* controller) {
+  const LUD_GameController::LevelData* level = controller ? controller->ClockLevel() : nullptr;
+  if (!level) return kLandingWindow;
+  const float window = level->LandingWindow;
+  // Nothing would count at 0 or less, every crash past a right angle.
+  if (window > 0 && window <= 90) return window;
+  static float warned = 0;  // once per bad value: the ring asks every frame
+  if (window != warned) {
+    warned = window;
+    engine::Log::Warning("LandingWindow " + course::FormatNumber(window) + " is not a lean from 0 to 90; 25 holds");
+  }
+  return kLandingWindow;
+}
+
 void CollisionDetect::Start() {
   if (engine::GameObject* holder = engine::FindWithTag("GameController"))
     ControllerIns = holder->GetComponent<LUD_GameController>();
@@ -65,7 +79,7 @@ void CollisionDetect::OnCollisionEnter(const engine::Collision& collision) {
 void CollisionDetect::Land(engine::GameObject& character) {
   PlayerScriptRef = character.GetComponent<PlayerHandle>();
   const float t = course::Lean(character);
-  if (!CountsAsLanding(t)) {
+  if (!CountsAsLanding(t, LandingWindow(ControllerIns.get()))) {
     if (PlayerHandle* player = PlayerScriptRef.get()) player->Crash(CrashKind::BadLanding);
     return;
   }

@@ -29,8 +29,11 @@ class CollisionDetect : public engine::Component {
   sound::AudioClipPtr TrampJump;
   sound::AudioClipPtr LandingSound;
 
-  // A landing with lean t counts when -25 < t < 25.
-  static bool CountsAsLanding(float t) { return t > -25 && t < 25; }
+  // A landing with lean t counts when -window < t < window; the rules' window is 25.
+  static constexpr float kLandingWindow = 25;
+  static bool CountsAsLanding(float t, float window = kLandingWindow) { return t > -window && t < window; }
+  // The window of the level being played (its designers may widen it), else the rules'.
+  static float LandingWindow(LUD_GameController* controller);
   // A trampoline throws (rather than fails) a character with x Euler angle e and lean t.
   static bool TrampolineAccepts(float e, float t);
   // Whether that throw is the long one along the course: accepted, the last spin a back

@@ -190,9 +190,9 @@ void CourseFeel::UpdateFlight() {
   flips_.Track(PitchRadians(*character));
   if (!ring) return;
   const float lean = course::Lean(*character);
-  bool window = CollisionDetect::CountsAsLanding(lean);
+  LUD_GameController* gc = GameManager::Instance().GC.get();
+  bool window = CollisionDetect::CountsAsLanding(lean, CollisionDetect::LandingWindow(gc));
   if (towardsTrampoline_) {
-    const LUD_GameController* gc = GameManager::Instance().GC.get();
     window = CollisionDetect::GivesLongThrow(course::PitchDegrees(*character), lean, gc && gc->BackFlipCheck);
   }
   ring->Show(*character, window);

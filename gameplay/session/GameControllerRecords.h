@@ -108,6 +108,9 @@ struct LevelData {
   int32_t Seconds = 0;
   bool EnableRewards = false;
   std::vector<RewardData> LevelRewards;
+  // A designer value beyond the record: how far either side of upright (the landing rules'
+  // lean) a landing on this level's pads counts.
+  float LandingWindow = 25;
 
   template <class V>
   void VisitFields(V& v) {
@@ -124,6 +127,7 @@ struct LevelData {
     v("Seconds", Seconds);
     v("EnableRewards", EnableRewards);
     v("LevelRewards", LevelRewards);
+    v("LandingWindow", LandingWindow);
   }
 };
 

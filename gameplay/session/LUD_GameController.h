@@ -141,6 +141,9 @@ class LUD_GameController : public engine::Component {
 
   // The level being played (Levels[currentLevel - 1]); null when out of range.
   LevelData* CurrentLevelData();
+  // The record in play, whose clock runs: the survival level in survival mode, else the
+  // current one.
+  const LevelData* ClockLevel();
   // The clock as shown, "{0:00}:{1:00}": "01:30", "00:-01".
   static std::string FormatTime(int minutes, int seconds);
 
@@ -222,8 +225,6 @@ class LUD_GameController : public engine::Component {
   // Objective counts and clock of `level`.
   void StartLevelCountsAndClock(const LevelData& level);
   void PlaceItems(const LevelData& level);
-  // The level whose clock runs: the survival level in survival mode, else the current one.
-  const LevelData* ClockLevel();
 
   // Scene changes: the guarded start (false when one has already begun), the fader
   // chain to `target` (through the loading screen when asked), the counters' reset.

@@ -7,11 +7,13 @@ rewards and checkpoints. The level selection's descriptions come from the same t
 A course runs along -z from the starting deck. It is a list of steps; each lays one piece
 `on` metres along the course from the last stop's middle, its top `rise` metres above the
 last stop's top (negative: below):
-  ("pad", on, rise[, deck])  a landing pad, then the deck `deck` on (1.6) where the next
-                             attempt starts: a checkpoint
+  ("pad", on, rise[, deck[, length]])
+                             a landing pad (`length` long, 1.6 unless given), then the deck
+                             `deck` on (1.6) where the next attempt starts: a checkpoint
   ("bed", on, rise)          a trampoline
   ("rest", on, rise)         a resting platform: holds an upright arrival, offers a jump
-  ("goal", on, rise)         the goal pad, the course's last piece
+  ("goal", on, rise[, length])
+                             the goal pad (2.4 long unless given), the course's last piece
   ("wall", on[, tall])       a wall on the ground `on` past the last stop, `tall` times
                              the standard wall's height (not a stop)
   ("boost", on, rise)        a jump pad `on` past the last stop and `rise` above it (not a
@@ -37,6 +39,7 @@ SCENE = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
 # The starting deck's top (y) and middle (z); the survival course starts there too.
 START = (3.0, 0.0)
 DECK_ON = 1.6  # from a landing pad's middle to its checkpoint deck's
+PAD_LENGTH, GOAL_LENGTH = 1.6, 2.4  # along the course, as the templates make them
 MARKER_RISE = 2.2  # the finish marker above the goal's top
 
 
@@ -49,18 +52,26 @@ class Level:
     coins: tuple     # coins for a win with (little, some, much) of the clock left
     course: list     # the steps, as above
     player: int = 0  # the character it is played with unless one is chosen (from 0)
+    window: int = 25  # a landing counts this many degrees either side of upright
 
 
 # The difficulty curve. Each level asks a little more than the one before: more pieces
 # between checkpoints, then walls, jump pads and longer chains of trampolines, and less
-# time for each stretch. Levels 1-3 are the first courses the game shipped with.
+# time for each stretch. The first level is two hops onto long pads that count a wider
+# lean as upright, so a beginner learns the jump before anything else; the second adds
+# the trampoline with a little of that slack left.
 LEVELS = [
     Level("First Hops",
-          "Lean back while you crouch, let go to jump, and land upright on the blue pads. "
-          "Land on the trampoline leaning back, with the ring green, to be thrown far.",
+          "Lean back while you crouch, let go to jump, and land upright on the blue pads: "
+          "the ring turns green while you may land.",
+          "Land on the pad, then on the flag's", 90, (40, 60, 80),
+          [("pad", 2.4, -1.0, 2.5, 3.5), ("goal", 2.65, -1.0, 3.6)], window=35),
+    Level("First Bounce",
+          "Land on the trampoline leaning back, with the ring green, to be thrown far. "
+          "Then land upright on the pads.",
           "Land on every pad up to the flag", 90, (50, 75, 100),
           [("pad", 1.95, -1.0, 1.55), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.5, 0.5),
-           ("goal", 2.35, -1.0)]),
+           ("goal", 2.35, -1.0)], window=30),
     Level("The Wall",
           "Land leaning back on a trampoline for a long throw. Mind the wall.",
           "Clear the wall and reach the flag", 85, (60, 90, 120),
@@ -105,15 +116,6 @@ LEVELS = [
            ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6),
            ("wall", 2.8), ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)],
           player=2),
-    Level("Wall Street",
-          "A wall after every trampoline. Lean back early and throw long.",
-          "Clear every wall and reach the flag", 55, (120, 180, 240),
-          [("pad", 2.0, -0.8),
-           ("bed", 2.1, -1.2), ("wall", 2.7), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("wall", 2.9),
-           ("rest", 6.2, 1.6), ("bed", 3.2, -1.6), ("wall", 2.8), ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
-           ("bed", 2.0, -1.2), ("wall", 2.8), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("wall", 3.0),
-           ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)]),
     Level("High Wire",
           "Long stretches between checkpoints and little time for each. Do not stop to think.",
           "Beat the clock at every stretch", 50, (130, 195, 260),
@@ -191,6 +193,8 @@ def build_course(index, level):
         y += rise
         if kind == "pad":
             pieces.append(piece("LandingPad", name("Landing"), 0, y, z))
+            if len(step) > 4:
+                pieces[-1]["scale"] = [1, 1, num(step[4] / PAD_LENGTH)]
             z -= step[3] if len(step) > 3 else DECK_ON
             deck = name("Deck")
             pieces.append(piece("Deck", deck, 0, y, z))
@@ -203,6 +207,8 @@ def build_course(index, level):
             pieces.append(piece("RestPlatform", name("Rest"), 0, y, z))
         elif kind == "goal":
             pieces.append(piece("GoalPad", "Goal", 0, y, z))
+            if len(step) > 3:
+                pieces[-1]["scale"] = [1, 1, num(step[3] / GOAL_LENGTH)]
             goal = (y, z)
         else:
             raise ValueError(f"level {index}: unknown step {kind!r}")
@@ -245,6 +251,7 @@ def level_record(index, level, checkpoints):
         "Seconds": level.clock % 60,
         "EnableRewards": True,
         "LevelRewards": rewards(level.coins),
+        "LandingWindow": level.window,
     }
 
 
