@@ -11,11 +11,11 @@ out="$(mkdir -p "$1" && cd "$1" && pwd)"
 tag=evidence-shots.sh
 source "$(dirname "${BASH_SOURCE[0]}")/shoot.sh"
 
-# The scripted player's own play on level 1: it lands, flies upright and is thrown by the
-# trampoline.
+# The scripted player's own play: on level 1 it lands and flies upright, on level 2 it is
+# thrown by the trampoline.
 shoot graded-landing --autoplay --level 1 --screenshot-at landing --seconds 60
 shoot ring-green --autoplay --level 1 --screenshot-at ring-green --seconds 60
-shoot sag --autoplay --level 1 --screenshot-at sag --seconds 90
+shoot sag --autoplay --level 2 --screenshot-at sag --seconds 90
 shoot stars-panel --autoplay --level 1 --screenshot-at level-complete --seconds 240
 # The crash run holds the spin into a bad landing by itself.
 shoot crash-slow-motion --level 2 --screenshot-at crash --seconds 60

@@ -65,7 +65,7 @@ TEST_P(SagWatchTest, TakesTheFrameTheVisibleDentStopsDeepeningQuickly) {
 INSTANTIATE_TEST_SUITE_P(
     Dents, SagWatchTest,
     testing::Values(
-        // As level 1's trampoline dents under the scripted player's landing.
+        // As level 2's trampoline dents under the scripted player's landing.
         SagCase{"a bounce is taken at its deepest", {0, 0.023f, 0.059f, 0.089f, 0.119f, 0.14f, 0.144f, 0.133f}, 6},
         SagCase{"a steady deepening waits for the slowing", {0, 0.04f, 0.09f, 0.15f, 0.22f, 0.25f}, 5},
         SagCase{"a press of two frames is taken at its turn", {0, 0.1f, 0.25f, 0.2f}, 3},
@@ -134,9 +134,9 @@ TEST_F(PlayedMomentTest, TheRingMomentIsInTheAirInsideTheLandingWindow) {
   EXPECT_TRUE(feel->Ring->green());
 }
 
-// Level 1's trampoline, pressed in by the scripted player's landing on it.
+// Level 2's trampoline (the first), pressed in by the scripted player's landing on it.
 TEST_F(PlayedMomentTest, TheSagMomentFindsTheMatPressedInUnderTheSoldier) {
-  ASSERT_NE(Played(1), nullptr);
+  ASSERT_NE(Played(2), nullptr);
   MomentWatch watch(ScreenshotMoment::Sag);
   ASSERT_GE(Until(watch, 40), 0) << "no sag within 40 s";
   // The level's checkpoint has restarted it by now: the controller is the new scene's.

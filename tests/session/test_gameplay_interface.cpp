@@ -69,7 +69,7 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   EXPECT_FALSE(Shown("Interface/LevelBrief"));
   EXPECT_EQ(gm().CurrentGameState, GameState::GameResumed);
   RunFor(3.2);
-  EXPECT_EQ(TextOf("Interface/HUD/GameTimer/TimerText"), "01:27");
+  EXPECT_EQ(TextOf("Interface/HUD/GameTimer/TimerText"), "01:32");
   EXPECT_EQ(TextOf("Interface/HUD/ObjectivePanel/ObjectiveText"), gc->Levels[0].Objectives[0].Instruction);
 
   WriteResource("Test/WinButton", kWinButton);
@@ -79,7 +79,7 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   EXPECT_TRUE(Shown("Interface/LevelComplete"));
   EXPECT_TRUE(Shown("Interface/RewardsPanel"));
   EXPECT_FALSE(Shown("Interface/LevelFailed"));
-  // 87 of 90 seconds left: the top tier of level 1's table, counted up from 0 on the panel.
+  // 92 of 95 seconds left: the top tier of level 1's table, counted up from 0 on the panel.
   EXPECT_NE(TextOf("Interface/RewardsPanel/CoinsText"), "100");
   EXPECT_EQ(SaveData::Instance->Coins, 100);
   EXPECT_EQ(SaveData::Instance->Level, 2);

@@ -336,8 +336,8 @@ TEST_F(LevelSetupTest, ShippedGamePlaySceneSetsUpItsFirstLevel) {
   EXPECT_GE(gc->Levels.size(), 2u);
   EXPECT_EQ(gc->Players.size(), 3u);
   EXPECT_EQ(gc->TotalObjectives, 1);
-  EXPECT_EQ(gc->currentTime, "01:30");
-  for (const char* tag : {"GameController", "Player", "soldier", "Plane", "tramp", "obst"})
+  EXPECT_EQ(gc->currentTime, "01:35");
+  for (const char* tag : {"GameController", "Player", "soldier", "Plane"})
     EXPECT_NE(world->FindWithTag(tag), nullptr) << tag;
 }
 

@@ -64,12 +64,12 @@ LEVELS = [
     Level("First Hops",
           "Lean back while you crouch, let go to jump, and land upright on the blue pads: "
           "the ring turns green while you may land.",
-          "Land on the pad, then on the flag's", 90, (40, 60, 80),
+          "Land on the pad, then on the flag's", 95, (50, 75, 100),
           [("pad", 2.4, -1.0, 2.5, 3.5), ("goal", 2.65, -1.0, 3.6)], window=35),
     Level("First Bounce",
           "Land on the trampoline leaning back, with the ring green, to be thrown far. "
           "Then land upright on the pads.",
-          "Land on every pad up to the flag", 90, (50, 75, 100),
+          "Land on every pad up to the flag", 90, (55, 80, 110),
           [("pad", 1.95, -1.0, 1.55), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.5, 0.5),
            ("goal", 2.35, -1.0)], window=30),
     Level("The Wall",
