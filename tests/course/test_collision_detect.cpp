@@ -52,15 +52,17 @@ class CollisionDetectTest : public CourseTest {
 struct LandingCase {
   float t;
   bool counts;
+  float window = 25;  // the level's landing window
 };
 void PrintTo(const LandingCase& c, std::ostream* os) {
-  *os << "lean " << c.t << (c.counts ? ", counts" : ", a crash");
+  *os << "lean " << c.t << " in window " << c.window << (c.counts ? ", counts" : ", a crash");
 }
 class LandingLeanTest : public CollisionDetectTest, public testing::WithParamInterface<LandingCase> {};
 
 TEST_P(LandingLeanTest, OnlyAnUprightLandingCounts) {
   Build();
   CollisionDetect* plane = Surface("Plane");
+  Controller()->Levels.at(0).LandingWindow = GetParam().window;
   Lean(GetParam().t);
   Touch(plane, "Legs");
   if (GetParam().counts) {
@@ -79,10 +81,17 @@ TEST_P(LandingLeanTest, OnlyAnUprightLandingCounts) {
 
 INSTANTIATE_TEST_SUITE_P(Edges, LandingLeanTest,
                          testing::Values(LandingCase{0, true}, LandingCase{24, true}, LandingCase{-24, true},
-                                         LandingCase{25, false}, LandingCase{-25, false}, LandingCase{60, false}),
+                                         LandingCase{25, false}, LandingCase{-25, false}, LandingCase{60, false},
+                                         // A level's designers may widen the window...
+                                         LandingCase{34, true, 35}, LandingCase{-34, true, 35},
+                                         LandingCase{36, false, 35},
+                                         // ...but not to nothing or past a right angle: the rules' 25 holds.
+                                         LandingCase{24, true, 0}, LandingCase{30, false, 0},
+                                         LandingCase{24, true, 120}, LandingCase{30, false, 120}),
                          [](const auto& info) {
                            const int t = static_cast<int>(info.param.t);
-                           return "Lean" + (t < 0 ? "Minus" + std::to_string(-t) : std::to_string(t));
+                           return "Lean" + (t < 0 ? "Minus" + std::to_string(-t) : std::to_string(t)) + "Window" +
+                                  std::to_string(static_cast<int>(info.param.window));
                          });
 
 TEST_F(CollisionDetectTest, ACountedLandingOnTheLastCheckpointWinsTheLevelASecondLater) {

@@ -324,6 +324,7 @@ struct RingCase {
   float lean;
   bool backFlip;    // the last spin was a back flip
   bool green;
+  float window = 25;  // the level's landing window
 };
 void PrintTo(const RingCase& c, std::ostream* os) { *os << c.what; }
 class RingWindowTest : public CourseFeelTest, public testing::WithParamInterface<RingCase> {};
@@ -339,6 +340,7 @@ TEST_P(RingWindowTest, IsGreenWhereTheNextPieceWantsHim) {
   next->SetTag(c.trampoline ? "tramp" : "Plane");
   next->AddComponent<CollisionDetect>();
   Frame();
+  Controller()->Levels.at(0).LandingWindow = c.window;
   Place({0, 5, 0}, WithLean(c.lean));
   Controller()->BackFlipCheck = c.backFlip;
   feel->Jumped(*SoldierObject());
@@ -352,7 +354,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RingCase{"trampoline, upright", true, 0, true, false},
                     RingCase{"trampoline, leaning back after a back flip", true, 35, true, true},
                     RingCase{"trampoline, leaning after a front flip", true, 35, false, false},
-                    RingCase{"trampoline, too far over", true, 85, true, false}),
+                    RingCase{"trampoline, too far over", true, 85, true, false},
+                    // A level that counts a wider lean shows it; the trampoline's throw keeps its own.
+                    RingCase{"pad, leaning inside the level's wider window", false, 30, true, true, 35},
+                    RingCase{"trampoline, leaning back inside the wider window", true, 30, true, true, 35}),
     [](const auto& info) {
       std::string name = info.param.what;
       std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });

@@ -25,11 +25,10 @@ constexpr int kSeeds = 4;  // the same sessions, fewer of them: the rate is the 
 #else
 constexpr int kSeeds = kAllSeeds;
 #endif
-// How many of the fifty beginners level 1 lets win within three tries as this model plays
-// it today, so that a change that makes the first level harder for a beginner shows here.
-// It is far below the four in five a first level should let through: the table printed
-// says where they crash.
-constexpr int kFloor = 4;
+// How many of the fifty beginners level 1 must let win within three tries: the four in five
+// a first level should let through, less what fifty seeds leave to chance. The table
+// printed says where the others crash.
+constexpr int kFloor = 36;
 
 struct Session {
   bool won = false;
