@@ -64,7 +64,7 @@ LEVELS = [
     Level("First Hops",
           "Lean back while you crouch, let go to jump, and land upright on the blue pads: "
           "the ring turns green while you may land.",
-          "Hop onto the pad, then onto the flag's", 95, (50, 75, 100),
+          "Hop onto the pad, then on to the flag", 95, (50, 75, 100),
           [("pad", 2.4, -1.0, 2.5, 3.5), ("goal", 2.65, -1.0, 3.6)], window=35),
     Level("First Bounce",
           "Land on the trampoline leaning back, with the ring green, to be thrown far. "
