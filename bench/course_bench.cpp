@@ -1,4 +1,4 @@
-// Course costs on the shipped gameplay scene, level 3 (four trampolines of 10 x 10 springs,
+// Course costs on the shipped gameplay scene, level 4 (four trampolines of 10 x 10 springs,
 // a booster, a wall, a resting platform). Targets, against the bare prototype of four such
 // trampolines (springs as forces, no game; scripts/bench.sh runs both in the same run):
 //  - a frame of the level (physics steps, springs, surfaces, game logic; headless): in
@@ -35,7 +35,7 @@ using TolvarInteractive::Shared::Scenes;
 
 struct CourseWorld : bench_support::HeadlessWorld {
   // A level as reached from the level selection (its briefing closes at once, but level 1's).
-  bool Open(int level = 3) {
+  bool Open(int level = 4) {
     GameManager& gm = GameManager::Instance();
     gm.SessionStartScene = Scenes::LevelSelection;
     gm.CurrentLevel = level;
@@ -74,7 +74,7 @@ void Report(benchmark::State& state, std::vector<double> us) {
 
 void BM_CourseFrameAtRest(benchmark::State& state) {
   CourseWorld w;
-  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  if (!w.Open()) return state.SkipWithError("level 4 did not open");
   for (int i = 0; i < 180; ++i) w.Frame();  // let everything come to rest
   std::vector<double> us;
   for (auto _ : state) us.push_back(w.TimedFrame());
@@ -86,7 +86,7 @@ BENCHMARK(BM_CourseFrameAtRest)->Unit(benchmark::kMicrosecond);
 void BM_CourseFrameInPlay(benchmark::State& state) {
   CourseWorld w;
   AutoPlayer::Install();
-  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  if (!w.Open()) return state.SkipWithError("level 4 did not open");
   std::vector<double> us;
   for (auto _ : state) us.push_back(w.TimedFrame());
   Report(state, us);
@@ -113,14 +113,14 @@ BENCHMARK(BM_HeaviestLevelFrameInPlay)->Iterations(1800)->Unit(benchmark::kMicro
 // per scene for the camera) and the search over them (every few frames).
 void BM_UsablePieces(benchmark::State& state) {
   CourseWorld w;
-  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  if (!w.Open()) return state.SkipWithError("level 4 did not open");
   for (auto _ : state) benchmark::DoNotOptimize(course::UsablePieces());
 }
 BENCHMARK(BM_UsablePieces)->Unit(benchmark::kMicrosecond);
 
 void BM_NextPiece(benchmark::State& state) {
   CourseWorld w;
-  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  if (!w.Open()) return state.SkipWithError("level 4 did not open");
   engine::GameObject* soldier = GameManager::Instance().GC->MainPlayer.get();
   if (!soldier) return state.SkipWithError("no soldier");
   const std::vector<course::AheadPiece> pieces = course::UsablePieces();
@@ -132,7 +132,7 @@ BENCHMARK(BM_NextPiece)->Unit(benchmark::kMicrosecond);
 // The frame in which a checkpoint hop reloads the scene at the next checkpoint.
 void BM_CheckpointRestart(benchmark::State& state) {
   CourseWorld w;
-  if (!w.Open()) return state.SkipWithError("level 3 did not open");
+  if (!w.Open()) return state.SkipWithError("level 4 did not open");
   GameManager& gm = GameManager::Instance();
   std::vector<double> us;
   for (auto _ : state) {

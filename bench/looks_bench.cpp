@@ -1,4 +1,4 @@
-// What the gameplay scene's looks cost a windowed frame: level 3 of the shipped scene (four
+// What the gameplay scene's looks cost a windowed frame: level 4 of the shipped scene (four
 // trampolines, a booster) in the training-ground theme, drawn by the OpenGL renderer into
 // a hidden 1280x720 window (under Xvfb: Mesa's software rasteriser, llvmpipe), the soldier
 // waiting on his deck. Each iteration draws one frame of each kind, interleaved so that all
@@ -59,7 +59,7 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   auto frame = [&] { w.Frame(); };
   GameManager& gm = GameManager::Instance();
   gm.SessionStartScene = Scenes::LevelSelection;  // the briefing closes at once
-  gm.CurrentLevel = 3;
+  gm.CurrentLevel = 4;
   gm.BackGroundValue = 0;
   world->LoadScene("GamePlay");
   for (int i = 0; i < 120; ++i) frame();  // everything loaded, uploaded and at rest

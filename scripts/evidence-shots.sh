@@ -20,7 +20,7 @@ shoot stars-panel --autoplay --level 1 --screenshot-at level-complete --seconds 
 # The crash run holds the spin into a bad landing by itself.
 shoot crash-slow-motion --level 2 --screenshot-at crash --seconds 60
 # The soldier's shadow on the deck below him and the course pieces' shadows on the ground.
-shoot shadows --autoplay --level 3 --screenshot-at ring-green --seconds 90
+shoot shadows --autoplay --level 4 --screenshot-at ring-green --seconds 90
 for theme in 0 1 2 3; do
   shoot "theme-$theme" --autoplay --level 1 --theme "$theme" --screenshot-at ring-green --seconds 60
 done
