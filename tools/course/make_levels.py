@@ -62,8 +62,8 @@ class Level:
 # the trampoline with a little of that slack left.
 LEVELS = [
     Level("First Hops",
-          "Lean back while you crouch, let go to jump, and land upright on the blue pads: "
-          "the ring turns green while you may land.",
+          "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
+          "and land on the blue pad.",
           "Hop onto the pad, then on to the flag", 95, (50, 75, 100),
           [("pad", 2.4, -1.0, 2.5, 3.5), ("goal", 2.65, -1.0, 3.6)], window=35),
     Level("First Bounce",
