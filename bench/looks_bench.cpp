@@ -64,7 +64,7 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   world->LoadScene("GamePlay");
   for (int i = 0; i < 120; ++i) frame();  // everything loaded, uploaded and at rest
   engine::GameObject* camp = world->activeScene().Find("Backgrounds/Theme0/Camp");
-  if (std::string(rs.renderer().name()) != "gl" || !camp || !gm.GC.get() || gm.GC->currentLevel != 3)
+  if (std::string(rs.renderer().name()) != "gl" || !camp || !gm.GC.get() || gm.GC->currentLevel != 4)
     return state.SkipWithError("the gameplay scene did not open in a window");
 
   std::vector<double> today, withCamp, looks, shadows, sky, haze, blob, moving, redraw;
