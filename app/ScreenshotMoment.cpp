@@ -12,6 +12,7 @@
 #include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
+#include "gameplay/session/SceneObjects.h"
 #include "input/VirtualInput.h"
 #include "native/Alerts.h"
 #include "physics/Rigidbody.h"
@@ -72,6 +73,12 @@ engine::GameObject* Soldier() {
 // Jumps off every deck and holds the back spin in the air; true while he is in the air.
 bool JumpAndSpin(int& jumpFrames) {
   using input::VirtualInput;
+  // The level's briefing first, closed as a player closes it.
+  LUD_GameController* gc = Controller();
+  if (gc && TolvarInteractive::Ludora::GameController::IsShown(gc->Interface.LevelBrief)) {
+    gc->HideLevelBrief();
+    return false;
+  }
   const engine::GameObject* soldier = Soldier();
   const CourseFeel* feel = CourseFeel::Find();
   if (!soldier || !feel) return false;

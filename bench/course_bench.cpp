@@ -34,15 +34,16 @@ using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::Scenes;
 
 struct CourseWorld : bench_support::HeadlessWorld {
-  // A level as reached from the level selection (its briefing closes at once, but level 1's).
+  // A level as reached from the level selection, its briefing read and closed.
   bool Open(int level = 4) {
     GameManager& gm = GameManager::Instance();
     gm.SessionStartScene = Scenes::LevelSelection;
     gm.CurrentLevel = level;
     world->LoadScene("GamePlay");
     Frame();
-    Frame();
     LUD_GameController* gc = gm.GC.get();
+    if (gc) gc->HideLevelBrief();
+    Frame();
     return gc && gc->currentLevel == level;
   }
   // The shipped level with the most trampolines, and how many it has.

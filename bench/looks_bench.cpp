@@ -58,10 +58,12 @@ void BM_GamePlayFrameLooks(benchmark::State& state) {
   render::RenderSystem& rs = *w.rs;
   auto frame = [&] { w.Frame(); };
   GameManager& gm = GameManager::Instance();
-  gm.SessionStartScene = Scenes::LevelSelection;  // the briefing closes at once
+  gm.SessionStartScene = Scenes::LevelSelection;
   gm.CurrentLevel = 4;
   gm.BackGroundValue = 0;
   world->LoadScene("GamePlay");
+  frame();
+  if (LUD_GameController* gc = gm.GC.get()) gc->HideLevelBrief();  // read and closed
   for (int i = 0; i < 120; ++i) frame();  // everything loaded, uploaded and at rest
   engine::GameObject* camp = world->activeScene().Find("Backgrounds/Theme0/Camp");
   if (std::string(rs.renderer().name()) != "gl" || !camp || !gm.GC.get() || gm.GC->currentLevel != 4)

@@ -1,5 +1,7 @@
 #include "gameplay/session/LUD_GameController.h"
 
+#include <algorithm>
+
 #include "core/LUDSettings.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -38,12 +40,12 @@ void LUD_GameController::Start() {
   AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
   // A checkpoint hop reloads the scene within the same attempt; only a fresh start counts.
   if (gm.CurrentGameMode == GameMode::LevelMode && !gm.FirstStartCheck) AdsManager::LevelStartedEvent(currentLevel);
-  // The briefing stays open only on the first start of level 1 (and not after a quick
-  // retry: the player has read it).
+  // The briefing stays open only on the first start of the briefed levels (and not after a
+  // quick retry: the player has read it).
   const bool quickRetry = gm.QuickRetryStart;
   gm.QuickRetryStart = false;
   if (gm.FirstStartCheck) HideLevelBrief();
-  if (currentLevel >= 2) HideLevelBrief();
+  if (currentLevel > std::max(1, BriefedLevels)) HideLevelBrief();
   else if (quickRetry && !gm.FirstStartCheck) HideLevelBrief();
 }
 

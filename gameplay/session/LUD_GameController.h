@@ -86,6 +86,10 @@ class LUD_GameController : public engine::Component {
   // so a failed hop is played again at once. Off, the retry is the Part's.
   bool QuickRetry = false;
   float QuickRetryFade = 0.15f;
+  // The briefing opens on a fresh start of the levels up to this one (not on a checkpoint
+  // hop or a quick retry), so that a later level's new piece is explained where it is met.
+  // 1 opens it on level 1 only.
+  int32_t BriefedLevels = 1;
 
   void Awake() override;
   void Start() override;
@@ -194,6 +198,7 @@ class LUD_GameController : public engine::Component {
     v("TimePerct", TimePerct);
     v("QuickRetry", QuickRetry);
     v("QuickRetryFade", QuickRetryFade);
+    v("BriefedLevels", BriefedLevels);
   }
 
   static void VisitMethods(engine::MethodTable<LUD_GameController>& m) {

@@ -191,6 +191,7 @@ TEST_F(SurvivalRunTest, TheLastLevelKeepsThePanelsOwnTexts) {
   LUD_GameController* gc = gm.GC.get();
   ASSERT_NE(gc, nullptr);
   ASSERT_EQ(gc->PlayableLevels, 10);
+  gc->HideLevelBrief();
   gm.ObjectiveComplete();
   RunFor(gc->GameWinDelay + 0.6);
   EXPECT_TRUE(Shown("Interface/GameComplete"));

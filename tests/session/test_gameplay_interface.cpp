@@ -98,7 +98,9 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   EXPECT_EQ(scenes, (std::vector<std::string>{"LoadingScreen", "GamePlay"}));
   ASSERT_NE(CurrentController(), nullptr);
   EXPECT_EQ(CurrentController()->currentLevel, 2);
-  EXPECT_FALSE(Shown("Interface/LevelBrief"));  // later levels start at once
+  // Level 2 brings the trampoline: its own briefing opens on its first start.
+  EXPECT_TRUE(Shown("Interface/LevelBrief"));
+  EXPECT_EQ(TextOf("Interface/LevelBrief/Box/BriefingText"), CurrentController()->Levels[1].LevelBrief);
   for (const auto& e : Errors()) ADD_FAILURE() << e;
 
   MakeWorld();

@@ -146,6 +146,35 @@ TEST_F(LevelSetupTest, LaterLevelsCloseTheBriefingAtOnce) {
   EXPECT_EQ(gm().CurrentGameState, GameState::GameResumed);
 }
 
+// With the later levels briefed too, a fresh start of one opens its briefing; a checkpoint
+// hop or a quick retry within it does not.
+struct BriefedCase {
+  const char* what;
+  bool checkpointHop, quickRetry, open;
+};
+class BriefedLevelsTest : public LevelSetupTest, public testing::WithParamInterface<BriefedCase> {};
+
+TEST_P(BriefedLevelsTest, OpensOnAFreshStartOnly) {
+  engine::Time::SetTimeScale(0.001f);
+  gm().SessionStartScene = Scenes::LevelSelection;
+  gm().CurrentLevel = 2;
+  gm().FirstStartCheck = GetParam().checkpointHop;
+  gm().QuickRetryStart = GetParam().quickRetry;
+  Json scene = BaseScene();
+  Controller(scene)["BriefedLevels"] = 2;
+  Build(scene);
+  EXPECT_EQ(Find("UI/LevelBrief")->activeSelf(), GetParam().open);
+  EXPECT_EQ(gm().CurrentGameState, GetParam().open ? GameState::GamePaused : GameState::GameResumed);
+  if (GetParam().open) {
+    EXPECT_EQ(Find("UI/LevelBrief/BriefingText")->GetComponent<ui::Text>()->text, "Brief of Level2");
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Starts, BriefedLevelsTest,
+                         testing::Values(BriefedCase{"FreshStart", false, false, true},
+                                         BriefedCase{"CheckpointHop", true, false, false},
+                                         BriefedCase{"QuickRetry", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(LevelSetupTest, CheckpointRestartSpawnsAtTheNextCheckpointAndClosesTheBriefing) {
   gm().SessionStartScene = Scenes::LevelSelection;
   gm().CurrentLevel = 1;

@@ -276,6 +276,8 @@ def wire_scene(records):
     objects = scene["objects"]
     controller = next(c for o in objects for c in o.get("components", []) if c.get("type") == "LUD_GameController")
     controller["Levels"] = records
+    # Every level's briefing opens on its first start: each brings something new to explain.
+    controller["BriefedLevels"] = len(records)
     is_level = lambda o: o.get("template", "").startswith("GamePlay/Level")  # noqa: E731
     first = next(i for i, o in enumerate(objects) if is_level(o))
     kept = [o for o in objects if not is_level(o)]
