@@ -81,9 +81,9 @@ class LUD_GameController : public engine::Component {
   int32_t TutorialCounter = 0;
   int32_t reward = 0;
   float TimePerct = 0;
-  // Designer values beyond the Part's: a retry that reloads the gameplay scene straight
+  // Designer values beyond the record: a retry that reloads the gameplay scene straight
   // through the fader with fades of QuickRetryFade seconds and leaves the briefing closed,
-  // so a failed hop is played again at once. Off, the retry is the Part's.
+  // so a failed hop is played again at once. Off, a retry loads as any level start does.
   bool QuickRetry = false;
   float QuickRetryFade = 0.15f;
   // The briefing opens on a fresh start of the levels up to this one (not on a checkpoint

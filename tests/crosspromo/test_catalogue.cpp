@@ -71,7 +71,7 @@ TEST_F(CrossPromoTest, AnEmptyProjectListEndsWithAWarning) {
   EXPECT_TRUE(Downloads().empty());
 }
 
-// Failed or refused exchanges leave the component off, each with the log the Part gives.
+// Failed or refused exchanges leave the component off, each with its own log line.
 TEST_F(CrossPromoTest, FailedExchangesLeaveItUninitialized) {
   struct Case {
     const char* what;
