@@ -80,6 +80,11 @@ void Ends(const engine::GameObject& piece, float* nearEnd, float* farEnd) {
   *farEnd = middle - half;
 }
 
+// At rest on something: no longer moving to the eye.
+bool Standing(const engine::Rigidbody& body) {
+  return glm::length(body.velocity()) < 0.05f && glm::length(body.angularVelocity()) < 0.05f;
+}
+
 }  // namespace
 
 NovicePlayer* NovicePlayer::Install(uint32_t seed) {
@@ -180,7 +185,9 @@ void NovicePlayer::Update() {
     case Stage::Waiting: {
       const ui::CanvasGroup* group = handle->JumpCanvas.get();
       const bool offered = !group || (group->alpha > 0 && group->interactable);
-      if (!body->isKinematic && body->constraints != engine::RigidbodyConstraints::FreezeAll) break;
+      // Held by a pad, or standing where the jump came back to him (a deck past the pad).
+      const bool held = body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll;
+      if (!held && !(offered && Standing(*body))) break;
       if (!offered) {
         // Held where no jump is offered (come down on a deck past the pad): nothing to do
         // but the pause panel's retry.
@@ -197,7 +204,7 @@ void NovicePlayer::Update() {
         break;
       }
       stuckSince_ = -1;
-      if (!body->isKinematic) break;
+      if (!body->isKinematic && !Standing(*body)) break;
       engine::GameObject* next = course::NextPiece(*character, nullptr, nullptr);
       if (!next) break;
       target_ = next->name();
@@ -229,15 +236,20 @@ void NovicePlayer::Update() {
     case Stage::Crouching:
       Crouch();
       break;
-    case Stage::Flying:
-      if (body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll) {
-        // Landed and held: the next jump is offered after the checkpoint hop.
+    case Stage::Flying: {
+      const ui::CanvasGroup* group = handle->JumpCanvas.get();
+      const bool offered = group && group->alpha > 0 && group->interactable;
+      if (body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll ||
+          (offered && Standing(*body))) {
+        // Landed and held (the next jump is offered after the checkpoint hop), or come to
+        // rest where the jump is offered again.
         LetGoOfEverything();
         stage_ = Stage::Waiting;
         break;
       }
       Fly(*character);
       break;
+    }
     case Stage::Over:
       break;
   }

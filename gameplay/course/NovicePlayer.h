@@ -13,7 +13,8 @@
 // Between tries it learns only what the last crash showed it: fell short of a piece (lean
 // longer in the crouch, or lean into the trampoline), flew past it (lean shorter), landed
 // crooked past upright (stop spinning earlier) or short of it (hold the spin longer).
-// Stuck where no jump is offered, it starts again from the pause panel.
+// Come to rest where the jump is offered again (a deck just past a pad), it jumps on from
+// there; stuck where no jump is offered, it starts again from the pause panel.
 //
 // Seeded: the same seed on the same clock plays the same way. It gives up after MaxTries
 // lost tries; a won level ends its session at the level's panel.
