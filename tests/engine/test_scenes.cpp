@@ -437,4 +437,70 @@ TEST_F(SceneTest, WrittenObjectIsTheSceneFormat) {
   EXPECT_EQ(comp["OnTap"][0]["method"], "Move");
 }
 
+// A scene that holds copies of which a load needs few: the filter leaves the rest out.
+TEST_F(SceneTest, CopiesTheFilterLeavesOutAreEmptyStandInsAndReferencesIntoThemAreEmpty) {
+  WriteResource("Rooms/Wing", R"({"name": "Wing", "tag": "wing", "scale": [2, 2, 2],
+    "components": [{"type": "EngTestDoor", "Label": "wing"}],
+    "children": [{"name": "Button", "components": [{"type": "EngTestDoor"}]}]})");
+  WriteScene("Wings", R"({"objects": [
+    {"template": "Rooms/Wing", "name": "WingA", "position": [1, 0, 0]},
+    {"template": "Rooms/Wing", "name": "WingB", "position": [5, 0, 0], "active": false},
+    {"template": "Rooms/Wing"},
+    {"name": "Hall", "components": [{"type": "EngTestDoor", "Target": "WingB/Button", "Partner": "WingB"}]},
+    {"name": "Porch", "components": [{"type": "EngTestDoor", "Target": "WingA/Button", "Partner": "WingA/Button"}]}]})");
+  std::vector<std::string> asked;
+  struct Restore {
+    engine::SceneCopyFilter before;
+    ~Restore() { engine::SetSceneCopyFilter(std::move(before)); }
+  } restore{engine::SetSceneCopyFilter([&](const std::string& name, const std::string& path) {
+    asked.push_back(name + " " + path);
+    return name != "WingB";
+  })};
+  Load("Wings");
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  // Asked once per top-level copy, with the copy's name as the file gives it.
+  EXPECT_EQ(asked, (std::vector<std::string>{"WingA Rooms/Wing", "WingB Rooms/Wing", " Rooms/Wing"}));
+
+  GameObject* kept = world->activeScene().Find("WingA");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NE(kept->Find("Button"), nullptr);
+  EXPECT_EQ(DoorOf("WingA")->Label, "wing");
+  EXPECT_NE(world->activeScene().Find("Wing"), nullptr);  // the unnamed copy, kept
+
+  GameObject* stand = world->activeScene().Find("WingB");
+  ASSERT_NE(stand, nullptr);
+  EXPECT_EQ(stand->childCount(), 0u);
+  EXPECT_TRUE(stand->components().empty());
+  EXPECT_FALSE(stand->activeSelf());
+  EXPECT_EQ(stand->tag(), "wing");
+  EXPECT_EQ(stand->localPosition(), Vec3(5, 0, 0));
+  EXPECT_EQ(stand->localScale(), Vec3(2, 2, 2));
+
+  // References into the stand-in, or to a component it would have held, are empty.
+  EXPECT_EQ(DoorOf("Hall")->Target.get(), nullptr);
+  EXPECT_EQ(DoorOf("Hall")->Partner.get(), nullptr);
+  EXPECT_EQ(DoorOf("Porch")->Target.get(), kept->Find("Button"));
+  EXPECT_EQ(DoorOf("Porch")->Partner.get(), kept->Find("Button")->GetComponent<EngTestDoor>());
+
+  // A copy made while the game runs is always whole.
+  GameObject* copy = Instantiate(TemplateRef{"Rooms/Wing"});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->Find("Button"), nullptr);
+}
+
+// A reference to a path that is neither built nor left out is still an error.
+TEST_F(SceneTest, AReferenceBesideALeftOutCopyIsStillChecked) {
+  WriteResource("Rooms/Wing", R"({"name": "Wing", "children": [{"name": "Button"}]})");
+  WriteScene("Wings", R"({"objects": [
+    {"template": "Rooms/Wing", "name": "WingB"},
+    {"name": "Hall", "components": [{"type": "EngTestDoor", "Target": "WingBee/Button"}]}]})");
+  struct Restore {
+    engine::SceneCopyFilter before;
+    ~Restore() { engine::SetSceneCopyFilter(std::move(before)); }
+  } restore{engine::SetSceneCopyFilter([](const std::string&, const std::string&) { return false; })};
+  Load("Wings");
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors().front().find("unknown reference 'WingBee/Button'"), std::string::npos) << Errors().front();
+}
+
 }  // namespace scenetest

@@ -86,6 +86,7 @@ GameObject* ResolveObjectRef(const Json& j, ReadContext& c, bool& ok) {
   std::string path = j.get<std::string>();
   if (path.empty()) return nullptr;
   GameObject* o = c.resolveObject ? c.resolveObject(path) : nullptr;
+  if (!o && c.leftOut && c.leftOut(path)) return nullptr;
   if (!o) {
     ok = false;
     c.Error("unknown reference '" + path + "'");

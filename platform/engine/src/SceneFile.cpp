@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -45,6 +46,8 @@ struct BuildScope {
   std::vector<std::string> errors;
   int depth = 0;
   bool shareable = false;  // the fields come from a cached document
+  bool sceneFile = false;  // a scene file's own top level: its copies may be left out
+  std::vector<std::string> leftOut;  // paths of the stand-ins of copies left out
 
   void Error(const std::string& where, const std::string& what) { errors.push_back(where + ": " + what); }
 };
@@ -82,6 +85,17 @@ GameObject* ResolveIn(BuildScope& scope, std::string_view path) {
 GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene* scene, BuildScope& outer,
                               const std::string& where);
 
+SceneCopyFilter& CopyFilter() {
+  static SceneCopyFilter filter;
+  return filter;
+}
+
+bool InLeftOut(const BuildScope& scope, std::string_view path) {
+  for (const std::string& l : scope.leftOut)
+    if (path.starts_with(l) && (path.size() == l.size() || path[l.size()] == '/')) return true;
+  return false;
+}
+
 void ReadPendingFields(BuildScope& scope) {
   for (auto& p : scope.pending) {
     if (!p.component->alive()) continue;
@@ -91,6 +105,7 @@ void ReadPendingFields(BuildScope& scope) {
     ctx.ignoredMembers = kComponentMembers;
     ctx.shareable = scope.shareable;
     ctx.resolveObject = [&scope](std::string_view path) { return ResolveIn(scope, path); };
+    if (!scope.leftOut.empty()) ctx.leftOut = [&scope](std::string_view path) { return InLeftOut(scope, path); };
     t->read(*p.component, *p.fields, ctx);
     if (ctx.errors.empty()) continue;
     std::string where = *p.where + ".components[" + std::to_string(p.index) + "] (" + std::string(t->name) + ")";
@@ -246,11 +261,32 @@ const ParsedTemplate& ParsedTemplateOf(const std::string& path) {
   return cache.insert_or_assign(path, std::move(t)).first->second;
 }
 
+// The stand-in of a copy left out: the copy's own object with nothing in it.
+GameObject* BuildStandIn(const ParsedObject& po, const ParsedObject* root, GameObject* parent, Scene* scene,
+                         BuildScope& scope) {
+  const std::string& name = !po.name.empty() ? po.name : root && !root->name.empty() ? root->name : "GameObject";
+  GameObject* o = World::Get().CreateObjectForBuild(name, parent, scene);
+  for (const ParsedObject* from : {root, &po}) {
+    if (!from) continue;
+    if (from->position) o->SetLocalPosition(*from->position);
+    if (from->rotation) o->SetLocalRotation(*from->rotation);
+    if (from->scale) o->SetLocalScale(*from->scale);
+    if (from->tag) o->SetTag(*from->tag);
+    if (from->active) o->SetActive(*from->active);
+  }
+  scope.leftOut.push_back(name);
+  return o;
+}
+
 GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene, BuildScope& scope) {
   scope.errors.insert(scope.errors.end(), po.errors.begin(), po.errors.end());
   if (!po.buildable) return nullptr;
   GameObject* o = nullptr;
   const bool nested = !po.templatePath.empty();
+  if (nested && scope.sceneFile && !parent && CopyFilter() && !CopyFilter()(po.name, po.templatePath)) {
+    const ParsedTemplate& t = ParsedTemplateOf(po.templatePath);
+    return BuildStandIn(po, t.root ? &*t.root : nullptr, parent, scene, scope);
+  }
   if (nested) {
     o = BuildFromTemplate(po.templatePath, parent, scene, scope, po.where);
     if (!o) return nullptr;
@@ -308,10 +344,13 @@ void Report(const BuildScope& scope) {
 
 }  // namespace
 
+SceneCopyFilter SetSceneCopyFilter(SceneCopyFilter keep) { return std::exchange(CopyFilter(), std::move(keep)); }
+
 bool BuildScene(const Json& file, Scene& scene, const std::string& fileLabel) {
   BuildScope scope;
   scope.label = fileLabel;
   scope.shareable = Resources::Holds(file);
+  scope.sceneFile = true;
   std::vector<GameObject*> roots;
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
     scope.Error("file", "expected {\"objects\": [...]}");

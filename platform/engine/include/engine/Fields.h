@@ -40,6 +40,9 @@ struct ReadContext {
   std::string path;            // where we are, for messages ("Levels[0].LevelName")
   // Resolves an object reference written as a path; nullptr when there is no resolver.
   std::function<GameObject*(std::string_view)> resolveObject;
+  // Whether a path is a copy the file left unbuilt or lies in one (SetSceneCopyFilter): a
+  // reference there reads as empty, without an error.
+  std::function<bool(std::string_view)> leftOut;
   // Members that belong to the container, not the record ("type" of a scene file's
   // component): neither read into a field nor reported as unknown.
   std::span<const std::string_view> ignoredMembers;

@@ -93,6 +93,10 @@ bool FieldIO<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::Read(co
     return true;
   }
   T* comp = o->GetComponent<T>();
+  if (!comp && c.leftOut && c.leftOut(j.template get<std::string>())) {
+    v = nullptr;  // the stand-in of a copy left unbuilt
+    return true;
+  }
   if (!comp) {
     c.Error("object '" + o->name() + "' has no " + std::string(T::TypeName));
     return false;

@@ -12,6 +12,7 @@
 // A template is a file of the same form with a single root; copying it instantiates it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/FieldsFwd.h"
@@ -34,6 +35,16 @@ struct FieldIO<TemplateRef> {
 // Builds the objects of a parsed scene file into `scene` and activates them.
 // Errors are logged with `fileLabel`; what could be read is kept. False on any error.
 bool BuildScene(const Json& file, Scene& scene, const std::string& fileLabel);
+
+// Which of a scene file's top-level template copies to build, asked with the copy's name
+// and template path as the file gives them (an empty name: the template's own). A copy
+// left out becomes a stand-in: an object with the copy's name, place, tag and active
+// state but no components or children, and references into it read as empty without an
+// error. A scene that holds many copies of which a load uses few (levels, say) builds
+// only those. Copies that Instantiate makes are always built. No function builds all.
+// Returns the filter it replaces.
+using SceneCopyFilter = std::function<bool(const std::string& name, const std::string& templatePath)>;
+SceneCopyFilter SetSceneCopyFilter(SceneCopyFilter keep);
 
 // Copies a template: the new root goes under `parent` (a root of the active scene when
 // null). Nothing (and an error log) when the template does not exist.
