@@ -1,11 +1,12 @@
 // The gameplay scene holds a copy of every level's course ("Level1" ... of
-// "GamePlay/Level1" ...) and the survival course ("Survival"), but a load plays one of
-// them. The session says which before the scene is read, so the others are left out of
+// "GamePlay/Level1" ...), the survival course ("Survival") and the four background themes
+// ("Theme0" ... of "GamePlay/Themes/Theme0" ...), but a load plays one course in one
+// theme. The session says which before the scene is read, so the others are left out of
 // the build (engine::SetSceneCopyFilter): a checkpoint hop rebuilds one course, not all.
 //
-// Nothing is left out when the scene is opened on its own (its own start level decides,
-// which is only known once it is built) or when the session's level is one the
-// controller would correct.
+// No course is left out when the scene is opened on its own (its own start level
+// decides, which is only known once it is built) or when the session's level is one the
+// controller would correct; no theme when the session's is not one of the four.
 #pragma once
 
 #include <string>

@@ -125,26 +125,39 @@ TEST_P(ShippedThemeTest, TheChosenThemeSetsTheSkyTheHazeAndTheSun) {
 INSTANTIATE_TEST_SUITE_P(Themes, ShippedThemeTest, testing::Range(0, kThemes),
                          [](const auto& info) { return "Theme" + std::to_string(info.param); });
 
-class ShippedSceneryTest : public testing_support::WorldTest {};
+class ShippedSceneryTest : public testing_support::WorldTest {
+ protected:
+  // The gameplay scene opened on its own in `theme`.
+  void Load(int theme) {
+    GameManager::Instance().BackGroundValue = theme;
+    world->LoadScene("GamePlay");
+    Frame();
+  }
+};
 
 // Changing theme changes what the player sees: no two themes share a sky, a horizon or a
 // sunlight.
 TEST_F(ShippedSceneryTest, ThemesAreAllDifferent) {
-  world->LoadScene("GamePlay");
-  Frame();
-  std::vector<CourseTheme*> looks;
+  // A load builds the theme it shows, so each is read from a load of its own.
+  struct Look {
+    engine::Color sky, skyTop, light;
+    Vec3 sun;
+  };
+  std::vector<Look> looks;
   for (int theme = 0; theme < kThemes; ++theme) {
+    Load(theme);
     engine::GameObject* root = world->activeScene().Find("Backgrounds/Theme" + std::to_string(theme));
     ASSERT_NE(root, nullptr);
-    looks.push_back(root->GetComponent<CourseTheme>());
-    ASSERT_NE(looks.back(), nullptr);
+    const CourseTheme* look = root->GetComponent<CourseTheme>();
+    ASSERT_NE(look, nullptr);
+    looks.push_back({look->SkyColor, look->SkyTopColor, look->LightColor, look->SunAngles});
   }
   for (int a = 0; a < kThemes; ++a)
     for (int b = a + 1; b < kThemes; ++b) {
-      EXPECT_NE(looks[a]->SkyColor, looks[b]->SkyColor) << a << " " << b;
-      EXPECT_NE(looks[a]->SkyTopColor, looks[b]->SkyTopColor) << a << " " << b;
-      EXPECT_NE(looks[a]->LightColor, looks[b]->LightColor) << a << " " << b;
-      EXPECT_NE(looks[a]->SunAngles, looks[b]->SunAngles) << a << " " << b;
+      EXPECT_NE(looks[a].sky, looks[b].sky) << a << " " << b;
+      EXPECT_NE(looks[a].skyTop, looks[b].skyTop) << a << " " << b;
+      EXPECT_NE(looks[a].light, looks[b].light) << a << " " << b;
+      EXPECT_NE(looks[a].sun, looks[b].sun) << a << " " << b;
     }
 }
 
@@ -152,28 +165,28 @@ TEST_F(ShippedSceneryTest, ThemesAreAllDifferent) {
 // the space every level's pieces and flights use: a slab a few metres either side of the
 // course, as high as a throw goes, along the course's whole length.
 TEST_F(ShippedSceneryTest, StaysOutOfEveryLevelsPlaySpace) {
-  world->LoadScene("GamePlay");
-  Frame();
-  auto* gc = engine::FindObjectOfType<LUD_GameController>(true);
-  ASSERT_NE(gc, nullptr);
-  std::vector<engine::GameObject*> levels;
-  for (const auto& level : gc->Levels)
-    if (engine::GameObject* o = level.LevelObject.get()) levels.push_back(o);
-  if (engine::GameObject* o = gc->SurvivalLevel.LevelObject.get()) levels.push_back(o);
-  ASSERT_GE(levels.size(), 2u);
   const float kBeside = 4.0f, kAbove = 30.0f;
   int themeMeshes = 0;
-  for (engine::GameObject* level : levels) {
-    Box3 course;
-    ForEachMesh(*level, [&](engine::GameObject& o) { course.Add(MeshBounds(o)); });
-    ASSERT_FALSE(course.empty()) << level->name();
-    Box3 play = course;
-    play.lo -= Vec3(kBeside, 0, kBeside);
-    play.hi += Vec3(kBeside, kAbove, kBeside);
-    play.lo.y = 0.05f;  // the ground cover lies under it
-    for (int theme = 0; theme < kThemes; ++theme) {
-      engine::GameObject* root = world->activeScene().Find("Backgrounds/Theme" + std::to_string(theme));
-      ASSERT_NE(root, nullptr);
+  // The scene opened on its own builds every course, and the theme it shows.
+  for (int theme = 0; theme < kThemes; ++theme) {
+    Load(theme);
+    auto* gc = engine::FindObjectOfType<LUD_GameController>(true);
+    ASSERT_NE(gc, nullptr);
+    std::vector<engine::GameObject*> levels;
+    for (const auto& level : gc->Levels)
+      if (engine::GameObject* o = level.LevelObject.get()) levels.push_back(o);
+    if (engine::GameObject* o = gc->SurvivalLevel.LevelObject.get()) levels.push_back(o);
+    ASSERT_GE(levels.size(), 2u);
+    engine::GameObject* root = world->activeScene().Find("Backgrounds/Theme" + std::to_string(theme));
+    ASSERT_NE(root, nullptr);
+    for (engine::GameObject* level : levels) {
+      Box3 course;
+      ForEachMesh(*level, [&](engine::GameObject& o) { course.Add(MeshBounds(o)); });
+      ASSERT_FALSE(course.empty()) << level->name();
+      Box3 play = course;
+      play.lo -= Vec3(kBeside, 0, kBeside);
+      play.hi += Vec3(kBeside, kAbove, kBeside);
+      play.lo.y = 0.05f;  // the ground cover lies under it
       ForEachMesh(*root, [&](engine::GameObject& o) {
         ++themeMeshes;
         Box3 b = MeshBounds(o);
@@ -186,9 +199,11 @@ TEST_F(ShippedSceneryTest, StaysOutOfEveryLevelsPlaySpace) {
                                        << level->name();
       });
     }
+    if (theme == 0) {
+      EXPECT_NE(world->activeScene().Find("Backgrounds/Theme0/Camp/Tents"), nullptr);
+    }
   }
   EXPECT_GT(themeMeshes, 4 * 10);
-  EXPECT_NE(world->activeScene().Find("Backgrounds/Theme0/Camp/Tents"), nullptr);
 }
 
 // A small course: ground, a deck, a trigger volume over it and a soldier with a collider

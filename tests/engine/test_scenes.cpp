@@ -439,27 +439,31 @@ TEST_F(SceneTest, WrittenObjectIsTheSceneFormat) {
 
 // A scene that holds copies of which a load needs few: the filter leaves the rest out.
 TEST_F(SceneTest, CopiesTheFilterLeavesOutAreEmptyStandInsAndReferencesIntoThemAreEmpty) {
+  WriteResource("Rooms/Knob", R"({"name": "Knob"})");
   WriteResource("Rooms/Wing", R"({"name": "Wing", "tag": "wing", "scale": [2, 2, 2],
     "components": [{"type": "EngTestDoor", "Label": "wing"}],
-    "children": [{"name": "Button", "components": [{"type": "EngTestDoor"}]}]})");
+    "children": [{"name": "Button", "components": [{"type": "EngTestDoor"}]}, {"template": "Rooms/Knob"}]})");
   WriteScene("Wings", R"({"objects": [
     {"template": "Rooms/Wing", "name": "WingA", "position": [1, 0, 0]},
     {"template": "Rooms/Wing", "name": "WingB", "position": [5, 0, 0], "active": false},
     {"template": "Rooms/Wing"},
+    {"name": "East", "children": [{"template": "Rooms/Wing", "name": "WingC"}]},
     {"name": "Hall", "components": [{"type": "EngTestDoor", "Target": "WingB/Button", "Partner": "WingB"}]},
-    {"name": "Porch", "components": [{"type": "EngTestDoor", "Target": "WingA/Button", "Partner": "WingA/Button"}]}]})");
+    {"name": "Porch", "components": [{"type": "EngTestDoor", "Target": "WingA/Button", "Partner": "WingA/Button"}]},
+    {"name": "Gate", "components": [{"type": "EngTestDoor", "Target": "East/WingC/Button"}]}]})");
   std::vector<std::string> asked;
   struct Restore {
     engine::SceneCopyFilter before;
     ~Restore() { engine::SetSceneCopyFilter(std::move(before)); }
   } restore{engine::SetSceneCopyFilter([&](const std::string& name, const std::string& path) {
     asked.push_back(name + " " + path);
-    return name != "WingB";
+    return name != "WingB" && name != "WingC";
   })};
   Load("Wings");
   EXPECT_TRUE(Errors().empty()) << Errors().front();
-  // Asked once per top-level copy, with the copy's name as the file gives it.
-  EXPECT_EQ(asked, (std::vector<std::string>{"WingA Rooms/Wing", "WingB Rooms/Wing", " Rooms/Wing"}));
+  // Asked once per copy the file makes, at any depth, with the copy's name as the file
+  // gives it; not for the copies inside a template.
+  EXPECT_EQ(asked, (std::vector<std::string>{"WingA Rooms/Wing", "WingB Rooms/Wing", " Rooms/Wing", "WingC Rooms/Wing"}));
 
   GameObject* kept = world->activeScene().Find("WingA");
   ASSERT_NE(kept, nullptr);
@@ -481,6 +485,9 @@ TEST_F(SceneTest, CopiesTheFilterLeavesOutAreEmptyStandInsAndReferencesIntoThemA
   EXPECT_EQ(DoorOf("Hall")->Partner.get(), nullptr);
   EXPECT_EQ(DoorOf("Porch")->Target.get(), kept->Find("Button"));
   EXPECT_EQ(DoorOf("Porch")->Partner.get(), kept->Find("Button")->GetComponent<EngTestDoor>());
+  ASSERT_NE(world->activeScene().Find("East/WingC"), nullptr);
+  EXPECT_EQ(world->activeScene().Find("East/WingC")->childCount(), 0u);
+  EXPECT_EQ(DoorOf("Gate")->Target.get(), nullptr);
 
   // A copy made while the game runs is always whole.
   GameObject* copy = Instantiate(TemplateRef{"Rooms/Wing"});

@@ -1,4 +1,4 @@
-// Which of the gameplay scene's course copies a load builds, from the session alone.
+// Which of the gameplay scene's course and theme copies a load builds, from the session alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +20,7 @@ struct CopyCase {
   Scenes from;
   GameMode mode;
   int level;
+  int theme;
   const char* name;
   const char* templatePath;
   bool built;
@@ -34,6 +35,7 @@ TEST_P(PlayedCourseTest, BuildsTheCourseTheSessionPlays) {
   gm.SessionStartScene = c.from;
   gm.CurrentGameMode = c.mode;
   gm.CurrentLevel = c.level;
+  gm.BackGroundValue = c.theme;
   EXPECT_EQ(BuildsCourseCopy(c.name, c.templatePath), c.built);
 }
 
@@ -43,21 +45,28 @@ constexpr GameMode kLevels = GameMode::LevelMode, kSurvival = GameMode::Survival
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayedCourseTest,
     testing::Values(
-        CopyCase{"the level played", kMenu, kLevels, 3, "Level3", "GamePlay/Level3", true},
-        CopyCase{"another level", kMenu, kLevels, 3, "Level4", "GamePlay/Level4", false},
-        CopyCase{"a level whose number starts the same", kMenu, kLevels, 1, "Level10", "GamePlay/Level10", false},
-        CopyCase{"the survival course in a level", kMenu, kLevels, 3, "Survival", "GamePlay/Survival", false},
-        CopyCase{"the survival course in a run", kMenu, kSurvival, 3, "Survival", "GamePlay/Survival", true},
-        CopyCase{"a level in a survival run", kMenu, kSurvival, 3, "Level3", "GamePlay/Level3", false},
+        CopyCase{"the level played", kMenu, kLevels, 3, 0, "Level3", "GamePlay/Level3", true},
+        CopyCase{"another level", kMenu, kLevels, 3, 0, "Level4", "GamePlay/Level4", false},
+        CopyCase{"a level whose number starts the same", kMenu, kLevels, 1, 0, "Level10", "GamePlay/Level10", false},
+        CopyCase{"the survival course in a level", kMenu, kLevels, 3, 0, "Survival", "GamePlay/Survival", false},
+        CopyCase{"the survival course in a run", kMenu, kSurvival, 3, 0, "Survival", "GamePlay/Survival", true},
+        CopyCase{"a level in a survival run", kMenu, kSurvival, 3, 0, "Level3", "GamePlay/Level3", false},
         // The scene opened on its own: its own start level decides once it is built.
-        CopyCase{"the scene opened on its own", Scenes::GamePlay, kLevels, 3, "Level4", "GamePlay/Level4", true},
+        CopyCase{"the scene opened on its own", Scenes::GamePlay, kLevels, 3, 0, "Level4", "GamePlay/Level4", true},
         // A level the controller corrects (to the first or the last) keeps every course.
-        CopyCase{"no level", kMenu, kLevels, 0, "Level4", "GamePlay/Level4", true},
-        CopyCase{"a level past the last", kMenu, kLevels, 11, "Level4", "GamePlay/Level4", true},
+        CopyCase{"no level", kMenu, kLevels, 0, 0, "Level4", "GamePlay/Level4", true},
+        CopyCase{"a level past the last", kMenu, kLevels, 11, 0, "Level4", "GamePlay/Level4", true},
         // Only the course copies as the scene names them.
-        CopyCase{"a character", kMenu, kLevels, 3, "Soldier1", "Characters/Soldier", true},
-        CopyCase{"a level copy under another name", kMenu, kLevels, 3, "Spare", "GamePlay/Level4", true},
-        CopyCase{"a level template with no number", kMenu, kLevels, 3, "Levelx", "GamePlay/Levelx", true}),
+        CopyCase{"a character", kMenu, kLevels, 3, 0, "Soldier1", "Characters/Soldier", true},
+        CopyCase{"a level copy under another name", kMenu, kLevels, 3, 0, "Spare", "GamePlay/Level4", true},
+        CopyCase{"a level template with no number", kMenu, kLevels, 3, 0, "Levelx", "GamePlay/Levelx", true},
+        // The session's background, in a level or a run, and on the scene opened on its own.
+        CopyCase{"the theme shown", kMenu, kLevels, 3, 2, "Theme2", "GamePlay/Themes/Theme2", true},
+        CopyCase{"another theme", kMenu, kLevels, 3, 2, "Theme0", "GamePlay/Themes/Theme0", false},
+        CopyCase{"another theme in a run", kMenu, kSurvival, 3, 1, "Theme3", "GamePlay/Themes/Theme3", false},
+        CopyCase{"another theme on the scene alone", Scenes::GamePlay, kLevels, 3, 1, "Theme3",
+                 "GamePlay/Themes/Theme3", false},
+        CopyCase{"a theme past the four", kMenu, kLevels, 3, 7, "Theme0", "GamePlay/Themes/Theme0", true}),
     [](const testing::TestParamInfo<CopyCase>& info) {
       std::string name = info.param.what;
       std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });

@@ -46,7 +46,7 @@ struct BuildScope {
   std::vector<std::string> errors;
   int depth = 0;
   bool shareable = false;  // the fields come from a cached document
-  bool sceneFile = false;  // a scene file's own top level: its copies may be left out
+  bool sceneFile = false;  // a scene file's own entries (not a template's): copies may be left out
   std::vector<std::string> leftOut;  // paths of the stand-ins of copies left out
 
   void Error(const std::string& where, const std::string& what) { errors.push_back(where + ": " + what); }
@@ -274,7 +274,7 @@ GameObject* BuildStandIn(const ParsedObject& po, const ParsedObject* root, GameO
     if (from->tag) o->SetTag(*from->tag);
     if (from->active) o->SetActive(*from->active);
   }
-  scope.leftOut.push_back(name);
+  scope.leftOut.push_back(PathOf(o));
   return o;
 }
 
@@ -283,7 +283,7 @@ GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene
   if (!po.buildable) return nullptr;
   GameObject* o = nullptr;
   const bool nested = !po.templatePath.empty();
-  if (nested && scope.sceneFile && !parent && CopyFilter() && !CopyFilter()(po.name, po.templatePath)) {
+  if (nested && scope.sceneFile && CopyFilter() && !CopyFilter()(po.name, po.templatePath)) {
     const ParsedTemplate& t = ParsedTemplateOf(po.templatePath);
     return BuildStandIn(po, t.root ? &*t.root : nullptr, parent, scene, scope);
   }

@@ -36,8 +36,9 @@ struct FieldIO<TemplateRef> {
 // Errors are logged with `fileLabel`; what could be read is kept. False on any error.
 bool BuildScene(const Json& file, Scene& scene, const std::string& fileLabel);
 
-// Which of a scene file's top-level template copies to build, asked with the copy's name
-// and template path as the file gives them (an empty name: the template's own). A copy
+// Which of a scene file's template copies to build (its own entries, at any depth; not
+// those inside a template), asked with the copy's name and template path as the file
+// gives them (an empty name: the template's own). A copy
 // left out becomes a stand-in: an object with the copy's name, place, tag and active
 // state but no components or children, and references into it read as empty without an
 // error. A scene that holds many copies of which a load uses few (levels, say) builds
