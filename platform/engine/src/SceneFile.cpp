@@ -261,19 +261,22 @@ const ParsedTemplate& ParsedTemplateOf(const std::string& path) {
   return cache.insert_or_assign(path, std::move(t)).first->second;
 }
 
+// What an entry gives of the object itself (place, tag, active state), over what it has.
+void ApplyEntry(GameObject* o, const ParsedObject& po) {
+  if (po.position) o->SetLocalPosition(*po.position);
+  if (po.rotation) o->SetLocalRotation(*po.rotation);
+  if (po.scale) o->SetLocalScale(*po.scale);
+  if (po.tag) o->SetTag(*po.tag);
+  if (po.active) o->SetActive(*po.active);
+}
+
 // The stand-in of a copy left out: the copy's own object with nothing in it.
 GameObject* BuildStandIn(const ParsedObject& po, const ParsedObject* root, GameObject* parent, Scene* scene,
                          BuildScope& scope) {
   const std::string& name = !po.name.empty() ? po.name : root && !root->name.empty() ? root->name : "GameObject";
   GameObject* o = World::Get().CreateObjectForBuild(name, parent, scene);
-  for (const ParsedObject* from : {root, &po}) {
-    if (!from) continue;
-    if (from->position) o->SetLocalPosition(*from->position);
-    if (from->rotation) o->SetLocalRotation(*from->rotation);
-    if (from->scale) o->SetLocalScale(*from->scale);
-    if (from->tag) o->SetTag(*from->tag);
-    if (from->active) o->SetActive(*from->active);
-  }
+  if (root) ApplyEntry(o, *root);
+  ApplyEntry(o, po);
   scope.leftOut.push_back(PathOf(o));
   return o;
 }
@@ -294,11 +297,7 @@ GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene
   } else {
     o = World::Get().CreateObjectForBuild(po.name.empty() ? "GameObject" : po.name, parent, scene);
   }
-  if (po.position) o->SetLocalPosition(*po.position);
-  if (po.rotation) o->SetLocalRotation(*po.rotation);
-  if (po.scale) o->SetLocalScale(*po.scale);
-  if (po.tag) o->SetTag(*po.tag);
-  if (po.active) o->SetActive(*po.active);
+  ApplyEntry(o, po);
   for (const ParsedComponent& pc : po.components) {
     Component* c = nested ? o->GetComponentByTypeName(pc.type->name) : nullptr;
     if (!c) c = o->AddComponent(pc.type->create());
