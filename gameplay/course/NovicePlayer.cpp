@@ -80,6 +80,17 @@ void Ends(const engine::GameObject& piece, float* nearEnd, float* farEnd) {
   *farEnd = middle - half;
 }
 
+// The jump button shown and taking taps (no button to show: always offered).
+bool JumpOffered(const PlayerHandle& handle) {
+  const ui::CanvasGroup* group = handle.JumpCanvas.get();
+  return !group || (group->alpha > 0 && group->interactable);
+}
+
+// Held in place by a pad (or a deck before the jump).
+bool Held(const engine::Rigidbody& body) {
+  return body.isKinematic || body.constraints == engine::RigidbodyConstraints::FreezeAll;
+}
+
 // At rest on something: no longer moving to the eye.
 bool Standing(const engine::Rigidbody& body) {
   return glm::length(body.velocity()) < 0.05f && glm::length(body.angularVelocity()) < 0.05f;
@@ -183,11 +194,9 @@ void NovicePlayer::Update() {
   if (!body || !handle) return;
   switch (stage_) {
     case Stage::Waiting: {
-      const ui::CanvasGroup* group = handle->JumpCanvas.get();
-      const bool offered = !group || (group->alpha > 0 && group->interactable);
+      const bool offered = JumpOffered(*handle);
       // Held by a pad, or standing where the jump came back to him (a deck past the pad).
-      const bool held = body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll;
-      if (!held && !(offered && Standing(*body))) break;
+      if (!Held(*body) && !(offered && Standing(*body))) break;
       if (!offered) {
         // Held where no jump is offered (come down on a deck past the pad): nothing to do
         // but the pause panel's retry.
@@ -237,10 +246,7 @@ void NovicePlayer::Update() {
       Crouch();
       break;
     case Stage::Flying: {
-      const ui::CanvasGroup* group = handle->JumpCanvas.get();
-      const bool offered = group && group->alpha > 0 && group->interactable;
-      if (body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll ||
-          (offered && Standing(*body))) {
+      if (Held(*body) || (JumpOffered(*handle) && Standing(*body))) {
         // Landed and held (the next jump is offered after the checkpoint hop), or come to
         // rest where the jump is offered again.
         LetGoOfEverything();
