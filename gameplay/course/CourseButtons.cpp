@@ -11,6 +11,8 @@ void BindCourseKeys() {
   VirtualInput::BindKey("A", kRotateBackButton);
   VirtualInput::BindKey("Right", kRotateFrontButton);
   VirtualInput::BindKey("D", kRotateFrontButton);
+  VirtualInput::BindKey("Return", kRetryButton);
+  VirtualInput::BindKey("R", kRetryButton);
 }
 
 }  // namespace course

@@ -36,6 +36,12 @@ class GameManager {
   // Beyond the session record's own fields: the gameplay scene is being reloaded by a
   // quick retry (LUD_GameController::QuickRetry), so its briefing stays closed.
   bool QuickRetryStart = false;
+  // Continuing a lost level at its last checkpoint: how many continues this try of the
+  // level has used (a retry or another level starts a new try), the scene now starts as
+  // such a continue, and the clock the checkpoint's stretch started with.
+  int32_t ContinuesUsed = 0;
+  bool ContinueStart = false;
+  int32_t CheckpointClock = 0;
 
   static GameManager& Instance();
 

@@ -90,6 +90,16 @@ class LUD_GameController : public engine::Component {
   // hop or a quick retry), so that a later level's new piece is explained where it is met.
   // 1 opens it on level 1 only.
   int32_t BriefedLevels = 1;
+  // The checkpoint hop's reload is hidden by a flash of this colour: HopCoverSeconds to
+  // cover the screen, HopRevealSeconds to clear it (real time; the menus' fade is far
+  // longer, and the landing's payoff has already played during the wait before it).
+  engine::Color HopFlashColor{1, 1, 1, 1};
+  float HopCoverSeconds = 0.08f;
+  float HopRevealSeconds = 0.2f;
+  // Shown beside retry on the failed panel when the lost try had reached a checkpoint and
+  // has not continued yet: it starts the next try there (LoadFromCheckpoint).
+  ObjectRef ContinueButton;
+  int32_t ContinuesPerTry = 1;
 
   void Awake() override;
   void Start() override;
@@ -137,6 +147,11 @@ class LUD_GameController : public engine::Component {
   // Checkpoint hop: restarts the scene at the next checkpoint, or after the last one
   // completes the objective.
   void LoadThisLevel();
+  // After a loss: the level again from the checkpoint last reached, with the clock it had
+  // there. Once per try of the level (ContinuesPerTry); nothing when not offered.
+  void LoadFromCheckpoint();
+  // Whether the failed panel offers LoadFromCheckpoint now.
+  bool CanContinueFromCheckpoint() const;
 
   // Tutorial pages of the briefing panel.
   void ShowTutorial();
@@ -199,6 +214,11 @@ class LUD_GameController : public engine::Component {
     v("QuickRetry", QuickRetry);
     v("QuickRetryFade", QuickRetryFade);
     v("BriefedLevels", BriefedLevels);
+    v("HopFlashColor", HopFlashColor);
+    v("HopCoverSeconds", HopCoverSeconds);
+    v("HopRevealSeconds", HopRevealSeconds);
+    v("ContinueButton", ContinueButton);
+    v("ContinuesPerTry", ContinuesPerTry);
   }
 
   static void VisitMethods(engine::MethodTable<LUD_GameController>& m) {
@@ -211,6 +231,7 @@ class LUD_GameController : public engine::Component {
     m("LoadNextLevel", &LUD_GameController::LoadNextLevel);
     m("LoadPreviousLevel", &LUD_GameController::LoadPreviousLevel);
     m("LoadThisLevel", &LUD_GameController::LoadThisLevel);
+    m("LoadFromCheckpoint", &LUD_GameController::LoadFromCheckpoint);
     m("ShowTutorial", &LUD_GameController::ShowTutorial);
     m("TutorialView", &LUD_GameController::TutorialView);
     m("CheckLevelStatus", &LUD_GameController::CheckLevelStatus);
@@ -237,4 +258,6 @@ class LUD_GameController : public engine::Component {
   void FadeToScene(const std::string& sceneName, float fadeDuration);
   void ChangeScene(Scenes target, bool throughLoadingScreen);
   static void ResetCheckpoints();
+  // The flash that hides a reload of the gameplay scene within one try.
+  void FlashToScene(const std::string& sceneName);
 };

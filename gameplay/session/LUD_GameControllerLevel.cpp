@@ -93,10 +93,18 @@ void LUD_GameController::StartLevelCountsAndClock(const LevelData& level) {
   GameManager::Instance().Objectives = TotalObjectives;
 
   LevelTime = level.Minutes * 60 + level.Seconds;
+  GameManager& gm = GameManager::Instance();
+  // A continue starts the checkpoint's stretch again with the clock it had then; any other
+  // start at a checkpoint (or of the level) is where that clock is taken.
+  if (gm.ContinueStart && gm.FirstStartCheck)
+    LevelTime = gm.CheckpointClock;
+  else
+    gm.CheckpointClock = LevelTime;
+  gm.ContinueStart = false;
   if (level.EnableTimer) {
     SetShown(Interface.GameTimer, true);
-    minutes = level.Minutes;
-    seconds = level.Seconds;
+    minutes = LevelTime / 60;
+    seconds = LevelTime % 60;
     currentTime = FormatTime(minutes, seconds);
     if (ui::Text* timerText = Interface.TimerText.get()) timerText->text = currentTime;
     InvokeRepeating("GameTimer", [this] { GameTimer(); }, 0.0f, 1.0f);

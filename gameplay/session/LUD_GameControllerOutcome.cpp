@@ -72,6 +72,7 @@ engine::Routine LUD_GameController::LevelStatusVerified() {
   if (gm.CurrentGameState == GameState::GameLoose) {
     co_await engine::WaitForSeconds(GameLooseDelay);
     SetShown(Interface.LevelFailed, true);
+    SetShown(ContinueButton, CanContinueFromCheckpoint());
     AdsManager::LevelFailedEvent(currentLevel);
     placement = PlacementNames::LevelFailed;
   } else {

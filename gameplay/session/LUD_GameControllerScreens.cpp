@@ -72,6 +72,9 @@ void LUD_GameController::ResetCheckpoints() {
   GameManager& gm = GameManager::Instance();
   gm.ExtraSpawnCount = 0;
   gm.FirstStartCheck = false;
+  // Every scene change but a hop or a continue ends the try of the level.
+  gm.ContinuesUsed = 0;
+  gm.ContinueStart = false;
 }
 
 bool LUD_GameController::BeginSceneChange() {
@@ -146,7 +149,32 @@ void LUD_GameController::LoadThisLevel() {
   if (StartLoadNextScene) return;
   gm.FirstStartCheck = true;
   BeginSceneChange();
-  FadeToScene(engine::World::Get().activeScene().name(), FadeDuration);
+  FlashToScene(engine::World::Get().activeScene().name());
+}
+
+void LUD_GameController::FlashToScene(const std::string& sceneName) {
+  fader::ScreenFader& fader = fader::ScreenFader::Get();
+  const engine::Color usual = fader.color;
+  fader.Tint(HopFlashColor).FadeToBlack(HopCoverSeconds).LoadScene(sceneName).FadeBack(HopRevealSeconds).Tint(usual);
+}
+
+bool LUD_GameController::CanContinueFromCheckpoint() const {
+  const GameManager& gm = GameManager::Instance();
+  return gm.CurrentGameMode == GameMode::LevelMode && gm.CurrentGameState == GameState::GameLoose &&
+         gm.ExtraSpawnCount > 0 && gm.ContinuesUsed < ContinuesPerTry && !StartLoadNextScene;
+}
+
+void LUD_GameController::LoadFromCheckpoint() {
+  if (!CanContinueFromCheckpoint()) return;
+  GameManager& gm = GameManager::Instance();
+  ++gm.ContinuesUsed;
+  // The spawn takes the checkpoint at ExtraSpawnCount and moves past it: one step back
+  // puts the soldier on the one he had reached.
+  --gm.ExtraSpawnCount;
+  gm.FirstStartCheck = true;
+  gm.ContinueStart = true;
+  BeginSceneChange();
+  FlashToScene(engine::World::Get().activeScene().name());
 }
 
 // ---- tutorial pages -----------------------------------------------------------------
@@ -154,6 +182,10 @@ void LUD_GameController::LoadThisLevel() {
 void LUD_GameController::ShowTutorial() {
   ButtonPressedSFX();
   SetShown(Interface.LevelBrief, true);
+  // Reading the briefing again costs no time: the clock stands until it is closed
+  // (HideLevelBrief resumes it). The game itself is not slowed.
+  GameManager& gm = GameManager::Instance();
+  if (gm.CurrentGameState == GameState::GameResumed) gm.PauseTimer();
 }
 
 void LUD_GameController::TutorialView(int value) {

@@ -50,6 +50,7 @@ void ScreenFader::OnDestroy() {
 ScreenFader& ScreenFader::FadeToBlack(float duration) { return Queue({Step::Kind::Fade, 1.0f, duration, {}}); }
 ScreenFader& ScreenFader::FadeBack(float duration) { return Queue({Step::Kind::Fade, 0.0f, duration, {}}); }
 ScreenFader& ScreenFader::LoadScene(const std::string& name) { return Queue({Step::Kind::Load, 0, 0, name}); }
+ScreenFader& ScreenFader::Tint(engine::Color cover) { return Queue({Step::Kind::Tint, 0, 0, {}, cover}); }
 
 ScreenFader& ScreenFader::Queue(Step s) {
   s.duration = std::max(0.0f, s.duration);
@@ -68,6 +69,8 @@ void ScreenFader::Begin(double at) {
   Step& s = steps_.front();
   if (s.kind == Step::Kind::Fade) {
     fadeFrom_ = alpha_;
+  } else if (s.kind == Step::Kind::Tint) {
+    color = s.cover;
   } else {
     engine::World& w = engine::World::Get();
     loadFromScene_ = w.activeScene().handle();
@@ -92,7 +95,7 @@ void ScreenFader::Run() {
       }
       alpha_ = s.target;
       end = stepStart_ + s.duration;
-    } else if (engine::World::Get().activeScene().handle() == loadFromScene_) {
+    } else if (s.kind == Step::Kind::Load && engine::World::Get().activeScene().handle() == loadFromScene_) {
       return;  // the new scene replaces the old one at the start of a frame
     }
     steps_.pop_front();

@@ -40,6 +40,9 @@ class ScreenFader : public engine::Component {
   ScreenFader& LoadScene(const std::string& name);
   // Queues a fade from the current cover to transparent over `duration` real seconds.
   ScreenFader& FadeBack(float duration);
+  // Queues a change of the cover's colour, taking no time: a flash in another colour
+  // between two scenes, then the usual colour again.
+  ScreenFader& Tint(engine::Color cover);
 
   // The cover's strength now, 0 (clear) to 1 (full colour).
   float alpha() const { return alpha_; }
@@ -55,10 +58,11 @@ class ScreenFader : public engine::Component {
 
  private:
   struct Step {
-    enum class Kind { Fade, Load } kind = Kind::Fade;
+    enum class Kind { Fade, Load, Tint } kind = Kind::Fade;
     float target = 0;      // Fade: the strength reached
     float duration = 0;    // Fade: real seconds
     std::string scene;     // Load
+    engine::Color cover{0, 0, 0, 1};  // Tint
   };
   ScreenFader& Queue(Step s);
   // Runs the steps as far as real time allows; a step that ends leaves its surplus time
