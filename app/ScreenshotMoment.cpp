@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "fader/ScreenFader.h"
+#include "gameplay/course/AimGuide.h"
 #include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseFeel.h"
 #include "gameplay/course/FlightRing.h"
@@ -34,6 +35,7 @@ constexpr Named kMoments[] = {
     {ScreenshotMoment::Crash, "crash"},
     {ScreenshotMoment::RingGreen, "ring-green"},
     {ScreenshotMoment::Sag, "sag"},
+    {ScreenshotMoment::Aim, "aim"},
 };
 
 // The menu's own fade is over and nothing covers it (no alert: the scripted player answers them).
@@ -48,6 +50,8 @@ constexpr double kGradeRisingSeconds = 0.2;
 constexpr double kPushedInSeconds = 0.4;
 // Clear of the deck he left, so the ring reads against the sky.
 constexpr double kRingInAirSeconds = 0.3;
+// The guide has settled on the band leaned into.
+constexpr double kAimSettledSeconds = 0.15;
 
 bool FaderClear() {
   const fader::ScreenFader* fader = fader::ScreenFader::Find();
@@ -111,6 +115,26 @@ bool CrashSlowMotion(int& jumpFrames) {
   const CourseFeel* feel = CourseFeel::Find();
   const LUD_GameController* gc = Controller();
   return feel && feel->slowMotion() && gc && gc->MainPlayer.get() && !Soldier();
+}
+
+// Holds the jump on the first deck and leans back until the guide shows a pushed hop.
+bool AimShown() {
+  using input::VirtualInput;
+  LUD_GameController* gc = Controller();
+  if (gc && TolvarInteractive::Ludora::GameController::IsShown(gc->Interface.LevelBrief)) {
+    gc->HideLevelBrief();
+    return false;
+  }
+  if (!Soldier()) return false;
+  VirtualInput::Press(course::kJumpButton, kThumb);
+  const AimGuide* guide = engine::FindObjectOfType<AimGuide>();
+  if (!guide || !guide->shown()) return false;
+  const bool pushed = guide->band() != AimGuide::Band::Up;
+  if (pushed)
+    VirtualInput::Release(course::kRotateBackButton, kThumb);
+  else
+    VirtualInput::Press(course::kRotateBackButton, kThumb);
+  return pushed;
 }
 
 bool GradeShown() {
@@ -193,6 +217,7 @@ bool MomentWatch::Reached() {
     case ScreenshotMoment::Crash: return HeldFor(CrashSlowMotion(jumpFrames_), kPushedInSeconds);
     case ScreenshotMoment::RingGreen: return HeldFor(RingGreen(), kRingInAirSeconds);
     case ScreenshotMoment::Sag: return sag_.Next(DentUnderSoldier());
+    case ScreenshotMoment::Aim: return HeldFor(AimShown(), kAimSettledSeconds);
   }
   return false;
 }

@@ -17,6 +17,7 @@ enum class ScreenshotMoment {
   Crash,          // "crash": the ragdoll in the crash's slow motion, the camera pushed in (the run crashes itself)
   RingGreen,      // "ring-green": the soldier in the air inside the landing window, his ring green
   Sag,            // "sag": the trampoline's mat pressed in under the soldier, at or near its deepest
+  Aim,            // "aim": the jump held, the soldier leaning into a push, the aim guide's marker on the course
 };
 
 // The moment named `name`; false for a name that is none of them.

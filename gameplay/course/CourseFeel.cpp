@@ -85,6 +85,7 @@ std::string CourseFeel::TakeFlips() {
   if (!flips_.flying()) return words;
   const int back = flips_.BackFlips(), front = flips_.FrontFlips();
   LevelRun::Current().Flipped(back + front);
+  if (back + front > 0) course::PlayOnce(Audio.get(), FlipSound);
   Join(words, course::FlipWords(back, true));
   Join(words, course::FlipWords(front, false));
   flips_.End();
@@ -94,6 +95,7 @@ std::string CourseFeel::TakeFlips() {
 void CourseFeel::Landed(engine::GameObject& character, engine::GameObject& surface) {
   const course::LandingGrade grade = course::GradeLanding(course::PitchDegreesSigned(character), true);
   LevelRun::Current().Landed(grade == course::LandingGrade::Perfect);
+  if (grade == course::LandingGrade::Perfect) course::PlayOnce(Audio.get(), PerfectSound);
   std::string words = course::GradeWord(grade);
   Join(words, TakeFlips());
   ShowGrade(words, character);

@@ -27,6 +27,7 @@
 #include "gameplay/course/LandingGrade.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "sound/AudioClip.h"
+#include "sound/AudioSource.h"
 #include "ui/Text.h"
 
 class CourseCamera;
@@ -40,6 +41,10 @@ class CourseFeel : public engine::Component {
   engine::Ref<CourseCamera> Camera;
   // Played on a resting platform's landing (the landing surfaces play their own).
   sound::AudioClipPtr LandingSound;
+  // Over the landing's own sound: a perfect grade rings, and a finished flip whooshes.
+  engine::Ref<sound::AudioSource> Audio;
+  sound::AudioClipPtr PerfectSound;
+  sound::AudioClipPtr FlipSound;
   std::string FlipsFormat = "Flips {n}";
   float GradeSeconds = 1.1f;  // real time
   float GradeRise = 60;       // canvas units the words float up over that time
@@ -85,6 +90,9 @@ class CourseFeel : public engine::Component {
     v("Ring", Ring);
     v("Camera", Camera);
     v("LandingSound", LandingSound);
+    v("Audio", Audio);
+    v("PerfectSound", PerfectSound);
+    v("FlipSound", FlipSound);
     v("FlipsFormat", FlipsFormat);
     v("GradeSeconds", GradeSeconds);
     v("GradeRise", GradeRise);

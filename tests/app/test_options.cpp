@@ -136,7 +136,7 @@ TEST(Options, ScreenshotMomentsByNameAndOnlyWithAFile) {
   for (const Case& c : {Case{"menu", ScreenshotMoment::MainMenu}, Case{"flip", ScreenshotMoment::Flip},
                         Case{"level-complete", ScreenshotMoment::LevelComplete}, Case{"landing", ScreenshotMoment::Landing},
                         Case{"crash", ScreenshotMoment::Crash}, Case{"ring-green", ScreenshotMoment::RingGreen},
-                        Case{"sag", ScreenshotMoment::Sag}}) {
+                        Case{"sag", ScreenshotMoment::Sag}, Case{"aim", ScreenshotMoment::Aim}}) {
     app::Options o;
     std::string error;
     ASSERT_TRUE(Parse({"--screenshot-at", c.name, "--screenshot", "out.png"}, o, error)) << c.name << ": " << error;
@@ -150,7 +150,7 @@ TEST(Options, ScreenshotMomentsByNameAndOnlyWithAFile) {
   EXPECT_EQ(error, "--screenshot-at needs --screenshot FILE");
   app::Options other;
   EXPECT_FALSE(Parse({"--screenshot", "out.png", "--screenshot-at", "Menu"}, other, error));
-  EXPECT_EQ(error, "--screenshot-at needs one of menu, flip, level-complete, landing, crash, ring-green, sag");
+  EXPECT_EQ(error, "--screenshot-at needs one of menu, flip, level-complete, landing, crash, ring-green, sag, aim");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "gameplay/course/AimGuide.h"
+#include "gameplay/course/CourseButtons.h"
+#include "input/VirtualInput.h"
+
 #include <cctype>
 #include <cmath>
 #include <ostream>
@@ -8,13 +12,16 @@
 #include "app/ScreenshotMoment.h"
 #include "engine/Time.h"
 #include "engine/WorldFixture.h"
+#include "gameplay/course/AimGuide.h"
 #include "gameplay/course/AutoPlayer.h"
+#include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseFeel.h"
 #include "gameplay/course/FlightRing.h"
 #include "gameplay/course/LandingGrade.h"
 #include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
+#include "input/VirtualInput.h"
 
 namespace {
 
@@ -162,6 +169,18 @@ TEST_F(ScreenshotMomentTest, TheCrashMomentIsTheRagdollInSlowMotion) {
   EXPECT_LT(engine::Time::timeScale(), 1.0f);
   ASSERT_NE(gc->MainPlayer.get(), nullptr);
   EXPECT_FALSE(gc->MainPlayer->activeInHierarchy()) << "the ragdoll has not taken the soldier's place";
+}
+
+// The aim run holds the jump on level 1's first deck and leans back into a push.
+TEST_F(ScreenshotMomentTest, TheAimMomentShowsTheGuideWhileTheJumpIsHeld) {
+  ASSERT_NE(OpenLevel(1), nullptr);
+  MomentWatch watch(ScreenshotMoment::Aim);
+  ASSERT_GE(Until(watch, 10), 0) << "no aim within 10 s";
+  const AimGuide* guide = engine::FindObjectOfType<AimGuide>();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->shown());
+  EXPECT_NE(guide->band(), AimGuide::Band::Up);
+  EXPECT_TRUE(input::VirtualInput::GetButton(course::kJumpButton));
 }
 
 }  // namespace

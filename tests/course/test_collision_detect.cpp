@@ -111,7 +111,7 @@ TEST_F(CollisionDetectTest, ACountedLandingBeforeTheLastCheckpointRestartsTheSce
   CollisionDetect* plane = Surface("Plane");
   Lean(0);
   Touch(plane, "Legs");
-  RunFor(1.1);
+  RunFor(1.03);  // the hop has begun; its flash still covers the old scene
   EXPECT_TRUE(gm().FirstStartCheck);
   EXPECT_TRUE(Controller()->StartLoadNextScene);
   EXPECT_EQ(gm().Objectives, 1);

@@ -1,4 +1,5 @@
 // Short effects for the interface and the soldier.
+#include <algorithm>
 #include <cmath>
 
 #include "Dsp.h"
@@ -162,6 +163,43 @@ Track Fail() {
   });
   Reverb(t, 0.2f, 0.6f, 0.4f);
   return Finish(t, 0.75f, 0.1);
+}
+
+
+Track AimTick() {
+  Track t(0.06);
+  // A dry wooden click, low enough not to be taken for a coin.
+  double phase = 0;
+  Render(t, [&](double s) {
+    float v = Sine(phase, 1150.0 - 4000.0 * s, t.rate);
+    return 0.35f * v * Decay(s, 0.018);
+  });
+  return Finish(t, 0.5f, 0.01);
+}
+
+Track Perfect() {
+  Track t(0.9);
+  // Two bright bells a fifth apart over the landing's thump: the best grade rings.
+  Bell(t, Note{0.0, 0.5, 88.0, 0.45f, -0.1f});
+  Bell(t, Note{0.06, 0.5, 95.0, 0.4f, 0.1f});
+  Bell(t, Note{0.12, 0.6, 100.0, 0.3f, 0.0f});
+  Reverb(t, 0.25f, 0.55f, 0.35f);
+  return Finish(t, 0.6f, 0.12);
+}
+
+Track Flip() {
+  Track t(0.45);
+  // A whoosh: filtered noise swelling and falling, with a rising whistle through it.
+  Noise noise(0x51f1u);
+  LowPass lp;
+  double phase = 0;
+  Render(t, [&](double s) {
+    const double swell = std::sin(3.14159265 * std::min(1.0, s / 0.4));
+    float n = lp.Process(noise.Next(), 900.0 + 3500.0 * swell, t.rate);
+    float w = Sine(phase, 600.0 + 900.0 * s / 0.45, t.rate);
+    return static_cast<float>(swell) * (0.5f * n + 0.12f * w);
+  });
+  return Finish(t, 0.55f, 0.05);
 }
 
 }  // namespace synth

@@ -32,6 +32,11 @@ Track Fail();
 // The end-of-level panel: one coin counted, one star earned.
 Track CoinTick();
 Track StarPop();
+// Play feedback: the aim crossing into another push band, a perfect landing (brighter than
+// the plain landing), a finished flip.
+Track AimTick();
+Track Perfect();
+Track Flip();
 
 const std::vector<Sound>& AllSounds();
 

@@ -27,6 +27,9 @@ const std::vector<Sound>& AllSounds() {
       {"Fail", 1, Fail},
       {"CoinTick", 1, CoinTick},
       {"StarPop", 1, StarPop},
+      {"AimTick", 1, AimTick},
+      {"Perfect", 1, Perfect},
+      {"Flip", 1, Flip},
   };
   return sounds;
 }

@@ -25,6 +25,10 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   float lineSpacing = 1;
+  // An outline around every glyph, `outlineWidth` canvas units wide (0: none), so that
+  // words stay readable over any background.
+  float outlineWidth = 0;
+  engine::Color outlineColor{0, 0, 0, 1};
 
   // The last layout, in pixels relative to the rectangle's top-left.
   const TextLayout& layout() const { return layout_; }
@@ -41,6 +45,8 @@ class Text : public Graphic {
     v("alignment", alignment);
     v("horizontalOverflow", horizontalOverflow);
     v("lineSpacing", lineSpacing);
+    v("outlineWidth", outlineWidth);
+    v("outlineColor", outlineColor);
   }
 
  private:
