@@ -25,6 +25,7 @@ int32_t LossReasons::For(CrashKind kind) const {
     case CrashKind::BadLanding: return BadLanding;
     case CrashKind::Ground: return Ground;
     case CrashKind::Obstacle: return Obstacle;
+    case CrashKind::FellOff: return FellOff;
   }
   return 0;
 }
@@ -120,7 +121,11 @@ void PlayerHandle::Spin(float torque, bool back) {
 
 void PlayerHandle::PlaneCollideCall() { Fail(0, nullptr); }
 
-void PlayerHandle::Crash(CrashKind kind) { Fail(Reasons.For(kind), &kind); }
+void PlayerHandle::Crash(CrashKind kind) {
+  if (kind == CrashKind::Ground)
+    if (const CourseFeel* feel = CourseFeel::Find(); feel && !feel->flying()) kind = CrashKind::FellOff;
+  Fail(Reasons.For(kind), &kind);
+}
 
 void PlayerHandle::Fail(int32_t reason, const CrashKind* kind) {
   engine::GameObject& self = gameObject();

@@ -20,8 +20,10 @@
 #include "sound/AudioSource.h"
 #include "ui/CanvasGroup.h"
 
-// How the character came to grief; each kind reports its own loss reason.
-enum class CrashKind { BadLanding, Ground, Obstacle };
+// How the character came to grief; each kind reports its own loss reason. The ground met
+// in a jump's flight missed the piece aimed at; met without one (sliding or tipping off a
+// deck) it is a fall off the deck.
+enum class CrashKind { BadLanding, Ground, Obstacle, FellOff };
 
 // The loss reason (an index into the gameplay controller's Reasons) that the course
 // reports for each kind of crash. All 0 by default: the reason the clock also uses.
@@ -29,6 +31,7 @@ struct LossReasons {
   int32_t BadLanding = 0;
   int32_t Ground = 0;
   int32_t Obstacle = 0;
+  int32_t FellOff = 0;
 
   int32_t For(CrashKind kind) const;
 
@@ -37,6 +40,7 @@ struct LossReasons {
     v("BadLanding", BadLanding);
     v("Ground", Ground);
     v("Obstacle", Obstacle);
+    v("FellOff", FellOff);
   }
 };
 
