@@ -14,6 +14,7 @@ struct Options {
   bool autoplay = false;
   bool portrait = false;  // overrides the project's orientation
   bool analyticsReport = false;  // print the analytics journal's summary instead of playing
+  int playtest = 0;  // beginners for the curve's table (app/Playtest.h) instead of playing; 0: none
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::string scene = "SplashScreen";

@@ -40,6 +40,7 @@ std::string UsageText() {
          "  --theme N           the background theme (0 to 3), as if chosen in the main menu\n"
          "  --server URL        the product server (https, or http to 127.0.0.1/localhost); probe at URL/probe\n"
          "  --analytics-report  print a summary of the analytics journal in the data folder, then quit\n"
+         "  --playtest N        N beginners play the ten levels and the survival run; print the curve, then quit\n"
          "  --help              this text\n";
 }
 
@@ -61,6 +62,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.autoplay = true;
     } else if (a == "--analytics-report") {
       o.analyticsReport = true;
+    } else if (a == "--playtest") {
+      const char* v = value("--playtest");
+      long long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(v, n) || n < 1 || n > 1000) return error = "--playtest needs a number of beginners, 1 to 1000", false;
+      o.playtest = static_cast<int>(n);
     } else if (a == "--portrait") {
       o.portrait = true;
     } else if (a == "--frames") {

@@ -5,6 +5,7 @@
 
 #include "app/AnalyticsReport.h"
 #include "app/Boot.h"
+#include "app/Playtest.h"
 
 int main(int argc, char** argv) {
   app::Options opts;
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (opts.analyticsReport) return app::RunAnalyticsReport(opts.dataDir);
+  if (opts.playtest) return app::RunPlaytest(opts.playtest, opts.dataDir);
   if (!app::CheckOptions(opts, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

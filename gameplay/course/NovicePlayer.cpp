@@ -110,6 +110,17 @@ NovicePlayer* NovicePlayer::Install(uint32_t seed) {
   return player;
 }
 
+void NovicePlayer::BeginLevel() {
+  LetGoOfEverything();
+  tries_ = 0;
+  won_ = gaveUp_ = counted_ = false;
+  crashes_.clear();
+  stage_ = Stage::Waiting;
+  panelSince_ = stuckSince_ = -1;
+  character_ = {};
+  sights_.clear();
+}
+
 void NovicePlayer::Start() {
   rng_.seed(Seed);
   // Habits of this player: how far ahead it judges where a turn will stop (too little
@@ -233,7 +244,14 @@ void NovicePlayer::Update() {
       // The briefing: lean back while crouching, let go to jump. Far too quick a move to
       // steer by eye, so it is one movement of the hand: Space down, a press of A as long
       // as it thinks right for this piece, Space up just after.
-      if (!crouchHold_.count(target_)) crouchHold_[target_] = std::uniform_real_distribution<float>(0.12f, 0.3f)(rng_);
+      if (!crouchHold_.count(target_)) {
+        // A new piece: a guess, or with practice the lean its past hops came to.
+        float practised = 0;
+        for (const auto& [piece, hold] : crouchHold_) practised += hold;
+        const float first = crouchHold_.empty() ? std::uniform_real_distribution<float>(0.12f, 0.3f)(rng_)
+                                                : practised / static_cast<float>(crouchHold_.size());
+        crouchHold_[target_] = first;
+      }
       {
         const double lean = Reaction(), hold = crouchHold_[target_];
         const double leaned = Press(kBack, lean, hold);

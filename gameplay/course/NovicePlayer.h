@@ -44,6 +44,10 @@ class NovicePlayer : public engine::Component {
 
   // Makes the process's beginner (once), playing with `seed`.
   static NovicePlayer* Install(uint32_t seed);
+  // The same person on to another level: its habits and what it has learnt of its hand
+  // stay (a hop to a piece it has not met starts from the lean that its past hops ended
+  // on); the tries, the win and the crashes start again.
+  void BeginLevel();
 
   void Start() override;
   void Update() override;
