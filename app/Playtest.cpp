@@ -146,6 +146,12 @@ void PlayOne(uint32_t seed, const std::string& dataDir, std::vector<CurveRow>& r
     for (int run = 0; run < (level == kSurvival ? kTriesCounted : 1) && !survived; ++run) {
       player->BeginLevel();
       watch.Reset();
+      // A fresh start of the level, as the level selection gives it (not at a checkpoint
+      // the last level's lost try had reached).
+      gm.ExtraSpawnCount = 0;
+      gm.FirstStartCheck = false;
+      gm.ContinuesUsed = 0;
+      gm.ContinueStart = false;
       if (level == kSurvival) {
         gm.SessionStartScene = Scenes::MainMenu;
         gm.CurrentGameMode = GameMode::SurvivalMode;
