@@ -66,6 +66,19 @@ TEST(Options, LevelIsAWholeNumberFromOne) {
   EXPECT_FALSE(Parse({"--level"}, o, error));
 }
 
+TEST(Options, PlaytestTakesANumberOfBeginners) {
+  app::Options o;
+  std::string error;
+  EXPECT_EQ(o.playtest, 0);  // not given: the game plays
+  ASSERT_TRUE(Parse({"--playtest", "50"}, o, error)) << error;
+  EXPECT_EQ(o.playtest, 50);
+  for (const char* bad : {"0", "-3", "fifty", "2.5", "1001"}) {
+    app::Options other;
+    EXPECT_FALSE(Parse({"--playtest", bad}, other, error)) << bad;
+    EXPECT_EQ(error, "--playtest needs a number of beginners, 1 to 1000") << bad;
+  }
+}
+
 TEST(ThemeOption, OnlyTheFourThemes) {
   for (int n = 0; n <= 3; ++n) {
     app::Options o;
