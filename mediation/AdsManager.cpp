@@ -82,7 +82,10 @@ bool AdsManager::ShowAds(PlacementNames placementName) {
     SharedUtils::ShowMessage_LUD("Ads are turned off for this Placement !");
     return true;
   }
-  if (const std::string why = AdPacing::HoldBack(placement->PlacementName); !why.empty()) {
+  // Only a ready controller could show anything: otherwise the calls below log why not.
+  const Vantrel* vt = Vantrel::Instance.get();
+  if (const std::string why = vt && vt->IsInitialized ? AdPacing::HoldBack(placement->PlacementName) : "";
+      !why.empty()) {
     SharedUtils::ShowMessage_LUD("Advertisement held back (" + why + ") ----------> Placement Name : " +
                                  NameOf(placement->PlacementName));
     return true;

@@ -79,6 +79,13 @@ CanvasKey KeyOf(const Canvas& c) {
   return k;
 }
 
+// A layer's place: its sortingOrder, then its scenes' rank and hierarchy path.
+std::pair<int, std::vector<int>> LayerKey(const Canvas& c) {
+  CanvasKey k = KeyOf(c);
+  k.path.insert(k.path.begin(), k.sceneRank);
+  return {k.sortingOrder, std::move(k.path)};
+}
+
 bool UnderAnotherCanvas(const Canvas& c) {
   for (const GameObject* o = c.gameObject().parent(); o; o = o->parent())
     if (auto* other = o->GetComponent<Canvas>(); other && other->enabled()) return true;
@@ -99,21 +106,54 @@ void UiSystem::SortCanvases() {
   canvasesDirty_ = false;
 }
 
+void UiSystem::ReserveStrip(Canvas* owner, bool top, float height) { strip_ = {owner, top, height}; }
+
+void UiSystem::ReleaseStrip() { strip_ = {}; }
+
+float UiSystem::reservedPixels() const {
+  Canvas* owner = strip_.owner.get();
+  if (!owner || !owner->isActiveAndEnabled() || strip_.height <= 0) return 0;
+  const Vec2 screen = screenSize();
+  return std::min(screen.y, strip_.height * owner->ScaleFor(screen));
+}
+
 void UiSystem::Layout() {
   nodes_.clear();
   items_.clear();
+  nested_.clear();
+  layers_.clear();
   SortCanvases();
   const Vec2 screen = screenSize();
+  const float reserved = reservedPixels();
+  Canvas* stripOwner = reserved > 0 ? strip_.owner.get() : nullptr;
   // Copy: laying out never adds canvases, but a handler called later might.
   std::vector<Canvas*> order;
   for (auto& r : canvases_) order.push_back(r.get());
   for (Canvas* c : order) {
     if (!c->isActiveAndEnabled() || UnderAnotherCanvas(*c)) continue;
-    float scale = c->ScaleFor(screen);
-    Rect root{0, 0, screen.x / scale, screen.y / scale};
+    // Below the strip's canvas: the rest of the screen, scaled for it.
+    const bool clear = stripOwner && c != stripOwner && c->sortingOrder < stripOwner->sortingOrder;
+    const Vec2 area{screen.x, clear ? screen.y - reserved : screen.y};
+    const float top = clear && strip_.top ? reserved : 0;
+    float scale = c->ScaleFor(area);
+    Rect root{0, top / scale, area.x / scale, area.y / scale};
     Affine2 space{{scale, scale}, {0, 0}};
+    layer_ = static_cast<int>(layers_.size());
+    layers_.push_back(LayerKey(*c));
     Visit(c->gameObject(), root, space, -1, 1, true, true, true);
   }
+  // Canvases with a place of their own, found inside the ones above (and inside those).
+  for (size_t i = 0; i < nested_.size(); ++i) {
+    const Nested n = nested_[i];
+    layer_ = static_cast<int>(layers_.size());
+    layers_.push_back(LayerKey(*n.canvas));
+    Visit(n.canvas->gameObject(), n.parentRect, n.parentSpace, n.parent, n.alpha, n.raycast, n.interactable, false,
+          true);
+  }
+  if (!nested_.empty())
+    std::stable_sort(items_.begin(), items_.end(), [this](const DrawItem& a, const DrawItem& b) {
+      return layers_[size_t(a.layer)] < layers_[size_t(b.layer)];
+    });
 }
 
 namespace {
@@ -150,8 +190,13 @@ unsigned UiSystem::RoleOf(engine::Component& c) {
 }
 
 void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& parentSpace, int parent, float alpha,
-                     bool raycast, bool interactable, bool isRoot) {
+                     bool raycast, bool interactable, bool isRoot, bool isNestedRoot) {
   if (!obj.activeSelf()) return;
+  if (!isRoot && !isNestedRoot)
+    if (auto* c = obj.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) {
+      nested_.push_back({c, parentRect, parentSpace, parent, alpha, raycast, interactable});
+      return;
+    }
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back({&obj, parent, {}, 0, 1, false, false, false});
 
@@ -168,7 +213,7 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
     if (role & kRectRole) {
       if (!rt) rt = static_cast<RectTransform*>(c);
     } else if (role & kGraphicRole) {
-      items_.push_back({static_cast<Graphic*>(c), index});
+      items_.push_back({static_cast<Graphic*>(c), index, layer_});
     } else if (role & kGroupRole) {
       auto* group = static_cast<CanvasGroup*>(c);
       alpha *= engine::Clamp01(group->alpha);
