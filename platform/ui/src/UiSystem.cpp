@@ -13,6 +13,9 @@
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
 #include "ui/Slider.h"
+#include "ui/Font.h"
+#include "ui/Text.h"
+#include "ui/TextLayout.h"
 
 namespace ui {
 
@@ -122,6 +125,7 @@ void UiSystem::Layout() {
   items_.clear();
   nested_.clear();
   layers_.clear();
+  layerCanvases_.clear();
   SortCanvases();
   const Vec2 screen = screenSize();
   const float reserved = reservedPixels();
@@ -140,6 +144,7 @@ void UiSystem::Layout() {
     Affine2 space{{scale, scale}, {0, 0}};
     layer_ = static_cast<int>(layers_.size());
     layers_.push_back(LayerKey(*c));
+    layerCanvases_.push_back(c);
     Visit(c->gameObject(), root, space, -1, 1, true, true, true);
   }
   // Canvases with a place of their own, found inside the ones above (and inside those).
@@ -147,6 +152,7 @@ void UiSystem::Layout() {
     const Nested n = nested_[i];
     layer_ = static_cast<int>(layers_.size());
     layers_.push_back(LayerKey(*n.canvas));
+    layerCanvases_.push_back(n.canvas);
     Visit(n.canvas->gameObject(), n.parentRect, n.parentSpace, n.parent, n.alpha, n.raycast, n.interactable, false,
           true);
   }
@@ -259,6 +265,52 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
 
   for (const auto& child : obj.children())
     Visit(*child, rect, space, index, alpha, raycast, interactable, false);
+}
+
+namespace {
+// A text takes the room of its letters, not of its whole box.
+Rect InkOf(Text& text, const Rect& box, float pixelScale) {
+  const TextLayout& lay = text.LayoutFor(box.size(), pixelScale);
+  Font& font = Font::Default();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const PlacedGlyph& pg : lay.glyphs) {
+    const Font::Glyph& g = font.glyph(pg.glyphId);
+    x0 = std::min(x0, pg.x);
+    y0 = std::min(y0, pg.y);
+    x1 = std::max(x1, pg.x + float(g.width));
+    y1 = std::max(y1, pg.y + float(g.height));
+  }
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {box.x + x0, box.y + y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+std::vector<Rect> UiSystem::DrawnRectsBelow(const Canvas* canvas, const GameObject* except) const {
+  std::vector<Rect> out;
+  const auto own = std::find(layerCanvases_.begin(), layerCanvases_.end(), canvas);
+  if (!canvas || own == layerCanvases_.end()) return out;
+  const auto& ownKey = layers_[size_t(own - layerCanvases_.begin())];
+  const Vec2 screen = screenSize();
+  const float most = 0.6f * screen.x * screen.y;
+  auto under = [&](int node) {
+    for (int i = node; i >= 0; i = nodes_[size_t(i)].parent)
+      if (nodes_[size_t(i)].object == except) return true;
+    return false;
+  };
+  // Items are in drawing order: everything up to the end of the canvas's own layer.
+  for (const DrawItem& item : items_) {
+    if (layers_[size_t(item.layer)] > ownKey) break;
+    const Node& n = nodes_[size_t(item.node)];
+    if (n.alpha <= 0 || n.rect.w <= 0 || n.rect.h <= 0 || n.rect.w * n.rect.h >= most) continue;
+    if (except && under(item.node)) continue;
+    if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+      const Rect ink = InkOf(*text, n.rect, n.pixelScale);
+      if (ink.w > 0) out.push_back(ink);
+      continue;
+    }
+    out.push_back(n.rect);
+  }
+  return out;
 }
 
 void UiSystem::Draw(render::DrawList2D& out) {

@@ -85,6 +85,11 @@ class UiSystem : public engine::System {
   engine::GameObject* PointerTarget(engine::Vec2 p);
   bool IsPointerDown(int pointerId = 0) const;
 
+  // After a layout: the screen rectangles of the pictures and texts drawn below `canvas`'s
+  // place and in it outside `except`, leaving out those that cover most of the screen
+  // (backgrounds, the dimming behind a dialogue) and those fully transparent.
+  std::vector<Rect> DrawnRectsBelow(const Canvas* canvas, const engine::GameObject* except) const;
+
   // Lays every canvas out now; Draw also adds the widgets' quads to `out`.
   void Layout();
   void Draw(render::DrawList2D& out);
@@ -167,6 +172,7 @@ class UiSystem : public engine::System {
   std::vector<DrawItem> items_;
   std::vector<Nested> nested_;
   std::vector<std::pair<int, std::vector<int>>> layers_;  // sortingOrder, then hierarchy place
+  std::vector<const Canvas*> layerCanvases_;
   int layer_ = 0;
   Strip strip_;
   // What each component type is to the layout, found once per type: the casts were the
