@@ -26,6 +26,8 @@ struct Options {
   bool saveEveryFrame = false;
   // Hidden, for looking at one kind of cross-promotion advertisement (app/demo/CrossPromoShowcase.h).
   std::string crossPromoShowcase;
+  // "top" or "bottom": the test banner stays up in every scene (pictures, layout checks).
+  std::string bannerUp;
   std::string dataDir;
   std::string screenshot;
   // Take the screenshot at this moment of the game and quit then (--screenshot-at).

@@ -92,6 +92,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--crosspromo-showcase");
       if (!v) return false;
       o.crossPromoShowcase = v;
+    } else if (a == "--banner-up") {
+      const char* v = value("--banner-up");
+      if (!v) return false;
+      o.bannerUp = v;
+      if (o.bannerUp != "top" && o.bannerUp != "bottom") return error = "--banner-up needs top or bottom", false;
     } else if (a == "--data-dir") {
       const char* v = value("--data-dir");
       if (!v) return false;

@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Boot.h"
+#include "app/demo/BannerUp.h"
 #include "app/demo/CrossPromoShowcase.h"
 #include "core/LUDSettings.h"
 #include "core/Saturating.h"
@@ -83,6 +84,7 @@ int Run(const Options& opts) {
   if (opts.theme) TolvarInteractive::Ludora::GameController::GameManager::Instance().BackGroundValue = *opts.theme;
   if (!opts.crossPromoShowcase.empty() && !demo::InstallCrossPromoShowcase(opts.crossPromoShowcase))
     engine::Log::Error("--crosspromo-showcase: no kind '" + opts.crossPromoShowcase + "' (Icon, Banner, Interstitial, Native)");
+  if (!opts.bannerUp.empty()) demo::InstallBannerUp(opts.bannerUp == "top");
   if (opts.level) {
     // As the level selection leaves the session when the player picks a level.
     using TolvarInteractive::Ludora::GameController::GameManager;

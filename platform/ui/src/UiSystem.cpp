@@ -139,7 +139,10 @@ void UiSystem::Layout() {
     const bool clear = stripOwner && c != stripOwner && c->sortingOrder < stripOwner->sortingOrder;
     const Vec2 area{screen.x, clear ? screen.y - reserved : screen.y};
     const float top = clear && strip_.top ? reserved : 0;
+    // Never taller in units than on the whole screen: a layout placed from one edge in
+    // units (as portrait layouts are) then still reaches no further than the strip.
     float scale = c->ScaleFor(area);
+    if (clear) scale = std::min(scale, c->ScaleFor(screen) * area.y / screen.y);
     Rect root{0, top / scale, area.x / scale, area.y / scale};
     Affine2 space{{scale, scale}, {0, 0}};
     layer_ = static_cast<int>(layers_.size());
