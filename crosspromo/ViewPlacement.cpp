@@ -1,6 +1,7 @@
 #include "crosspromo/ViewPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "crosspromo/TolvarAds.h"
@@ -69,6 +70,8 @@ bool ViewPlacement::PlaceInFreeSpace(GameObject& view, ui::RectTransform& panel,
     const Vec2 size{natural.w * scale, natural.h * scale};
     const auto spot = ui::FindFreeSpot(size, area, taken, from);
     if (!spot) continue;
+    // Already free where it stands: the designers' (or the caller's) placement stays as it is.
+    if (scale == 1 && std::abs(spot->x - natural.x) < 0.5f && std::abs(spot->y - natural.y) < 0.5f) return true;
     // Pinned by its top-left corner, so the scale keeps that corner where it was put.
     panel.SetAnchors({0, 0}, {0, 0});
     panel.pivot = {0, 0};

@@ -13,6 +13,13 @@ bool Overlaps(const Rect& a, const Rect& b) {
 std::optional<engine::Vec2> FindFreeSpot(engine::Vec2 size, const Rect& area, const std::vector<Rect>& taken,
                                          engine::Vec2 preferred, float step) {
   if (size.x <= 0 || size.y <= 0 || size.x > area.w || size.y > area.h || !(step > 0)) return std::nullopt;
+  auto free = [&](const Rect& candidate) {
+    return std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return Overlaps(candidate, t); });
+  };
+  // The preferred place itself (kept inside the area) comes before the grid's.
+  const engine::Vec2 kept{std::clamp(preferred.x, area.x, area.xMax() - size.x),
+                          std::clamp(preferred.y, area.y, area.yMax() - size.y)};
+  if (free({kept.x, kept.y, size.x, size.y})) return kept;
   const int columns = static_cast<int>(std::floor((area.w - size.x) / step)) + 1;
   const int rows = static_cast<int>(std::floor((area.h - size.y) / step)) + 1;
   std::optional<engine::Vec2> best;
@@ -25,8 +32,7 @@ std::optional<engine::Vec2> FindFreeSpot(engine::Vec2 size, const Rect& area, co
       const float dx = x - preferred.x, dy = y - preferred.y;
       const float d = dx * dx + dy * dy;
       if (d >= bestDistance) continue;
-      const Rect candidate{x, y, size.x, size.y};
-      if (std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return Overlaps(candidate, t); })) {
+      if (free({x, y, size.x, size.y})) {
         best = engine::Vec2{x, y};
         bestDistance = d;
       }

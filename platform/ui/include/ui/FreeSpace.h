@@ -13,7 +13,7 @@ namespace ui {
 // Whether two rectangles share more than an edge.
 bool Overlaps(const Rect& a, const Rect& b);
 
-// The top-left corner nearest `preferred` at which a rectangle of `size` lies inside `area`
+// The top-left corner nearest `preferred` (that place itself when it is free) at which a rectangle of `size` lies inside `area`
 // and meets none of `taken`; none when no such place exists on the grid.
 std::optional<engine::Vec2> FindFreeSpot(engine::Vec2 size, const Rect& area, const std::vector<Rect>& taken,
                                          engine::Vec2 preferred, float step = 8);
