@@ -12,6 +12,8 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool autoplay = false;
+  // With --autoplay: go on after each won level and lose every n-th attempt on purpose.
+  int autoplayFailEvery = 0;
   bool portrait = false;  // overrides the project's orientation
   bool analyticsReport = false;  // print the analytics journal's summary instead of playing
   std::optional<long long> frames;

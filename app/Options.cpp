@@ -92,6 +92,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--crosspromo-showcase");
       if (!v) return false;
       o.crossPromoShowcase = v;
+    } else if (a == "--autoplay-fail-every") {
+      const char* v = value("--autoplay-fail-every");
+      long long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(v, n) || n < 1 || n > 100) return error = "--autoplay-fail-every needs a number from 1 to 100", false;
+      o.autoplayFailEvery = static_cast<int>(n);
+      o.autoplay = true;
     } else if (a == "--banner-up") {
       const char* v = value("--banner-up");
       if (!v) return false;
