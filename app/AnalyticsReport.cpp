@@ -120,12 +120,13 @@ std::string FormatAnalyticsReport(const analytics::JournalContents& journal, con
   for (const auto& [k, a] : s.ads) out += Row(k, {a.shown, a.clicked});
   out += "\n" + Header("Full-screen advertisements by placement", {"inters.", "rewarded"});
   if (s.fullScreenByPlacement.empty()) out += "  (none)\n";
-  for (const auto& [placement, kinds] : s.fullScreenByPlacement) {
+  for (const auto& entry : s.fullScreenByPlacement) {
+    const auto& kinds = entry.second;
     auto count = [&kinds](const char* kind) {
       auto it = kinds.find(kind);
       return it == kinds.end() ? 0LL : it->second;
     };
-    out += Row(placement, {count("interstitial"), count("rewardedvideo")});
+    out += Row(entry.first, {count("interstitial"), count("rewardedvideo")});
   }
   if (journal.badLines || journal.tornLines || !journal.problems.empty()) {
     out += "\nSkipped: " + std::to_string(journal.badLines) + " bad line(s), " + std::to_string(journal.tornLines) +

@@ -32,6 +32,7 @@ std::string UsageText() {
          "  --level N           start in the gameplay scene at level N, as if chosen in the level selection\n"
          "  --data-dir DIR      the persistent data folder\n"
          "  --autoplay          a scripted player presses the buttons\n"
+         "  --autoplay-fail-every N  --autoplay going on after each win, losing every N-th attempt on purpose\n"
          "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
          "  --screenshot-at M   with --screenshot: quit at moment M (" + ScreenshotMomentNames() + ") and write\n"
