@@ -18,7 +18,8 @@ using Shared::SharedUtils;
 namespace {
 std::string NameOf(PlacementNames p) { return engine::NameOrValue(p); }
 
-// The journal keeps each full-screen advertisement with the placement that showed it.
+// The journal keeps each full-screen advertisement (and each banner displayed) with the
+// placement that showed it.
 void Shown(const char* network, PlacementNames placement) {
   if (Vantrel* vt = Vantrel::Instance.get())
     if (VT_GameAnalytics* a = vt->_GameAnalytics.get()) a->PlacementAdShown("interstitial", network, NameOf(placement));
@@ -141,7 +142,11 @@ void AdsManager::ShowHouseAdvertisementConditional(PlacementNames placementName)
 void AdsManager::ShowBanner(PlacementNames placementName) {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Banner Called ----------> Placement Name : " + NameOf(placementName));
-  Vantrel::Instance->ShowBanner();
+  Vantrel* vt = Vantrel::Instance.get();
+  const bool displays = vt->isBannerLoaded;  // a loaded banner is displayed at once
+  vt->ShowBanner();
+  if (displays)
+    if (VT_GameAnalytics* a = vt->_GameAnalytics.get()) a->PlacementAdShown("banner", "mediation", NameOf(placementName));
 }
 
 void AdsManager::HideBanner() {

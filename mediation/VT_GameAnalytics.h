@@ -30,8 +30,8 @@ class VT_GameAnalytics : public engine::Component {
   void LevelFailedEvent(const std::string& LevelIndex);
   void CrossPromoAdDisplayed(Shared::AdTypes adType, const std::string& ApplicationName);
   void CrossPromoAdClicked(Shared::AdTypes adType, const std::string& ApplicationName);
-  // A full-screen advertisement shown for a placement: `kind` "interstitial" or
-  // "rewardedvideo", `network` "mediation" or "crosspromo".
+  // An advertisement shown for a placement: `kind` "interstitial", "rewardedvideo" or
+  // "banner", `network` "mediation" or "crosspromo".
   void PlacementAdShown(const std::string& kind, const std::string& network, const std::string& placement);
 
   // The kit's category of a cross-promotion advertisement type; nothing for REWARDED (and

@@ -1,5 +1,6 @@
 #include "menus/RewardedVideoWait.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
