@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/AppConfig.h"
+#include "core/Enums.h"
+#include "engine/Enum.h"
 #include "engine/Application.h"
 
 namespace app {
@@ -37,6 +39,16 @@ std::string Printable(const std::string& s) {
 }
 
 constexpr size_t kNameWidth = 36;
+
+// The placement events name one of the game's placements; the cross-promotion's own
+// display events carry the promoted game's name there instead.
+bool IsPlacement(const std::string& name) {
+  return engine::FromName<TolvarInteractive::Shared::PlacementNames>(name).has_value();
+}
+
+bool IsFullScreen(analytics::AdType t) {
+  return t == analytics::AdType::Interstitial || t == analytics::AdType::RewardedVideo;
+}
 
 std::string Header(const char* title, const std::vector<const char*>& columns) {
   char buf[64];
@@ -80,6 +92,8 @@ AnalyticsSummary Summarise(const analytics::JournalContents& journal) {
       case Event::Kind::Ad: {
         auto& a = s.ads[std::string(analytics::ToName(e.adType)) + " (" + e.sdkName + ")"];
         (e.action == analytics::AdAction::Show ? a.shown : a.clicked)++;
+        if (e.action == analytics::AdAction::Show && IsFullScreen(e.adType) && IsPlacement(e.placement))
+          ++s.fullScreenByPlacement[e.placement][analytics::ToName(e.adType)];
         break;
       }
     }
@@ -104,6 +118,16 @@ std::string FormatAnalyticsReport(const analytics::JournalContents& journal, con
   out += "\n" + Header("Advertisements", {"shown", "clicked"});
   if (s.ads.empty()) out += "  (none)\n";
   for (const auto& [k, a] : s.ads) out += Row(k, {a.shown, a.clicked});
+  out += "\n" + Header("Full-screen advertisements by placement", {"inters.", "rewarded"});
+  if (s.fullScreenByPlacement.empty()) out += "  (none)\n";
+  for (const auto& entry : s.fullScreenByPlacement) {
+    const auto& kinds = entry.second;
+    auto count = [&kinds](const char* kind) {
+      auto it = kinds.find(kind);
+      return it == kinds.end() ? 0LL : it->second;
+    };
+    out += Row(entry.first, {count("interstitial"), count("rewardedvideo")});
+  }
   if (journal.badLines || journal.tornLines || !journal.problems.empty()) {
     out += "\nSkipped: " + std::to_string(journal.badLines) + " bad line(s), " + std::to_string(journal.tornLines) +
            " torn last line(s)\n";

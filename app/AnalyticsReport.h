@@ -1,6 +1,6 @@
 // `trooper --analytics-report`: a summary of the analytics journal in the data folder —
 // the progressions (levels and scenes) started, won and failed, and the advertisements
-// shown and clicked per kind — with the lines that could not be read reported and skipped.
+// shown and clicked per kind, the full-screen ones per placement — with the lines that could not be read reported and skipped.
 #pragma once
 
 #include <map>
@@ -21,6 +21,9 @@ struct AnalyticsSummary {
   std::map<std::string, Progress> progressions;
   // By category and SDK name ("banner (tolvaradicon)").
   std::map<std::string, Ads> ads;
+  // Full-screen advertisements shown, by placement ("LevelFailed") and then by kind
+  // ("interstitial", "rewardedvideo").
+  std::map<std::string, std::map<std::string, long long>> fullScreenByPlacement;
   long long sessions = 0;
 };
 

@@ -12,6 +12,8 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool autoplay = false;
+  // With --autoplay: go on after each won level and lose every n-th attempt on purpose.
+  int autoplayFailEvery = 0;
   bool portrait = false;  // overrides the project's orientation
   bool analyticsReport = false;  // print the analytics journal's summary instead of playing
   int playtest = 0;  // beginners for the curve's table (app/Playtest.h) instead of playing; 0: none
@@ -27,6 +29,8 @@ struct Options {
   bool saveEveryFrame = false;
   // Hidden, for looking at one kind of cross-promotion advertisement (app/demo/CrossPromoShowcase.h).
   std::string crossPromoShowcase;
+  // "top" or "bottom": the test banner stays up in every scene (pictures, layout checks).
+  std::string bannerUp;
   std::string dataDir;
   std::string screenshot;
   // Take the screenshot at this moment of the game and quit then (--screenshot-at).

@@ -32,6 +32,7 @@ std::string UsageText() {
          "  --level N           start in the gameplay scene at level N, as if chosen in the level selection\n"
          "  --data-dir DIR      the persistent data folder\n"
          "  --autoplay          a scripted player presses the buttons\n"
+         "  --autoplay-fail-every N  --autoplay going on after each win, losing every N-th attempt on purpose\n"
          "  --portrait          play in portrait (a 720x1280 window) instead of the project's orientation\n"
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
          "  --screenshot-at M   with --screenshot: quit at moment M (" + ScreenshotMomentNames() + ") and write\n"
@@ -99,6 +100,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--crosspromo-showcase");
       if (!v) return false;
       o.crossPromoShowcase = v;
+    } else if (a == "--autoplay-fail-every") {
+      const char* v = value("--autoplay-fail-every");
+      long long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(v, n) || n < 1 || n > 100) return error = "--autoplay-fail-every needs a number from 1 to 100", false;
+      o.autoplayFailEvery = static_cast<int>(n);
+      o.autoplay = true;
+    } else if (a == "--banner-up") {
+      const char* v = value("--banner-up");
+      if (!v) return false;
+      o.bannerUp = v;
+      if (o.bannerUp != "top" && o.bannerUp != "bottom") return error = "--banner-up needs top or bottom", false;
     } else if (a == "--data-dir") {
       const char* v = value("--data-dir");
       if (!v) return false;

@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/Boot.h"
+#include "app/demo/BannerUp.h"
 #include "app/demo/CrossPromoShowcase.h"
 #include "core/LUDSettings.h"
 #include "core/Saturating.h"
@@ -60,7 +61,11 @@ int Run(const Options& opts) {
   engine::WorldConfig cfg;
   cfg.headless = opts.headless;
   cfg.dataDir = opts.dataDir;
-  if (opts.headless) cfg.clock = &manual;
+  // Headless, the calendar runs with the manual clock, so that what counts real hours (the
+  // rewarded videos' cap, the journal's times) sees the run's own time.
+  engine::ManualClock calendar;
+  calendar.Set(engine::SystemWallClock().Now());
+  if (opts.headless) cfg.clock = &manual, cfg.wallClock = &calendar;
   engine::World world(cfg);
   engine::Log::Info(engine::Application::productName() + " " + engine::Application::version() +
                     (opts.headless ? " (headless)" : ""));
@@ -77,12 +82,19 @@ int Run(const Options& opts) {
   course::BindCourseKeys();
   if (opts.autoplay) {  // presses the buttons instead of a person
     MenuAutoPlayer::Install();
-    AutoPlayer::Install();
+    AutoPlayer* player = AutoPlayer::Install();
+    if (opts.autoplayFailEvery > 0) {
+      // The hard-pressed player of the advertisement audit: also hunts rewarded coins.
+      MenuAutoPlayer::Install()->RewardedVideos = 8;
+      player->GoOn = true;
+      player->FailEvery = opts.autoplayFailEvery;
+    }
   }
 
   if (opts.theme) TolvarInteractive::Ludora::GameController::GameManager::Instance().BackGroundValue = *opts.theme;
   if (!opts.crossPromoShowcase.empty() && !demo::InstallCrossPromoShowcase(opts.crossPromoShowcase))
     engine::Log::Error("--crosspromo-showcase: no kind '" + opts.crossPromoShowcase + "' (Icon, Banner, Interstitial, Native)");
+  if (!opts.bannerUp.empty()) demo::InstallBannerUp(opts.bannerUp == "top");
   if (opts.level) {
     // As the level selection leaves the session when the player picks a level.
     using TolvarInteractive::Ludora::GameController::GameManager;
@@ -99,7 +111,7 @@ int Run(const Options& opts) {
     if (opts.frames && frame >= *opts.frames) break;
     // Real (unscaled) time: a paused game runs at a tiny time scale and must still end.
     if (opts.seconds && world.unscaledTime() >= *opts.seconds - 1e-9) break;
-    if (opts.headless) manual.Advance(frameTime);
+    if (opts.headless) manual.Advance(frameTime), calendar.Advance(frameTime);
     world.Tick();
     if (opts.saveEveryFrame) SaveOneMoreCoin();
     ++frame;

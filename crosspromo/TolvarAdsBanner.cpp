@@ -1,5 +1,6 @@
 #include "crosspromo/TolvarAdsBanner.h"
 
+#include "crosspromo/ViewPlacement.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 
@@ -18,6 +19,8 @@ void TolvarAdsBanner::CreateAd(const render::TexturePtr& adIcon, const std::stri
   SetText(Components.PromoText, promo);
   SetTapAction(Components.DownloadBtn, [this] { OpenURL(); });
   SetAppRating();
+  if (auto* panel = ViewPlacement::PanelOf(gameObject(), nullptr))
+    if (!ViewPlacement::PlaceInFreeSpace(gameObject(), *panel)) return;
   ReportDisplay(AdTypes::BANNER, appName);
 }
 

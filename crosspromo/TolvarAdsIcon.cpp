@@ -1,6 +1,7 @@
 #include "crosspromo/TolvarAdsIcon.h"
 
 #include "crosspromo/TolvarAds.h"
+#include "crosspromo/ViewPlacement.h"
 #include "engine/Registry.h"
 
 REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAdsIcon);
@@ -19,6 +20,8 @@ void TolvarAdsIcon::CreateAd(TolvarAds* tolvarAds, const std::string& name, cons
   SetTapAction(Components.DownloadBtn, [this] { OpenURL(); });
   if (timer_) StopCoroutine(timer_);
   timer_ = StartCoroutine(IconTimer());
+  if (auto* panel = ViewPlacement::PanelOf(gameObject(), nullptr))
+    if (!ViewPlacement::PlaceInFreeSpace(gameObject(), *panel)) return;
   ReportDisplay(AdTypes::ICON, appName);
 }
 

@@ -135,19 +135,26 @@ void TolvarAdsInterstitialVideo::OnVideoError(video::VideoPlayer*, const std::st
   adStarted = false;
   Unsubscribe();
   ShowObject(LoaderPanel, false);
-  ShowWidget(VideoTimer, false);
+  ShowEndCard();
+  ShowObject(ReplayButton, false);  // nothing to replay
+}
+
+void TolvarAdsInterstitialVideo::ShowCountdown(bool shown) {
+  ShowWidget(VideoTimer, shown);
+  ShowObject(CountdownBadge, shown);
+}
+
+void TolvarAdsInterstitialVideo::ShowEndCard() {
+  ShowCountdown(false);
   TolvarAds* owner = _tolvarAds.get();
-  SetPicture(Components.AdBG, owner ? owner->interstitialAdImage : nullptr);
   SetPicture(Components.AdImage, owner ? owner->interstitialAdImage : nullptr);
+  ShowWidget(Components.AdBG, false);
+  ShowObject(ReplayButton, true);
 }
 
 void TolvarAdsInterstitialVideo::OnVideoEnded(video::VideoPlayer* p) {
   p->endReached.Remove(this, &TolvarAdsInterstitialVideo::OnVideoEnded);
-  ShowWidget(VideoTimer, false);
-  TolvarAds* owner = _tolvarAds.get();
-  SetPicture(Components.AdBG, owner ? owner->interstitialAdImage : nullptr);
-  SetPicture(Components.AdImage, owner ? owner->interstitialAdImage : nullptr);
-  ShowObject(ReplayButton, true);
+  ShowEndCard();
 }
 
 void TolvarAdsInterstitialVideo::ReplayVideo() {
@@ -155,7 +162,8 @@ void TolvarAdsInterstitialVideo::ReplayVideo() {
   if (!p || failed_) return;
   p->Play();
   ShowObject(ReplayButton, false);
-  ShowWidget(VideoTimer, true);
+  ShowCountdown(true);
+  ShowWidget(Components.AdBG, true);
   SetPicture(Components.AdBG, InterstitialVideoTex);
   SetPicture(Components.AdImage, InterstitialVideoTex);
   StartCountdown();

@@ -31,6 +31,9 @@ class TolvarAdsInterstitialVideo : public engine::Component {
   engine::Ref<engine::GameObject> LoaderPanel;
   engine::Ref<engine::GameObject> ReplayButton;
   engine::Ref<ui::Text> VideoTimer;
+  // The badge the countdown's seconds stand on: it goes with them, so the end card shows no
+  // empty circle (absent: only the seconds are hidden).
+  engine::Ref<engine::GameObject> CountdownBadge;
   engine::Ref<TolvarAds> _tolvarAds;
   engine::Ref<video::VideoPlayer> player;
   render::TexturePtr InterstitialVideoTex;
@@ -57,6 +60,7 @@ class TolvarAdsInterstitialVideo : public engine::Component {
     v("LoaderPanel", LoaderPanel);
     v("ReplayButton", ReplayButton);
     v("VideoTimer", VideoTimer);
+    v("CountdownBadge", CountdownBadge);
   }
   static void VisitMethods(engine::MethodTable<TolvarAdsInterstitialVideo>& m) {
     m("CloseInterstitial", &TolvarAdsInterstitialVideo::CloseInterstitial);
@@ -68,6 +72,10 @@ class TolvarAdsInterstitialVideo : public engine::Component {
   void OnVideoLoaded(video::VideoPlayer* p);
   void OnVideoEnded(video::VideoPlayer* p);
   void OnVideoError(video::VideoPlayer* p, const std::string& message);
+  // The still card in the video's frame with the replay, close and download buttons: no
+  // countdown, no blown-up copy behind the frame.
+  void ShowEndCard();
+  void ShowCountdown(bool shown);
   void StartCountdown();
   void ShowCloseControl();
   void Unsubscribe();

@@ -2,6 +2,7 @@
 
 #include "crosspromo/TolvarAds.h"
 #include "engine/Log.h"
+#include "crosspromo/ViewPlacement.h"
 #include "engine/Registry.h"
 
 REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAdsNativeVideo);
@@ -32,19 +33,25 @@ void TolvarAdsNativeVideo::CreateAdWithPosition(TolvarAds* tolvarAds, float PosX
                                                 const std::string& promo, const std::string& videoURL,
                                                 const std::string& url) {
   _tolvarAds = tolvarAds;
-  BuildAd(name, promo, url, videoURL);
   ui::RectTransform* rect = Panel ? Panel.get() : gameObject().GetComponent<ui::RectTransform>();
   NativeObject = rect;
-  if (!rect) return;
-  rect->gameObject().SetPositionAndRotation(engine::Vec3(PosX, PosY, 0), engine::kIdentityQuat);
-  rect->anchoredPosition = engine::Vec2(PosX, PosY);
+  if (rect) {
+    rect->gameObject().SetPositionAndRotation(engine::Vec3(PosX, PosY, 0), engine::kIdentityQuat);
+    rect->anchoredPosition = engine::Vec2(PosX, PosY);
+  }
+  BuildAd(name, promo, url, videoURL);
 }
 
 void TolvarAdsNativeVideo::BuildAd(const std::string& name, const std::string& promo, const std::string& url,
                                    const std::string& videoURL) {
-  if (auto* loader = LoaderPanel.get()) loader->SetActive(true);
   appURL = url;
   appName = name;
+  // Closed by the player in this visit: it stays away (and plays nothing).
+  if (ViewPlacement::IsDismissed(AdTypes::NATIVEVIDEO)) {
+    gameObject().SetActive(false);
+    return;
+  }
+  if (auto* loader = LoaderPanel.get()) loader->SetActive(true);
   if (!player) player = gameObject().GetComponent<video::VideoPlayer>();
   TolvarAds* owner = _tolvarAds.get();
   SetPicture(Components.Icon, owner ? owner->nativeIcon : nullptr);
@@ -59,6 +66,10 @@ void TolvarAdsNativeVideo::BuildAd(const std::string& name, const std::string& p
   }
   SetAppRating();
   SetTapAction(Components.DownloadBtn, [this] { OpenURL(); });
+  if (auto* panel = ViewPlacement::PanelOf(gameObject(), Panel.get())) {
+    ViewPlacement::AddCloseButton(gameObject(), *panel, AdTypes::NATIVEVIDEO);
+    if (!ViewPlacement::PlaceInFreeSpace(gameObject(), *panel)) return;
+  }
   ReportDisplay(AdTypes::NATIVE, appName);
 }
 

@@ -3,6 +3,7 @@
 #include "crosspromo/TolvarAdData.h"
 #include "crosspromo/TolvarAds.h"
 #include "engine/GameObject.h"
+#include "crosspromo/ViewPlacement.h"
 #include "engine/Registry.h"
 #include "ui/Button.h"
 
@@ -36,14 +37,15 @@ void TolvarAdsVideo::CreateAdWithPosition(float PosX, float PosY, const std::str
                                           const std::string& name, const std::string& appurl, TolvarAds* tolvarAds) {
   withPosition = true;
   _tolvarAds = tolvarAds;
-  BuildAd(videoUrl, name, appurl);
   Pos = engine::Vec2(PosX, PosY);
   ui::RectTransform* rect = Panel ? Panel.get() : gameObject().GetComponent<ui::RectTransform>();
   VideoObject = rect;
-  if (!rect) return;
-  rect->gameObject().SetPositionAndRotation(engine::Vec3(PosX, PosY, 0), engine::kIdentityQuat);
-  // The layout ignores 3D positions: the place is the panel's offset from its anchors.
-  rect->anchoredPosition = Pos;
+  if (rect) {
+    rect->gameObject().SetPositionAndRotation(engine::Vec3(PosX, PosY, 0), engine::kIdentityQuat);
+    // The layout ignores 3D positions: the place is the panel's offset from its anchors.
+    rect->anchoredPosition = Pos;
+  }
+  BuildAd(videoUrl, name, appurl);
 }
 
 void TolvarAdsVideo::BuildAd(const std::string& videoUrl, const std::string& name, const std::string& appurl) {
@@ -62,6 +64,8 @@ void TolvarAdsVideo::BuildAd(const std::string& videoUrl, const std::string& nam
     SetTapAction(b, [this] { OpenURL(); });
     break;
   }
+  if (auto* panel = ViewPlacement::PanelOf(gameObject(), Panel.get()))
+    if (!ViewPlacement::PlaceInFreeSpace(gameObject(), *panel)) return;
   ReportDisplay(AdTypes::VIDEO, appName);
 }
 

@@ -3,7 +3,9 @@
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
 #include "engine/Enum.h"
+#include "mediation/AdPacing.h"
 #include "mediation/Vantrel.h"
+#include "mediation/VT_GameAnalytics.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
 
@@ -15,6 +17,13 @@ using Shared::SharedUtils;
 
 namespace {
 std::string NameOf(PlacementNames p) { return engine::NameOrValue(p); }
+
+// The journal keeps each full-screen advertisement (and each banner displayed) with the
+// placement that showed it.
+void Shown(const char* network, PlacementNames placement) {
+  if (Vantrel* vt = Vantrel::Instance.get())
+    if (VT_GameAnalytics* a = vt->_GameAnalytics.get()) a->PlacementAdShown("interstitial", network, NameOf(placement));
+}
 }  // namespace
 
 bool AdsManager::IsVTAvailable() {
@@ -74,6 +83,14 @@ bool AdsManager::ShowAds(PlacementNames placementName) {
     SharedUtils::ShowMessage_LUD("Ads are turned off for this Placement !");
     return true;
   }
+  // Only a ready controller could show anything: otherwise the calls below log why not.
+  const Vantrel* vt = Vantrel::Instance.get();
+  if (const std::string why = vt && vt->IsInitialized ? AdPacing::HoldBack(placement->PlacementName) : "";
+      !why.empty()) {
+    SharedUtils::ShowMessage_LUD("Advertisement held back (" + why + ") ----------> Placement Name : " +
+                                 NameOf(placement->PlacementName));
+    return true;
+  }
   switch (placement->PlacementType) {
     case PlacementTypes::Network: ShowAdvertisement(placement->PlacementName); break;
     case PlacementTypes::CrossPromo: ShowHouseAdvertisement(placement->PlacementName); break;
@@ -85,17 +102,19 @@ bool AdsManager::ShowAds(PlacementNames placementName) {
 void AdsManager::ShowAdvertisement(PlacementNames placementName) {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Advertisement Called ----------> Placement Name : " + NameOf(placementName));
-  Vantrel::Instance->ShowInterstitial();
+  if (Vantrel::Instance->ShowInterstitial()) Shown("mediation", placementName);
 }
 
 void AdsManager::ShowHouseAdvertisement(PlacementNames placementName) {
   if (!LUDSettings::IsCrossPromoEnabled() || !ControllerReady()) return;
   Vantrel* vt = Vantrel::Instance.get();
   if (vt->ShowCrosspromoInterstitialVideo()) {
+    Shown("crosspromo", placementName);
     HideBanner();
     SharedUtils::ShowMessage_LUD("Show CrossPromo Interstitial Video Called ----------> Placement Name : " +
                                  NameOf(placementName));
   } else if (vt->ShowCrosspromoInterstitial()) {
+    Shown("crosspromo", placementName);
     HideBanner();
     SharedUtils::ShowMessage_LUD("Show CrossPromo Interstitial Called ----------> Placement Name : " +
                                  NameOf(placementName));
@@ -123,7 +142,11 @@ void AdsManager::ShowHouseAdvertisementConditional(PlacementNames placementName)
 void AdsManager::ShowBanner(PlacementNames placementName) {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Banner Called ----------> Placement Name : " + NameOf(placementName));
-  Vantrel::Instance->ShowBanner();
+  Vantrel* vt = Vantrel::Instance.get();
+  const bool displays = vt->isBannerLoaded;  // a loaded banner is displayed at once
+  vt->ShowBanner();
+  if (displays)
+    if (VT_GameAnalytics* a = vt->_GameAnalytics.get()) a->PlacementAdShown("banner", "mediation", NameOf(placementName));
 }
 
 void AdsManager::HideBanner() {
@@ -143,11 +166,13 @@ void AdsManager::LevelStartedEvent(int levelIndex) {
 }
 
 void AdsManager::LevelCompletedEvent(int levelIndex) {
+  AdPacing::LevelWon(levelIndex);
   if (!ControllerReady()) return;
   Vantrel::Instance->LevelWinEvent(levelIndex);
 }
 
 void AdsManager::LevelFailedEvent(int levelIndex) {
+  AdPacing::LevelLost();
   if (!ControllerReady()) return;
   Vantrel::Instance->LevelFailedEvent(levelIndex);
 }

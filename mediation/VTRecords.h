@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "core/Enums.h"
 #include "engine/Enum.h"
+#include "mediation/AdPacingSettings.h"
 
 namespace TolvarInteractive::Vantrel {
 
@@ -88,6 +90,8 @@ struct BannerData {
   int32_t BannerSize = 0;      // a BannerSizes value (or not: then the smart size)
   int32_t BannerPosition = 0;  // 1 top, 2 bottom
   float AdTimer = 0;           // seconds
+  // The pacing rules the server holds for the platform; absent: the asset's stay.
+  std::optional<AdPacingSettings> Pacing;
 
   template <class V>
   void VisitFields(V& v) {
@@ -95,6 +99,7 @@ struct BannerData {
     v("BannerSize", BannerSize);
     v("BannerPosition", BannerPosition);
     v("AdTimer", AdTimer);
+    v("Pacing", Pacing);
   }
 };
 

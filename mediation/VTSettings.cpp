@@ -187,6 +187,7 @@ void VTSettings::SetBannerValues() {
   // Any number is kept as it came; GetBannerSize reads an unknown one as the smart size.
   s.BannerSize = static_cast<BannerSizes>(b->BannerSize);
   s.BannerPosition = b->BannerPosition;
+  if (b->Pacing) s.Pacing = *b->Pacing;
 }
 
 void VTSettings::SetBuildTimeParameters(const std::string& signature, Brands brand, Platforms platform,

@@ -78,6 +78,8 @@ class VTSettings {
   // Where the consent flow asks for the user's region (a GET answered with
   // {"is_request_in_eea_or_unknown": ...}); empty: the product server's "/region".
   std::string RegionServiceURL;
+  // The pacing rules (all off in a new asset).
+  AdPacingSettings Pacing;
 
   // The loaded asset (null until the first Instance()).
   static inline std::unique_ptr<VTSettings> instance;
@@ -94,6 +96,7 @@ class VTSettings {
   static bool GetLogs() { return Instance().Logs; }
   static bool GetValidation() { return Instance().Validation; }
   static int32_t GetBannerPosition() { return Instance().BannerPosition; }
+  static const AdPacingSettings& GetPacing() { return Instance().Pacing; }
   static bool EnableIconAd() { return Instance().enableIconAd; }
   static bool EnableBannerAd() { return Instance().enableBannerAd; }
   static bool EnableInterstitialAd() { return Instance().enableInterstitialAd; }
@@ -181,6 +184,7 @@ class VTSettings {
     v("Logs", Logs);
     v("Validation", Validation);
     v("RegionServiceURL", RegionServiceURL);
+    v("Pacing", Pacing);
   }
 
  private:

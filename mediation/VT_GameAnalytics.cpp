@@ -106,3 +106,14 @@ void VT_GameAnalytics::CrossPromoAdClicked(AdTypes adType, const std::string& Ap
 }
 
 }  // namespace TolvarInteractive::Vantrel
+
+namespace TolvarInteractive::Vantrel {
+
+void VT_GameAnalytics::PlacementAdShown(const std::string& kind, const std::string& network,
+                                        const std::string& placement) {
+  analytics::AdType type = analytics::AdType::Interstitial;
+  analytics::FromName(kind, type);
+  Analytics::AddAdEvent(analytics::AdAction::Show, type, network, placement);
+}
+
+}  // namespace TolvarInteractive::Vantrel

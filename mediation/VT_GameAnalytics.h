@@ -30,6 +30,9 @@ class VT_GameAnalytics : public engine::Component {
   void LevelFailedEvent(const std::string& LevelIndex);
   void CrossPromoAdDisplayed(Shared::AdTypes adType, const std::string& ApplicationName);
   void CrossPromoAdClicked(Shared::AdTypes adType, const std::string& ApplicationName);
+  // An advertisement shown for a placement: `kind` "interstitial", "rewardedvideo" or
+  // "banner", `network` "mediation" or "crosspromo".
+  void PlacementAdShown(const std::string& kind, const std::string& network, const std::string& placement);
 
   // The kit's category of a cross-promotion advertisement type; nothing for REWARDED (and
   // for a value outside the enumeration), which records no advertisement event.

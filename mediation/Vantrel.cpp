@@ -9,6 +9,8 @@
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
+#include "engine/Time.h"
+#include "mediation/AdPacing.h"
 #include "mediation/CrossPromoLink.h"
 #include "mediation/VTSettings.h"
 #include "mediation/VT_GameAnalytics.h"
@@ -76,9 +78,16 @@ void Vantrel::Awake() {
     canShowAd = true;
   }
   engine::DontDestroyOnLoad(&gameObject());
+  engine::World::Get().activeSceneChanged.Add(this, &Vantrel::SceneChanged);
 }
 
+// The grace period counts the real time the game runs.
+void Vantrel::Update() { AdPacing::AddPlayTime(engine::Time::unscaledDeltaTime()); }
+
+void Vantrel::SceneChanged(engine::SceneInfo from, engine::SceneInfo to) { AdPacing::SceneChanged(from.name, to.name); }
+
 void Vantrel::OnDestroy() {
+  if (engine::World* w = engine::World::Current()) w->activeSceneChanged.Remove(this, &Vantrel::SceneChanged);
   UnregisterAgentEvents();
   if (Instance.get() == this) Instance.reset();
 }
@@ -167,6 +176,7 @@ void Vantrel::RegisterAgentEvents() {
   e.interstitialClosed.Add(this, &Vantrel::InterstitialClosed);
   e.rewardedVideoAvailabilityChanged.Add(this, &Vantrel::RewardedVideoAvailabilityChanged);
   e.rewardedVideoRewarded.Add(this, &Vantrel::RewardedVideoRewarded);
+  e.rewardedVideoClosed.Add(this, &Vantrel::RewardedVideoClosed);
   eventsRegistered_ = true;
 }
 
@@ -179,6 +189,7 @@ void Vantrel::UnregisterAgentEvents() {
   e.interstitialClosed.Remove(this, &Vantrel::InterstitialClosed);
   e.rewardedVideoAvailabilityChanged.Remove(this, &Vantrel::RewardedVideoAvailabilityChanged);
   e.rewardedVideoRewarded.Remove(this, &Vantrel::RewardedVideoRewarded);
+  e.rewardedVideoClosed.Remove(this, &Vantrel::RewardedVideoClosed);
   eventsRegistered_ = false;
 }
 
@@ -212,7 +223,12 @@ void Vantrel::RewardedVideoAvailabilityChanged(bool available) {
 
 void Vantrel::RewardedVideoRewarded(const std::string&) {
   SharedUtils::ShowMessage_VT("RewardedVideo completed.");
+  AdPacing::RewardPaid();
   OnRewardedVideoCompleted.Invoke();
+}
+
+void Vantrel::RewardedVideoClosed() {
+  if (VTSettings::GetPacing().SpaceRewardedVideos) ResetAdTimer();
 }
 
 // ---- mediated advertisements ------------------------------------------------------------
@@ -274,8 +290,15 @@ bool Vantrel::IsRewardedVideoAvailable() { return ads::Mediation::IsRewardedVide
 
 void Vantrel::ShowRewardedVideo() {
   if (!IsRewardedVideoAvailable()) return;
+  if (!AdPacing::MayReward()) {
+    SharedUtils::ShowMessage_VT("Rewarded videos paused: the next in " +
+                                std::to_string(static_cast<int>(AdPacing::NextRewardIn())) + " seconds.");
+    return;
+  }
   SharedUtils::ShowMessage_VT("Showing RewardedVideo.");
   ads::Mediation::ShowRewardedVideo();
+  if (VT_GameAnalytics* a = _GameAnalytics.get())
+    a->PlacementAdShown("rewardedvideo", "mediation", engine::World::Get().activeScene().name());
 }
 
 // ---- the advertisement timer ------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/Scene.h"
 
 namespace ads {
 struct AdError;
@@ -57,6 +58,7 @@ class Vantrel : public engine::Component {
   engine::Ref<VT_GameAnalytics> _GameAnalytics;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Set-up and life cycle.
@@ -133,6 +135,8 @@ class Vantrel : public engine::Component {
   void InterstitialClosed();
   void RewardedVideoAvailabilityChanged(bool available);
   void RewardedVideoRewarded(const std::string& placement);
+  void RewardedVideoClosed();
+  void SceneChanged(engine::SceneInfo from, engine::SceneInfo to);
 
   engine::RoutineHandle timer_;
   bool eventsRegistered_ = false;

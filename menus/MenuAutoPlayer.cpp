@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "fader/ScreenFader.h"
+#include "mediation/AdPacing.h"
 #include "mediation/ConsentDialogue.h"
 #include "native/Alerts.h"
 #include "ui/Button.h"
@@ -76,6 +77,8 @@ bool MenuAutoPlayer::HandleAdvertisement(double now) {
     adSeenAt_ = -1;
     return false;
   }
+  if (askedAt_ >= 0) ++videosAsked_;  // what was asked for has opened
+  askedAt_ = -1;
   ui::Button* close = ads::TestNetwork::CloseControl();
   const bool waitForReward = ads::TestNetwork::Showing() == ads::FullScreen::RewardedVideo && !ads::TestNetwork::RewardEarned();
   if (!close || waitForReward) {
@@ -132,6 +135,19 @@ void MenuAutoPlayer::Update() {
   }
   // A tap that led nowhere (something covered the button) is tried again, as a person would.
   if (tapped_ && now - tappedAt_ < kRetryAfter) return;
+  if (scene.name() == "PlayerSelection" && videosAsked_ < RewardedVideos) {
+    // Each video is asked for once it is offered; once the hourly cap holds them back the
+    // hunt ends.
+    if (askedAt_ >= 0 && now - askedAt_ < kRetryAfter) return;
+    if (!TolvarInteractive::Vantrel::AdPacing::MayReward()) {
+      engine::Log::Info("MenuAutoPlayer: rewarded videos are paused; going on");
+      videosAsked_ = RewardedVideos;
+    } else if (TapButton(FindInActiveScene("RewardedVideoButton"))) {
+      askedAt_ = now;
+      engine::Log::Info("MenuAutoPlayer: asked for a rewarded video");
+      return;
+    }
+  }
   const std::string name = ForwardButton(scene.name());
   if (name.empty()) return;
   if (!TapButton(FindInActiveScene(name))) return;  // not offered yet

@@ -17,10 +17,14 @@ class MenuAutoPlayer : public engine::Component {
  public:
   // Real seconds a person would take to read a screen before tapping.
   float TapDelay = 0.75f;
+  // In the player selection, rewarded videos asked for (one after the other) before going
+  // on: a coin hunter testing the hourly cap. 0: none.
+  int RewardedVideos = 0;
 
   template <class V>
   void VisitFields(V& v) {
     v("TapDelay", TapDelay);
+    v("RewardedVideos", RewardedVideos);
   }
 
   static MenuAutoPlayer* Install();
@@ -37,6 +41,8 @@ class MenuAutoPlayer : public engine::Component {
   double readySince_ = -1;
   double consentSince_ = -1;  // when the consent dialogue was first seen up
   double adSeenAt_ = -1;  // when the open advertisement's close control was first seen
+  int videosAsked_ = 0;   // rewarded videos that opened
+  double askedAt_ = -1;  // the last rewarded video asked for, until it opened
 
   // True while a full-screen advertisement is up (this frame is spent on it).
   bool HandleAdvertisement(double now);

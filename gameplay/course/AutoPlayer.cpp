@@ -128,6 +128,12 @@ void AutoPlayer::Update() {
       Crouch(*character, *handle, *body);
       break;
     case Phase::Flying:
+      if (FailEvery > 0 && attempts_ % FailEvery == FailEvery - 1) {
+        // This attempt is to be lost: the spin held through the flight tips the landing over.
+        Hold(course::kRotateFrontButton, true);
+        if (body->isKinematic) phase_ = Phase::Waiting;
+        break;
+      }
       Fly(*character, *gc, *body);
       break;
   }
@@ -149,6 +155,7 @@ bool AutoPlayer::HandlePanels(LUD_GameController& gc) {
   if (panelSince_ < 0) panelSince_ = now;
   if (now - panelSince_ < TapDelay) return true;
   panelSince_ = -1;
+  if (won || lost) ++attempts_;
   if (briefing)
     gc.HideLevelBrief();
   else if (won)

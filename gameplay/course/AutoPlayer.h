@@ -25,6 +25,9 @@ class AutoPlayer : public engine::Component {
   float TapDelay = 0.75f;
   // After a win, go on to the next level; otherwise the session ends at the level's panel.
   bool GoOn = false;
+  // Every FailEvery-th attempt at a level is lost on purpose (the spin held through the
+  // flight), as a struggling player would; 0: never.
+  int FailEvery = 0;
 
   // Makes the process's scripted player (once).
   static AutoPlayer* Install();
@@ -35,6 +38,7 @@ class AutoPlayer : public engine::Component {
   void VisitFields(V& v) {
     v("TapDelay", TapDelay);
     v("GoOn", GoOn);
+    v("FailEvery", FailEvery);
   }
 
   // The throws a trampoline can give: what to lean to at touchdown, and the flip to hold.
@@ -77,6 +81,7 @@ class AutoPlayer : public engine::Component {
     int flip = 0;
   } chosen_;
   double panelSince_ = -1;
+  int attempts_ = 0;  // attempts at levels ended so far (won or lost)
   bool holdJump_ = false, holdBack_ = false, holdFront_ = false;
   engine::Ref<engine::GameObject> character_;
 };

@@ -20,13 +20,13 @@ Event Progress(ProgressionStatus status, std::vector<std::string> texts) {
   e.progression = std::move(texts);
   return e;
 }
-Event Ad(AdAction action, AdType type, const char* sdk) {
+Event Ad(AdAction action, AdType type, const char* sdk, const char* placement = "Sky Racer") {
   Event e;
   e.kind = Event::Kind::Ad;
   e.action = action;
   e.adType = type;
   e.sdkName = sdk;
-  e.placement = "Sky Racer";
+  e.placement = placement;
   return e;
 }
 
@@ -47,13 +47,18 @@ TEST(AnalyticsReport, CountsPerLevelAndPerAdvertisementKindAndListsWhatWasSkippe
   current += analytics::EncodeLine(Ad(AdAction::Show, AdType::Banner, "tolvaradicon"));
   current += analytics::EncodeLine(Ad(AdAction::Clicked, AdType::Banner, "tolvaradicon"));
   current += analytics::EncodeLine(Ad(AdAction::Show, AdType::OfferWall, "tolvaradnativevideo"));
+  // Full-screen advertisements by placement; the promoted game's own display event is no placement.
+  current += analytics::EncodeLine(Ad(AdAction::Show, AdType::Interstitial, "mediation", "LevelFailed"));
+  current += analytics::EncodeLine(Ad(AdAction::Show, AdType::Interstitial, "crosspromo", "LevelFailed"));
+  current += analytics::EncodeLine(Ad(AdAction::Show, AdType::Interstitial, "tolvaradinterstitial"));
+  current += analytics::EncodeLine(Ad(AdAction::Show, AdType::RewardedVideo, "mediation", "PlayerSelection"));
   current += R"({"ts":1,"ev)";
   dir.Write(analytics::kOlderJournalName, older);
   dir.Write(analytics::kJournalName, current);
 
   const std::string report = app::FormatAnalyticsReport(analytics::ReadJournal(dir.path()), "D");
   EXPECT_EQ(report,
-            "Analytics journal in D: 2 file(s), 13 event(s), 2 session(s)\n"
+            "Analytics journal in D: 2 file(s), 17 event(s), 2 session(s)\n"
             "\n"
             "Levels and scenes                      started       won    failed\n"
             "  1                                          0         1         1\n"
@@ -63,7 +68,15 @@ TEST(AnalyticsReport, CountsPerLevelAndPerAdvertisementKindAndListsWhatWasSkippe
             "\n"
             "Advertisements                           shown   clicked\n"
             "  banner (tolvaradicon)                      2         1\n"
+            "  interstitial (crosspromo)                  1         0\n"
+            "  interstitial (mediation)                   1         0\n"
+            "  interstitial (tolvaradinterstitial)         1         0\n"
             "  offerwall (tolvaradnativevideo)            1         0\n"
+            "  rewardedvideo (mediation)                  1         0\n"
+            "\n"
+            "Full-screen advertisements by placement   inters.  rewarded\n"
+            "  LevelFailed                                2         0\n"
+            "  PlayerSelection                            0         1\n"
             "\n"
             "Skipped: 1 bad line(s), 1 torn last line(s)\n"
             "  Analytics.jsonl line 7: not JSON\n");

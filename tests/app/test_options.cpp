@@ -167,3 +167,23 @@ TEST(Options, ScreenshotMomentsByNameAndOnlyWithAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdAuditOptions, TheAuditPlayerAndTheBannerUpTakeOnlyTheirValues) {
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--autoplay-fail-every", "3", "--banner-up", "top"}, o, error)) << error;
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.autoplayFailEvery, 3);
+  EXPECT_EQ(o.bannerUp, "top");
+  for (const char* bad : {"0", "-1", "x", "101"}) {
+    app::Options other;
+    EXPECT_FALSE(Parse({"--autoplay-fail-every", bad}, other, error)) << bad;
+  }
+  app::Options other;
+  EXPECT_FALSE(Parse({"--banner-up", "left"}, other, error));
+  EXPECT_EQ(error, "--banner-up needs top or bottom");
+}
+
+}  // namespace

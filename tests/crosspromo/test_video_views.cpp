@@ -111,6 +111,10 @@ TEST_F(VideoViewTest, ATwelveSecondVideoCountsDownAndBecomesClosableAtTheFifthTi
   EXPECT_TRUE(view->ReplayButton->activeSelf()) << "the still image and the replay control at the end";
   EXPECT_FALSE(view->VideoTimer->gameObject().activeSelf());
   EXPECT_EQ(view->Components.AdImage->texture, ads->interstitialAdImage);
+  // The end card is the card in its frame: no empty countdown badge, no blown-up copy behind.
+  ASSERT_TRUE(view->CountdownBadge);
+  EXPECT_FALSE(view->CountdownBadge->activeSelf());
+  EXPECT_FALSE(view->Components.AdBG->gameObject().activeSelf());
   EXPECT_EQ(Reports(), std::vector<std::string>{"Brisko: Analytics: TolvarAds [INTERSTITIALVIDEO] : Displayed"});
   view->Components.CloseBtn->Press();
   Frame();
@@ -132,6 +136,8 @@ TEST_F(VideoViewTest, AReplayRestartsTheCountdownButKeepsTheCloseControl) {
   EXPECT_TRUE(Shown(view->Components.CloseBtn));
   EXPECT_FALSE(view->ReplayButton->activeSelf());
   EXPECT_TRUE(view->VideoTimer->gameObject().activeSelf());
+  EXPECT_TRUE(view->CountdownBadge->activeSelf());
+  EXPECT_TRUE(view->Components.AdBG->gameObject().activeSelf());
   EXPECT_EQ(view->Components.AdImage->texture, view->InterstitialVideoTex);
   RunFor(2);
   EXPECT_EQ(view->CloseTimer, 2);

@@ -17,7 +17,6 @@
 using analytics::AdAction;
 using analytics::AdType;
 using analytics::Analytics;
-using analytics::Event;
 using analytics::ProgressionStatus;
 using TolvarInteractive::Shared::AdTypes;
 using TolvarInteractive::Shared::Platforms;
@@ -43,7 +42,7 @@ class GameAnalyticsTest : public testing_support::WorldTest {
     bridge->InitializeAnalytics();
   }
   // The events after the kit's session line.
-  const Event& Last() const { return Analytics::Recorded().back(); }
+  const analytics::Event& Last() const { return Analytics::Recorded().back(); }
   size_t Count() const { return Analytics::Recorded().size(); }
   std::string LastLine() const { return Lines(engine::LogLevel::Info).back(); }
 
@@ -58,7 +57,7 @@ TEST_F(GameAnalyticsTest, StartingMakesTheHostObjectAndStartsTheKit) {
   EXPECT_NE(host->child(0)->GetComponent<analytics::AnalyticsHost>(), nullptr);
   EXPECT_TRUE(Analytics::IsInitialized());
   ASSERT_EQ(Count(), 1u);
-  EXPECT_EQ(Last().kind, Event::Kind::SessionStart);
+  EXPECT_EQ(Last().kind, analytics::Event::Kind::SessionStart);
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -96,7 +95,7 @@ TEST_F(GameAnalyticsTest, SceneAndLevelEventsAreProgressionEvents) {
     const size_t before = Count();
     c.call(*bridge);
     ASSERT_EQ(Count(), before + 1);
-    EXPECT_EQ(Last().kind, Event::Kind::Progression);
+    EXPECT_EQ(Last().kind, analytics::Event::Kind::Progression);
     EXPECT_EQ(Last().status, c.status);
     EXPECT_EQ(Last().progression, c.texts);
     EXPECT_EQ(LastLine(), c.line);
@@ -131,7 +130,7 @@ TEST_P(CrossPromoAnalyticsTest, ShownAndClickedCarryTheCategorySdkNameAndApplica
       continue;
     }
     ASSERT_EQ(Count(), before + 1);
-    EXPECT_EQ(Last().kind, Event::Kind::Ad);
+    EXPECT_EQ(Last().kind, analytics::Event::Kind::Ad);
     EXPECT_EQ(Last().action, action);
     EXPECT_EQ(Last().adType, *c.category);
     EXPECT_EQ(Last().sdkName, "tolvarad" + lower);

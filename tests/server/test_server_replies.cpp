@@ -52,7 +52,10 @@ TEST_F(ServerReplies, MediationIdentifiersAreTwoLinesOfBannersAndKeys) {
   ASSERT_FALSE(banners.empty());
   bool google = false;
   for (const auto& b : banners) {
-    EXPECT_EQ(b.size(), 4u);
+    EXPECT_EQ(b.size(), 5u);
+    // The demo's pacing rules are all on.
+    EXPECT_EQ(b.at("Pacing").value("GracePeriod", false), true);
+    EXPECT_EQ(b.at("Pacing").value("RewardsPerHour", 0), 5);
     EXPECT_TRUE(b.at("BannerSize").is_number_integer() && b.at("BannerPosition").is_number_integer());
     EXPECT_TRUE(b.at("AdTimer").is_number());
     google |= b.at("Platform") == "Google";

@@ -102,12 +102,18 @@ std::string MediationIdsReply(Database& db, const Fields& fields) {
   const auto id = std::get<Project>(checked).id;
   // Every platform's rows go out; the game picks its own platform's.
   auto b = db.Prepare(
-      "SELECT platform, banner_size, banner_position, ad_timer FROM banners WHERE project_id = ?1 ORDER BY rowid");
+      "SELECT platform, banner_size, banner_position, ad_timer, pacing FROM banners WHERE project_id = ?1 "
+      "ORDER BY rowid");
   b.Bind(1, id);
   Json banners = Json::array();
-  while (b.Step())
-    banners.push_back(
-        {{"Platform", b.Text(0)}, {"BannerSize", b.Int(1)}, {"BannerPosition", b.Int(2)}, {"AdTimer", b.Real(3)}});
+  while (b.Step()) {
+    Json row{{"Platform", b.Text(0)}, {"BannerSize", b.Int(1)}, {"BannerPosition", b.Int(2)}, {"AdTimer", b.Real(3)}};
+    // The pacing rules travel as an object; a row without them (or with a damaged text)
+    // leaves the game's own.
+    Json pacing = Json::parse(b.Text(4), nullptr, false);
+    if (pacing.is_object()) row["Pacing"] = std::move(pacing);
+    banners.push_back(std::move(row));
+  }
   auto k = db.Prepare(
       "SELECT platform, network, ad_key FROM ad_ids WHERE project_id = ?1 ORDER BY rowid");
   k.Bind(1, id);

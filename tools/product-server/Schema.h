@@ -33,7 +33,8 @@ CREATE TABLE IF NOT EXISTS banners (
   platform TEXT NOT NULL,
   banner_size INTEGER NOT NULL,
   banner_position INTEGER NOT NULL,
-  ad_timer REAL NOT NULL
+  ad_timer REAL NOT NULL,
+  pacing TEXT NOT NULL DEFAULT ''
 );
 CREATE TABLE IF NOT EXISTS ad_ids (
   project_id INTEGER NOT NULL REFERENCES projects(id),

@@ -86,10 +86,16 @@ void InsertPlacements(Database& db, std::int64_t id) {
 
 void InsertMediation(Database& db, std::int64_t id) {
   auto b = db.Prepare(
-      "INSERT INTO banners (project_id, platform, banner_size, banner_position, ad_timer) VALUES (?1, ?2, 4, 2, 30.0)");
+      "INSERT INTO banners (project_id, platform, banner_size, banner_position, ad_timer, pacing) "
+      "VALUES (?1, ?2, 4, 2, 90.0, ?3)");
+  // The advertisement pacing rules, all on: a grace period, one interstitial per three losses
+  // in a row, none on pause, Back or an alert, rewarded videos spaced and capped.
+  static const char* kPacing =
+      R"({"GracePeriod":true,"GraceLevel":2,"GraceSeconds":180,"LossRetryRule":true,"LossesPerInterstitial":3,)"
+      R"("QuietMoments":true,"SpaceRewardedVideos":true,"RewardedCap":true,"RewardsPerHour":5})";
   for (const char* platform : {"Google", "Apple", "Amazon"}) {
     b.Reset();
-    b.Bind(1, id).Bind(2, platform);
+    b.Bind(1, id).Bind(2, platform).Bind(3, kPacing);
     b.Run();
   }
   // Demo identifiers: opaque texts the game passes on to the local test network untouched.

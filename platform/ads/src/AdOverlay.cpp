@@ -10,6 +10,7 @@
 #include "ui/PortraitRect.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
+#include "ui/UiSystem.h"
 
 namespace ads {
 
@@ -107,6 +108,8 @@ void AdOverlay::ShowBanner(BannerSize size, int position) {
                                                              std::to_string(static_cast<int>(points.y));
   bannerLabel_->text = "Test advertisement - banner " + dims;
   banner_->SetActive(true);
+  // The game's canvases keep out of the strip while it is shown.
+  ui::UiSystem::Get().ReserveStrip(banner_->GetComponent<ui::Canvas>(), top, points.y);
 }
 
 void AdOverlay::HideBanner() {

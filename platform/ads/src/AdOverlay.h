@@ -9,7 +9,9 @@
 //       Title, Message, Countdown
 //       CloseButton      hidden until it may be tapped
 //
-// Both canvases are laid out in points: 360 units along the screen's short side.
+// Both canvases are laid out in points: 360 units along the screen's short side. While the
+// banner is shown its strip is reserved in the interface system: every canvas below it is
+// laid out in the rest of the screen.
 // Built on first use, and again when a scene change or a new world took them.
 #pragma once
 

@@ -41,6 +41,8 @@ void TestNetwork::ClearCalls() { AdsSystem::Get().calls.clear(); }
 
 bool TestNetwork::BannerShown() { return AdsSystem::Get().overlay.bannerShown(); }
 
+void TestNetwork::PinBanner(BannerSize size, int position) { AdsSystem::Get().overlay.ShowBanner(size, position); }
+
 FullScreen TestNetwork::Showing() { return AdsSystem::Get().fullScreen.kind; }
 
 ui::Button* TestNetwork::CloseControl() { return AdsSystem::Get().overlay.closeButton(); }

@@ -1,6 +1,5 @@
 #include "AnalyticsSystem.h"
 
-#include <chrono>
 
 #include "analytics/Journal.h"
 #include "analytics/Settings.h"
@@ -50,8 +49,8 @@ void AnalyticsSystem::Accept(Event e) {
     warnedNotStarted_ = true;
     return;
   }
-  e.timestamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                    .count();
+  // The world's calendar: the system's in a game, the run's own in a headless or test run.
+  e.timestamp = static_cast<long long>(engine::World::Get().wallClock().Now());
   if (batchEvents_ == 0) batchSince_ = engine::World::Get().unscaledTime();
   batch_ += EncodeLine(e);
   ++batchEvents_;

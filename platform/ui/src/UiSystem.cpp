@@ -13,6 +13,9 @@
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
 #include "ui/Slider.h"
+#include "ui/Font.h"
+#include "ui/Text.h"
+#include "ui/TextLayout.h"
 
 namespace ui {
 
@@ -79,6 +82,13 @@ CanvasKey KeyOf(const Canvas& c) {
   return k;
 }
 
+// A layer's place: its sortingOrder, then its scenes' rank and hierarchy path.
+std::pair<int, std::vector<int>> LayerKey(const Canvas& c) {
+  CanvasKey k = KeyOf(c);
+  k.path.insert(k.path.begin(), k.sceneRank);
+  return {k.sortingOrder, std::move(k.path)};
+}
+
 bool UnderAnotherCanvas(const Canvas& c) {
   for (const GameObject* o = c.gameObject().parent(); o; o = o->parent())
     if (auto* other = o->GetComponent<Canvas>(); other && other->enabled()) return true;
@@ -99,21 +109,60 @@ void UiSystem::SortCanvases() {
   canvasesDirty_ = false;
 }
 
+void UiSystem::ReserveStrip(Canvas* owner, bool top, float height) { strip_ = {owner, top, height}; }
+
+void UiSystem::ReleaseStrip() { strip_ = {}; }
+
+float UiSystem::reservedPixels() const {
+  Canvas* owner = strip_.owner.get();
+  if (!owner || !owner->isActiveAndEnabled() || strip_.height <= 0) return 0;
+  const Vec2 screen = screenSize();
+  return std::min(screen.y, strip_.height * owner->ScaleFor(screen));
+}
+
 void UiSystem::Layout() {
   nodes_.clear();
   items_.clear();
+  nested_.clear();
+  layers_.clear();
+  layerCanvases_.clear();
   SortCanvases();
   const Vec2 screen = screenSize();
+  const float reserved = reservedPixels();
+  Canvas* stripOwner = reserved > 0 ? strip_.owner.get() : nullptr;
   // Copy: laying out never adds canvases, but a handler called later might.
   std::vector<Canvas*> order;
   for (auto& r : canvases_) order.push_back(r.get());
   for (Canvas* c : order) {
     if (!c->isActiveAndEnabled() || UnderAnotherCanvas(*c)) continue;
-    float scale = c->ScaleFor(screen);
-    Rect root{0, 0, screen.x / scale, screen.y / scale};
+    // Below the strip's canvas: the rest of the screen, scaled for it.
+    const bool clear = stripOwner && c != stripOwner && c->sortingOrder < stripOwner->sortingOrder;
+    const Vec2 area{screen.x, clear ? screen.y - reserved : screen.y};
+    const float top = clear && strip_.top ? reserved : 0;
+    // Never taller in units than on the whole screen: a layout placed from one edge in
+    // units (as portrait layouts are) then still reaches no further than the strip.
+    float scale = c->ScaleFor(area);
+    if (clear) scale = std::min(scale, c->ScaleFor(screen) * area.y / screen.y);
+    Rect root{0, top / scale, area.x / scale, area.y / scale};
     Affine2 space{{scale, scale}, {0, 0}};
+    layer_ = static_cast<int>(layers_.size());
+    layers_.push_back(LayerKey(*c));
+    layerCanvases_.push_back(c);
     Visit(c->gameObject(), root, space, -1, 1, true, true, true);
   }
+  // Canvases with a place of their own, found inside the ones above (and inside those).
+  for (size_t i = 0; i < nested_.size(); ++i) {
+    const Nested n = nested_[i];
+    layer_ = static_cast<int>(layers_.size());
+    layers_.push_back(LayerKey(*n.canvas));
+    layerCanvases_.push_back(n.canvas);
+    Visit(n.canvas->gameObject(), n.parentRect, n.parentSpace, n.parent, n.alpha, n.raycast, n.interactable, false,
+          true);
+  }
+  if (!nested_.empty())
+    std::stable_sort(items_.begin(), items_.end(), [this](const DrawItem& a, const DrawItem& b) {
+      return layers_[size_t(a.layer)] < layers_[size_t(b.layer)];
+    });
 }
 
 namespace {
@@ -150,8 +199,13 @@ unsigned UiSystem::RoleOf(engine::Component& c) {
 }
 
 void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& parentSpace, int parent, float alpha,
-                     bool raycast, bool interactable, bool isRoot) {
+                     bool raycast, bool interactable, bool isRoot, bool isNestedRoot) {
   if (!obj.activeSelf()) return;
+  if (!isRoot && !isNestedRoot)
+    if (auto* c = obj.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) {
+      nested_.push_back({c, parentRect, parentSpace, parent, alpha, raycast, interactable});
+      return;
+    }
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back({&obj, parent, {}, 0, 1, false, false, false});
 
@@ -168,7 +222,7 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
     if (role & kRectRole) {
       if (!rt) rt = static_cast<RectTransform*>(c);
     } else if (role & kGraphicRole) {
-      items_.push_back({static_cast<Graphic*>(c), index});
+      items_.push_back({static_cast<Graphic*>(c), index, layer_});
     } else if (role & kGroupRole) {
       auto* group = static_cast<CanvasGroup*>(c);
       alpha *= engine::Clamp01(group->alpha);
@@ -214,6 +268,52 @@ void UiSystem::Visit(GameObject& obj, const Rect& parentRect, const Affine2& par
 
   for (const auto& child : obj.children())
     Visit(*child, rect, space, index, alpha, raycast, interactable, false);
+}
+
+namespace {
+// A text takes the room of its letters, not of its whole box.
+Rect InkOf(Text& text, const Rect& box, float pixelScale) {
+  const TextLayout& lay = text.LayoutFor(box.size(), pixelScale);
+  Font& font = Font::Default();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const PlacedGlyph& pg : lay.glyphs) {
+    const Font::Glyph& g = font.glyph(pg.glyphId);
+    x0 = std::min(x0, pg.x);
+    y0 = std::min(y0, pg.y);
+    x1 = std::max(x1, pg.x + float(g.width));
+    y1 = std::max(y1, pg.y + float(g.height));
+  }
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {box.x + x0, box.y + y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+std::vector<Rect> UiSystem::DrawnRectsBelow(const Canvas* canvas, const GameObject* except) const {
+  std::vector<Rect> out;
+  const auto own = std::find(layerCanvases_.begin(), layerCanvases_.end(), canvas);
+  if (!canvas || own == layerCanvases_.end()) return out;
+  const auto& ownKey = layers_[size_t(own - layerCanvases_.begin())];
+  const Vec2 screen = screenSize();
+  const float most = 0.6f * screen.x * screen.y;
+  auto under = [&](int node) {
+    for (int i = node; i >= 0; i = nodes_[size_t(i)].parent)
+      if (nodes_[size_t(i)].object == except) return true;
+    return false;
+  };
+  // Items are in drawing order: everything up to the end of the canvas's own layer.
+  for (const DrawItem& item : items_) {
+    if (layers_[size_t(item.layer)] > ownKey) break;
+    const Node& n = nodes_[size_t(item.node)];
+    if (n.alpha <= 0 || n.rect.w <= 0 || n.rect.h <= 0 || n.rect.w * n.rect.h >= most) continue;
+    if (except && under(item.node)) continue;
+    if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+      const Rect ink = InkOf(*text, n.rect, n.pixelScale);
+      if (ink.w > 0) out.push_back(ink);
+      continue;
+    }
+    out.push_back(n.rect);
+  }
+  return out;
 }
 
 void UiSystem::Draw(render::DrawList2D& out) {

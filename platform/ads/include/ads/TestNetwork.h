@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/Mediation.h"
+
 namespace engine {
 class GameObject;
 }
@@ -104,6 +106,9 @@ class TestNetwork {
 
   // What is on screen.
   static bool BannerShown();
+  // Puts a banner strip on screen at once, as a loaded and displayed banner would stand
+  // (for pictures and layout checks); the next hide or destroy takes it away.
+  static void PinBanner(BannerSize size, int position);
   static FullScreen Showing();
   // The full-screen advertisement's close button, once a person could tap it (null: none).
   static ui::Button* CloseControl();

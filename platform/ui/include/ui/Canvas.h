@@ -5,6 +5,11 @@
 // interpolated in log space, so a 1280x720 layout fills 1920x1080 at scale 1.5.
 // Canvases draw in order of sortingOrder, then the active scene's before the ones that
 // survive scene loads, then in hierarchy order; later ones are on top.
+//
+// A canvas inside another one is part of it, unless it sets overrideSorting: then its
+// widgets keep their place in the parent's layout but draw (and take touches) in its own
+// sortingOrder's place, so a dialogue of a scene can stand above canvases that stand
+// above the rest of that scene.
 #pragma once
 
 #include <array>
@@ -33,6 +38,7 @@ class Canvas : public engine::Component {
   float matchWidthOrHeight = 0.5f;  // 0: match the width, 1: the height
   float scaleFactor = 1;            // ConstantPixelSize: pixels per unit
   int sortingOrder = 0;
+  bool overrideSorting = false;  // only for a canvas inside another one
 
   // Pixels per canvas unit for a window of this size.
   float ScaleFor(engine::Vec2 screenSize) const;
@@ -45,6 +51,7 @@ class Canvas : public engine::Component {
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("scaleFactor", scaleFactor);
     v("sortingOrder", sortingOrder);
+    v("overrideSorting", overrideSorting);
   }
 
   void OnEnable() override;

@@ -9,6 +9,10 @@
 // nearest parent with pointer handlers, receives them, unless a group above it is not
 // interactable: then the touch is caught and goes nowhere.
 //
+// A strip along the top or bottom edge may be reserved (an advertising banner): while its
+// canvas is shown, every root canvas that draws below that canvas is laid out in the rest
+// of the screen, scaled for it, so that no widget of theirs lies under the strip.
+//
 // With a render system in the world, the widgets go into its frame list, the screen size
 // is its window's, and the window's pointer events (left button and touches) arrive by
 // themselves. Without one (tests, tools), a list of our own is filled instead.
@@ -50,6 +54,14 @@ class UiSystem : public engine::System {
   void SetScreenSize(engine::Vec2 pixels) { screenOverride_ = pixels; }
   engine::Vec2 screenSize() const;
 
+  // Reserves a strip of `height` units of `owner`'s canvas along the top or bottom edge,
+  // for as long as `owner` is shown; a new call replaces the old one.
+  void ReserveStrip(Canvas* owner, bool top, float height);
+  void ReleaseStrip();
+  // The reserved strip in pixels along its edge, 0 when none holds now.
+  float reservedPixels() const;
+  bool reservedAtTop() const { return strip_.top; }
+
   // Where the widgets are drawn each frame: the list set here, else the render system's
   // frame list (drawn and cleared by it), else a list of our own, cleared and refilled
   // each frame and readable after it.
@@ -72,6 +84,11 @@ class UiSystem : public engine::System {
   // The object that would receive a touch at `p` (null: none, or not interactable).
   engine::GameObject* PointerTarget(engine::Vec2 p);
   bool IsPointerDown(int pointerId = 0) const;
+
+  // After a layout: the screen rectangles of the pictures and texts drawn below `canvas`'s
+  // place and in it outside `except`, leaving out those that cover most of the screen
+  // (backgrounds, the dimming behind a dialogue) and those fully transparent.
+  std::vector<Rect> DrawnRectsBelow(const Canvas* canvas, const engine::GameObject* except) const;
 
   // Lays every canvas out now; Draw also adds the widgets' quads to `out`.
   void Layout();
@@ -114,6 +131,21 @@ class UiSystem : public engine::System {
   struct DrawItem {
     Graphic* graphic;
     int node;
+    int layer;  // index into layers_: the canvas whose place it draws in
+  };
+  // A canvas inside another that draws in its own place, met while laying out its parent.
+  struct Nested {
+    Canvas* canvas;
+    Rect parentRect;
+    Affine2 parentSpace;
+    int parent;
+    float alpha;
+    bool raycast, interactable;
+  };
+  struct Strip {
+    engine::Ref<Canvas> owner;
+    bool top = false;
+    float height = 0;
   };
   struct PointerState {
     bool down = false;
@@ -125,7 +157,7 @@ class UiSystem : public engine::System {
   void Queue(Kind k, engine::Vec2 p, int id) { queue_.push_back({k, p, id}); }
   void Deliver(const QueuedEvent& e);
   void Visit(engine::GameObject& obj, const Rect& parentRect, const Affine2& parentSpace, int parent,
-             float alpha, bool raycast, bool interactable, bool isRoot);
+             float alpha, bool raycast, bool interactable, bool isRoot, bool isNestedRoot = false);
   void SortCanvases();
   int HitNode(engine::Vec2 p) const;
   engine::GameObject* HandlerObject(int node) const;
@@ -138,6 +170,11 @@ class UiSystem : public engine::System {
   bool canvasesDirty_ = true;
   std::vector<Node> nodes_;
   std::vector<DrawItem> items_;
+  std::vector<Nested> nested_;
+  std::vector<std::pair<int, std::vector<int>>> layers_;  // sortingOrder, then hierarchy place
+  std::vector<const Canvas*> layerCanvases_;
+  int layer_ = 0;
+  Strip strip_;
   // What each component type is to the layout, found once per type: the casts were the
   // larger part of a pass over every widget each frame.
   unsigned RoleOf(engine::Component& c);

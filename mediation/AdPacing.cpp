@@ -1,0 +1,155 @@
+#include "mediation/AdPacing.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "engine/Enum.h"
+#include "engine/Preferences.h"
+#include "engine/ProcessState.h"
+#include "engine/Time.h"
+#include "mediation/VTSettings.h"
+#include "native/Alerts.h"
+
+namespace TolvarInteractive::Vantrel {
+
+namespace {
+
+constexpr double kHour = 3600;
+
+struct State {
+  bool loaded = false;
+  double playSeconds = 0;
+  bool graceOver = false;
+  int lossesInARow = 0;
+  std::string from, to;  // the last scene change
+};
+State state;
+
+ENGINE_ON_PROCESS_RESET([] { state = {}; });
+
+void Load() {
+  if (state.loaded) return;
+  state.loaded = true;
+  state.playSeconds = std::max(0.0f, engine::Preferences::GetFloat(AdPacing::kPlaySecondsKey, 0));
+  state.graceOver = engine::Preferences::GetInt(AdPacing::kGraceOverKey, 0) == 1;
+}
+
+const AdPacingSettings& Rules() { return VTSettings::GetPacing(); }
+
+void EndGrace() {
+  if (state.graceOver) return;
+  state.graceOver = true;
+  engine::Preferences::SetInt(AdPacing::kGraceOverKey, 1);
+  AdPacing::Save();
+}
+
+// Payout times (seconds since 1970) within the last hour, oldest first. A damaged entry
+// is dropped; a time in the future (a clock set back) counts as now.
+std::vector<double> RecentRewards() {
+  std::vector<double> out;
+  const double now = engine::Time::wallTime();
+  std::istringstream in(engine::Preferences::GetString(AdPacing::kRewardsKey, ""));
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    const double t = std::strtod(item.c_str(), &end);
+    if (item.empty() || *end != '\0' || !(t > 0)) continue;
+    const double at = std::min(t, now);
+    if (now - at < kHour) out.push_back(at);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void StoreRewards(const std::vector<double>& times) {
+  std::ostringstream out;
+  out.precision(15);
+  for (size_t i = 0; i < times.size(); ++i) out << (i ? "," : "") << times[i];
+  engine::Preferences::SetString(AdPacing::kRewardsKey, out.str());
+}
+
+bool IsBackFromSelection(const std::string& from, const std::string& to) {
+  return (from == "LevelSelection" && to == "MainMenu") || (from == "PlayerSelection" && to == "LevelSelection");
+}
+
+}  // namespace
+
+bool AdPacing::InGracePeriod() {
+  Load();
+  return !state.graceOver && state.playSeconds < Rules().GraceSeconds;
+}
+
+int AdPacing::LossesInARow() { return state.lossesInARow; }
+
+double AdPacing::PlaySeconds() {
+  Load();
+  return state.playSeconds;
+}
+
+std::string AdPacing::HoldBack(PlacementNames placement) {
+  const AdPacingSettings& r = Rules();
+  if (r.GracePeriod && InGracePeriod()) return "grace period";
+  if (r.QuietMoments) {
+    if (placement == PlacementNames::PauseScreen) return "pause";
+    if (native::Alerts::Current()) return "alert up";
+    const std::string here(engine::ToName(placement));
+    if (here == state.to && IsBackFromSelection(state.from, state.to)) return "back from a selection";
+  }
+  if (r.LossRetryRule && placement == PlacementNames::LevelFailed) {
+    const int every = std::max(1, r.LossesPerInterstitial);
+    if (state.lossesInARow % every != 0) return "loss before a retry";
+  }
+  return {};
+}
+
+void AdPacing::LevelWon(int level) {
+  state.lossesInARow = 0;
+  if (level >= Rules().GraceLevel) {
+    Load();
+    EndGrace();
+  }
+}
+
+void AdPacing::LevelLost() { ++state.lossesInARow; }
+
+void AdPacing::AddPlayTime(double seconds) {
+  if (!(seconds > 0)) return;
+  Load();
+  state.playSeconds += seconds;
+  if (!state.graceOver && state.playSeconds >= Rules().GraceSeconds) EndGrace();
+}
+
+void AdPacing::SceneChanged(const std::string& from, const std::string& to) {
+  state.from = from;
+  state.to = to;
+  if (state.loaded) Save();
+}
+
+void AdPacing::Save() {
+  Load();
+  engine::Preferences::SetFloat(kPlaySecondsKey, static_cast<float>(state.playSeconds));
+}
+
+bool AdPacing::MayReward() { return NextRewardIn() <= 0; }
+
+double AdPacing::NextRewardIn() {
+  const AdPacingSettings& r = Rules();
+  if (!r.RewardedCap) return 0;
+  const std::vector<double> recent = RecentRewards();
+  const size_t cap = static_cast<size_t>(std::max(0, r.RewardsPerHour));
+  if (recent.size() < cap) return 0;
+  if (cap == 0) return kHour;
+  // The oldest payout that keeps the count at the cap must leave the hour first.
+  const double frees = recent[recent.size() - cap] + kHour;
+  return std::max(0.0, frees - engine::Time::wallTime());
+}
+
+void AdPacing::RewardPaid() {
+  if (!Rules().RewardedCap) return;
+  std::vector<double> recent = RecentRewards();
+  recent.push_back(engine::Time::wallTime());
+  StoreRewards(recent);
+}
+
+}  // namespace TolvarInteractive::Vantrel
