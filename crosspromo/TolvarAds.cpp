@@ -132,7 +132,7 @@ void TolvarAds::OnDestroy() {
   }
 }
 
-// ---- 7.1: start-up and the catalogue ----------------------------------------------------
+// ---- Start-up: the two exchanges with the product server and the catalogue ------------
 
 void TolvarAds::Initialize() {
   if (isInitialized) return;
@@ -279,7 +279,7 @@ void TolvarAds::RequestEnabledKinds() {
   if (VTSettings::EnableNativeVideoAd()) RequestNativeVideoAd();
 }
 
-// ---- 7.2: requests, downloads and the cache -------------------------------------------
+// ---- Requests: rotation, cached or downloaded creatives, stale project folders --------
 
 std::optional<TolvarAds::KindState> TolvarAds::StateOf(AdTypes adType) {
   switch (adType) {
@@ -443,7 +443,7 @@ std::optional<std::string> TolvarAds::LocalPath(const std::string& link) const {
   return path;
 }
 
-// ---- 7.3: display and lifecycle -------------------------------------------------------
+// ---- Shows: pictures, views and their removal -----------------------------------------
 
 void TolvarAds::LoadTemplates() {
   const std::string folder =

@@ -75,8 +75,8 @@ class TolvarAds : public engine::Component {
   // Start-up: templates, the two exchanges, the scene-change subscription. Once.
   void Initialize();
 
-  // Appends one AdData per id and fills the rotation lists from the links (step 5 of the
-  // links exchange; public for the fuzz target of the links reply).
+  // Appends one AdData per id and fills the rotation lists from the links reply, once the
+  // reply has been read (public for the fuzz target of the links reply).
   void BuildCatalogue(const std::vector<int32_t>& ids, const std::vector<PromoText>& promoTxt,
                       const std::vector<CrossPromoURL>& links);
   // Helpers of the catalogue build (public for their own tests).
