@@ -379,7 +379,7 @@ void TolvarAds::AdRequestHandler(AdTypes adType) {
   const int32_t project = P->project;
   for (const std::string& link : links) {
     // A refused link is logged and counts nothing: the kind stays not ready.
-    std::optional<std::string> path = LocalPath(link);
+    std::optional<std::string> path = LocalPath(project, link);
     if (!path) continue;
     const std::optional<double> age = FileExists(*path) ? FileAgeHours(*path) : std::nullopt;
     if (age && IsFileFresh(*age)) {
@@ -398,7 +398,7 @@ engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::strin
   if (!engine::Files::Exists(folder)) engine::Files::MakeDirs(folder);
   // Checked again now that the folder exists: a link planted there must not lead out.
   std::string why;
-  const std::optional<std::string> saveURL = CreativeLocalPath(data, link, &why);
+  const std::optional<std::string> saveURL = CreativeLocalPath(data, project, link, &why);
   if (!saveURL) {
     engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link + "' refused: " + why));
     co_return;
@@ -435,9 +435,9 @@ void TolvarAds::CleanExtraAds() {
   RemoveStaleProjectFolders(engine::Application::persistentDataPath(), projects);
 }
 
-std::optional<std::string> TolvarAds::LocalPath(const std::string& link) const {
+std::optional<std::string> TolvarAds::LocalPath(int32_t project, const std::string& link) const {
   std::string why;
-  std::optional<std::string> path = CreativeLocalPath(engine::Application::persistentDataPath(), link, &why);
+  std::optional<std::string> path = CreativeLocalPath(engine::Application::persistentDataPath(), project, link, &why);
   if (!path)
     engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link.substr(0, 300) + "' refused: " + why));
   return path;
@@ -499,7 +499,7 @@ void TolvarAds::ShowIconAd() {
   }
   AdData* P = Current(AdTypes::ICON);
   if (!P) return;
-  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->iconFileLink));
+  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->project, P->iconFileLink));
   if (!picture) return;
   DestroyPicture(icon);
   icon = *picture;
@@ -517,7 +517,7 @@ void TolvarAds::ShowBannerAd() {
   DestroyPicture(bannerIcon);
   AdData* P = Current(AdTypes::BANNER);
   if (!P) return;
-  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->iconFileLink));
+  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->project, P->iconFileLink));
   if (!picture) return;
   bannerIcon = *picture;
   TolvarAdsBanner* view = KeptOrNewView(bannerView_, AdTypes::BANNER);
@@ -539,9 +539,9 @@ bool TolvarAds::ShowInterstitialAd() {
   DestroyPicture(interstitialAdImage);
   AdData* P = Current(AdTypes::INTERSTITIAL);
   if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->iconFileLink));
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink));
   if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(StillLink(*P)));
+  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)));
   if (!still) return false;
   interstitialIcon = *iconPicture;
   interstitialAdImage = *still;
@@ -569,9 +569,9 @@ bool TolvarAds::ShowInterstitialVideoAd() {
   DestroyPicture(interstitialAdImage);
   AdData* P = Current(AdTypes::INTERSTITIALVIDEO);
   if (!P) return false;
-  const std::optional<std::string> iconPath = LocalPath(P->iconFileLink);
-  const std::optional<std::string> stillPath = LocalPath(StillLink(*P));
-  const std::optional<std::string> videoPath = LocalPath(VideoLink(*P, AdTypes::INTERSTITIALVIDEO));
+  const std::optional<std::string> iconPath = LocalPath(P->project, P->iconFileLink);
+  const std::optional<std::string> stillPath = LocalPath(P->project, StillLink(*P));
+  const std::optional<std::string> videoPath = LocalPath(P->project, VideoLink(*P, AdTypes::INTERSTITIALVIDEO));
   if (!videoPath || !FileExists(*videoPath)) return false;
   std::optional<render::TexturePtr> iconPicture = Decode(iconPath);
   if (!iconPicture) return false;
@@ -603,7 +603,7 @@ void TolvarAds::ShowVideo(std::optional<engine::Vec2> position) {
   AdData* P = isVideoAdReady ? Current(AdTypes::VIDEO) : nullptr;
   std::optional<std::string> videoPath;
   if (P) {
-    videoPath = LocalPath(VideoLink(*P, AdTypes::VIDEO));
+    videoPath = LocalPath(P->project, VideoLink(*P, AdTypes::VIDEO));
     if (videoPath && !FileExists(*videoPath)) videoPath.reset();
   }
   if (videoPath) {
@@ -636,9 +636,9 @@ bool TolvarAds::ShowNative(std::optional<engine::Vec2> position) {
   DestroyPicture(nativeIcon);
   AdData* P = Current(AdTypes::NATIVE);
   if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->iconFileLink));
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink));
   if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(StillLink(*P)));
+  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)));
   if (!still) return false;
   nativeIcon = *iconPicture;
   nativeAdImage = *still;
@@ -661,8 +661,8 @@ bool TolvarAds::ShowNativeVideoAd() {
   DestroyPicture(nativeIcon);
   AdData* P = Current(AdTypes::NATIVEVIDEO);
   if (!P) return false;
-  const std::optional<std::string> iconPath = LocalPath(P->iconFileLink);
-  const std::optional<std::string> videoPath = LocalPath(VideoLink(*P, AdTypes::NATIVEVIDEO));
+  const std::optional<std::string> iconPath = LocalPath(P->project, P->iconFileLink);
+  const std::optional<std::string> videoPath = LocalPath(P->project, VideoLink(*P, AdTypes::NATIVEVIDEO));
   if (!iconPath || !FileExists(*iconPath) || !videoPath || !FileExists(*videoPath)) return false;
   std::optional<render::TexturePtr> iconPicture = Decode(iconPath);
   if (!iconPicture) return false;

@@ -148,8 +148,8 @@ class TolvarAds : public engine::Component {
 
   // The current advertisement of a kind, or nothing before its first request.
   AdData* Current(AdTypes adType);
-  // The local path of a link, or nothing when the link is refused (logged).
-  std::optional<std::string> LocalPath(const std::string& link) const;
+  // The local path of a link of `project`'s creatives, or nothing when the link is refused (logged).
+  std::optional<std::string> LocalPath(int32_t project, const std::string& link) const;
   // Decodes a cached picture; nothing when the file is missing or does not decode.
   std::optional<render::TexturePtr> Decode(const std::optional<std::string>& path) const;
   // The still image of the project at its shared counter (empty link when it has none).

@@ -23,8 +23,8 @@ using TolvarInteractive::Shared::AdTypes;
 using TolvarInteractive::TolvarAds::TolvarAds;
 using TolvarInteractive::Vantrel::VTSettings;
 
-render::TexturePtr Picture(const std::string& link) {
-  auto path = TolvarInteractive::TolvarAds::CreativeLocalPath(engine::Application::persistentDataPath(), link);
+render::TexturePtr Picture(int32_t project, const std::string& link) {
+  auto path = TolvarInteractive::TolvarAds::CreativeLocalPath(engine::Application::persistentDataPath(), project, link);
   if (!path) return nullptr;
   auto image = render::LoadImageFile(*path);
   return image ? render::MakeTexture(std::move(*image), link) : nullptr;
@@ -88,8 +88,8 @@ class CrossPromoShowcase : public engine::Component {
   void ShowInterstitial() {
     shown_ = true;
     const auto& ad = ads_->adData[static_cast<size_t>(ads_->InterstitialAds[static_cast<size_t>(ads_->currentInterstitial)])];
-    ads_->interstitialIcon = Picture(ad.iconFileLink);
-    ads_->interstitialAdImage = Picture(ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)]);
+    ads_->interstitialIcon = Picture(ad.project, ad.iconFileLink);
+    ads_->interstitialAdImage = Picture(ad.project, ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)]);
     engine::GameObject* made = engine::Instantiate(ads_->TemplateOf(AdTypes::INTERSTITIAL));
     auto* view = made ? made->GetComponent<TolvarInteractive::TolvarAds::TolvarAdsInterstitial>() : nullptr;
     if (view) view->CreateAd(ad.name, ad.promoMessage ? ad.promoMessage->front() : "", ad.downloadLink, ads_);
@@ -99,13 +99,13 @@ class CrossPromoShowcase : public engine::Component {
     shown_ = true;
     const auto& ad =
         ads_->adData[static_cast<size_t>(ads_->InterstitialVideoAds[static_cast<size_t>(ads_->currentInterstitialVideo)])];
-    ads_->interstitialIcon = Picture(ad.iconFileLink);
+    ads_->interstitialIcon = Picture(ad.project, ad.iconFileLink);
     if (ad.interstitialFileCounter >= 0 && static_cast<size_t>(ad.interstitialFileCounter) < ad.interstitialFileLink.size())
-      ads_->interstitialAdImage = Picture(ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)]);
+      ads_->interstitialAdImage = Picture(ad.project, ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)]);
     if (ad.interstitialVideoCounter < 0 || static_cast<size_t>(ad.interstitialVideoCounter) >= ad.interstitialVideoLink.size())
       return;
     auto video = TolvarInteractive::TolvarAds::CreativeLocalPath(
-        engine::Application::persistentDataPath(), ad.interstitialVideoLink[static_cast<size_t>(ad.interstitialVideoCounter)]);
+        engine::Application::persistentDataPath(), ad.project, ad.interstitialVideoLink[static_cast<size_t>(ad.interstitialVideoCounter)]);
     engine::GameObject* made = engine::Instantiate(ads_->TemplateOf(AdTypes::INTERSTITIALVIDEO));
     auto* view = made ? made->GetComponent<TolvarInteractive::TolvarAds::TolvarAdsInterstitialVideo>() : nullptr;
     if (view && video)
