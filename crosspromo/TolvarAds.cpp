@@ -9,6 +9,7 @@
 #include "core/TolvarUtils.h"
 #include "crosspromo/CreativeCache.h"
 #include "crosspromo/CreativeLink.h"
+#include "crosspromo/CreativePictures.h"
 #include "crosspromo/CrossPromoReplies.h"
 #include "crosspromo/TolvarAdsBanner.h"
 #include "crosspromo/TolvarAdsIcon.h"
@@ -26,8 +27,6 @@
 #include "engine/World.h"
 #include "mediation/VTSettings.h"
 #include "mediation/Vantrel.h"
-#include "render/ImageCodec.h"
-#include "render/Textures.h"
 #include "web/WebRequest.h"
 
 REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAds);
@@ -111,7 +110,19 @@ std::mt19937& PromoRandom() {
   return rng;
 }
 
-void DestroyPicture(render::TexturePtr& picture) { picture.reset(); }
+template <class View>
+void ReleaseFrom(const render::TexturePtr& picture) {
+  for (View* view : engine::World::Get().FindObjectsOfType<View>(true))
+    ViewWidgets::ReleasePicture(view->Components, picture);
+}
+
+// Drops one of the owner's pictures, and takes it from the widgets of the views of the
+// kinds that share it: a view still on screen loses the picture too.
+template <class... Views>
+void DestroyPicture(render::TexturePtr& picture) {
+  if (picture && engine::World::Current()) (ReleaseFrom<Views>(picture), ...);
+  picture.reset();
+}
 
 template <class View>
 void DestroyViews() {
@@ -119,6 +130,12 @@ void DestroyViews() {
 }
 
 }  // namespace
+
+TolvarAds::TolvarAds() : pictures_(std::make_unique<CreativePictures>()) {}
+
+TolvarAds::~TolvarAds() = default;
+
+void TolvarAds::Update() { pictures_->Poll(); }
 
 void TolvarAds::OnDestroy() {
   if (auto* world = engine::World::Current()) {
@@ -348,51 +365,61 @@ void TolvarAds::AdRequestHandler(AdTypes adType) {
   SetNextAdCounter(adType);
   AdData* P = Current(adType);
   if (!P) return;
-  std::vector<std::string> links;
+  // Each file of the request, with the box a picture is drawn in (none for a video).
+  struct File {
+    std::string link;
+    std::optional<render::PixelSize> box;
+  };
+  std::vector<File> links;
   switch (adType) {
     case AdTypes::ICON:
     case AdTypes::BANNER:
-      links = {P->iconFileLink};
+      links = {{P->iconFileLink, kIconBox}};
       break;
     case AdTypes::INTERSTITIAL:
     case AdTypes::NATIVE:
       Advance(P->interstitialFileCounter, P->interstitialFileLink.size());
-      links = {StillLink(*P), P->iconFileLink};
+      links = {{StillLink(*P), adType == AdTypes::NATIVE ? kNativeImageBox : kInterstitialImageBox},
+               {P->iconFileLink, kIconBox}};
       break;
     case AdTypes::VIDEO:
       Advance(P->videoFileCounter, P->videoFileLink.size());
-      links = {At(P->videoFileLink, P->videoFileCounter)};
+      links = {{At(P->videoFileLink, P->videoFileCounter), std::nullopt}};
       break;
     case AdTypes::INTERSTITIALVIDEO:
       Advance(P->interstitialVideoCounter, P->interstitialVideoLink.size());
       Advance(P->interstitialFileCounter, P->interstitialFileLink.size());
-      links = {At(P->interstitialVideoLink, P->interstitialVideoCounter), StillLink(*P), P->iconFileLink};
+      links = {{At(P->interstitialVideoLink, P->interstitialVideoCounter), std::nullopt},
+               {StillLink(*P), kInterstitialVideoImageBox},
+               {P->iconFileLink, kIconBox}};
       break;
     case AdTypes::NATIVEVIDEO:
       Advance(P->interstitialVideoCounter, P->interstitialVideoLink.size());
-      links = {At(P->interstitialVideoLink, P->interstitialVideoCounter), P->iconFileLink};
+      links = {{At(P->interstitialVideoLink, P->interstitialVideoCounter), std::nullopt}, {P->iconFileLink, kIconBox}};
       break;
     default:
       return;
   }
   const int32_t n = static_cast<int32_t>(links.size());
   const int32_t project = P->project;
-  for (const std::string& link : links) {
+  for (const File& file : links) {
     // A refused link is logged and counts nothing: the kind stays not ready.
-    std::optional<std::string> path = LocalPath(project, link);
+    std::optional<std::string> path = LocalPath(project, file.link);
     if (!path) continue;
     const std::optional<double> age = FileExists(*path) ? FileAgeHours(*path) : std::nullopt;
     if (age && IsFileFresh(*age)) {
+      if (file.box) pictures_->Prepare(*path, *file.box);
       AdRequestCompleted(adType, n);
     } else {
-      StartCoroutine(
-          AdDownloadHandler(CreativeDownloadUrl(LUDSettings::GetServerBaseURL(), link), link, adType, n, project));
+      StartCoroutine(AdDownloadHandler(CreativeDownloadUrl(LUDSettings::GetServerBaseURL(), file.link), file.link,
+                                       adType, n, project, file.box));
     }
   }
 }
 
 engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::string link, AdTypes adType,
-                                             int32_t totalFiles, int32_t project) {
+                                             int32_t totalFiles, int32_t project,
+                                             std::optional<render::PixelSize> box) {
   const std::string data = engine::Application::persistentDataPath();
   const std::string folder = engine::Files::Join(data, std::to_string(project));
   if (!engine::Files::Exists(folder)) engine::Files::MakeDirs(folder);
@@ -411,6 +438,8 @@ engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::strin
     if (!ok) SharedUtils::ShowWarning_VT("Ads download Failed." + request->error());
   }
   if (!ok) co_return;
+  // Decoded during the pause, so the show finds the picture done.
+  if (box) pictures_->Prepare(*saveURL, *box);
   co_await engine::WaitForSecondsRealtime(1);
   AdRequestCompleted(adType, totalFiles);
   SharedUtils::ShowWarning_VT("Ads download Complete.");
@@ -476,11 +505,11 @@ View* TolvarAds::KeptOrNewView(engine::Ref<View>& kept, AdTypes adType) {
   return view;
 }
 
-std::optional<render::TexturePtr> TolvarAds::Decode(const std::optional<std::string>& path) const {
-  if (!path || !FileExists(*path)) return std::nullopt;
-  std::optional<render::Image> image = render::LoadImageFile(*path);
-  if (!image) return std::nullopt;
-  return render::MakeTexture(std::move(*image), *path);
+std::optional<render::TexturePtr> TolvarAds::Decode(const std::optional<std::string>& path, render::PixelSize box) {
+  if (!path) return std::nullopt;
+  render::TexturePtr picture = pictures_->Get(*path, box);
+  if (!picture) return std::nullopt;
+  return picture;
 }
 
 std::string TolvarAds::GetPromoText(int32_t adIndex) {
@@ -499,9 +528,9 @@ void TolvarAds::ShowIconAd() {
   }
   AdData* P = Current(AdTypes::ICON);
   if (!P) return;
-  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->project, P->iconFileLink));
+  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
   if (!picture) return;
-  DestroyPicture(icon);
+  DestroyPicture<TolvarAdsIcon>(icon);
   icon = *picture;
   TolvarAdsIcon* view = KeptOrNewView(iconView_, AdTypes::ICON);
   if (!view) return;
@@ -514,10 +543,10 @@ void TolvarAds::ShowBannerAd() {
     SharedUtils::ShowWarning_VT("Banner Ad either not enabled or not ready!");
     return;
   }
-  DestroyPicture(bannerIcon);
+  DestroyPicture<TolvarAdsBanner>(bannerIcon);
   AdData* P = Current(AdTypes::BANNER);
   if (!P) return;
-  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->project, P->iconFileLink));
+  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
   if (!picture) return;
   bannerIcon = *picture;
   TolvarAdsBanner* view = KeptOrNewView(bannerView_, AdTypes::BANNER);
@@ -535,13 +564,13 @@ bool TolvarAds::ShowInterstitialAd() {
     SharedUtils::ShowWarning_VT("Interstitial Ad either not enabled or not ready!");
     return false;
   }
-  DestroyPicture(interstitialIcon);
-  DestroyPicture(interstitialAdImage);
+  DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialIcon);
+  DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
   AdData* P = Current(AdTypes::INTERSTITIAL);
   if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink));
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
   if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)));
+  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)), kInterstitialImageBox);
   if (!still) return false;
   interstitialIcon = *iconPicture;
   interstitialAdImage = *still;
@@ -565,17 +594,17 @@ bool TolvarAds::ShowInterstitialVideoAd() {
     SharedUtils::ShowWarning_VT("Interstitial Video Ad either not enabled or not ready!");
     return false;
   }
-  DestroyPicture(interstitialIcon);
-  DestroyPicture(interstitialAdImage);
+  DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialIcon);
+  DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
   AdData* P = Current(AdTypes::INTERSTITIALVIDEO);
   if (!P) return false;
   const std::optional<std::string> iconPath = LocalPath(P->project, P->iconFileLink);
   const std::optional<std::string> stillPath = LocalPath(P->project, StillLink(*P));
   const std::optional<std::string> videoPath = LocalPath(P->project, VideoLink(*P, AdTypes::INTERSTITIALVIDEO));
   if (!videoPath || !FileExists(*videoPath)) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(iconPath);
+  std::optional<render::TexturePtr> iconPicture = Decode(iconPath, kIconBox);
   if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(stillPath);
+  std::optional<render::TexturePtr> still = Decode(stillPath, kInterstitialVideoImageBox);
   if (!still) return false;
   interstitialIcon = *iconPicture;
   interstitialAdImage = *still;
@@ -632,13 +661,13 @@ bool TolvarAds::ShowNative(std::optional<engine::Vec2> position) {
     SharedUtils::ShowWarning_VT("Native Ad either not enabled or not ready!");
     return false;
   }
-  DestroyPicture(nativeAdImage);
-  DestroyPicture(nativeIcon);
+  DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeAdImage);
+  DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
   AdData* P = Current(AdTypes::NATIVE);
   if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink));
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
   if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)));
+  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)), kNativeImageBox);
   if (!still) return false;
   nativeIcon = *iconPicture;
   nativeAdImage = *still;
@@ -658,13 +687,13 @@ bool TolvarAds::ShowNativeVideoAd() {
     SharedUtils::ShowWarning_VT("Native Video Ad either not enabled or not ready!");
     return false;
   }
-  DestroyPicture(nativeIcon);
+  DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
   AdData* P = Current(AdTypes::NATIVEVIDEO);
   if (!P) return false;
   const std::optional<std::string> iconPath = LocalPath(P->project, P->iconFileLink);
   const std::optional<std::string> videoPath = LocalPath(P->project, VideoLink(*P, AdTypes::NATIVEVIDEO));
   if (!iconPath || !FileExists(*iconPath) || !videoPath || !FileExists(*videoPath)) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(iconPath);
+  std::optional<render::TexturePtr> iconPicture = Decode(iconPath, kIconBox);
   if (!iconPicture) return false;
   nativeIcon = *iconPicture;
   TolvarAdsNativeVideo* view = KeptOrNewView(nativeVideoView_, AdTypes::NATIVEVIDEO);
@@ -679,21 +708,21 @@ void TolvarAds::DestroyAd(AdTypes adType) {
   switch (adType) {
     case AdTypes::ICON:
       DestroyViews<TolvarAdsIcon>();
-      DestroyPicture(icon);
+      DestroyPicture<TolvarAdsIcon>(icon);
       break;
     case AdTypes::BANNER:
       DestroyViews<TolvarAdsBanner>();
-      DestroyPicture(bannerIcon);
+      DestroyPicture<TolvarAdsBanner>(bannerIcon);
       break;
     case AdTypes::INTERSTITIAL:
       DestroyViews<TolvarAdsInterstitial>();
-      DestroyPicture(interstitialIcon);
-      DestroyPicture(interstitialAdImage);
+      DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialIcon);
+      DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
       break;
     case AdTypes::INTERSTITIALVIDEO:
       DestroyViews<TolvarAdsInterstitialVideo>();
-      DestroyPicture(interstitialIcon);
-      DestroyPicture(interstitialAdImage);
+      DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialIcon);
+      DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
       break;
     case AdTypes::VIDEO:
       for (TolvarAdsVideo* view : engine::World::Get().FindObjectsOfType<TolvarAdsVideo>()) {
@@ -703,16 +732,16 @@ void TolvarAds::DestroyAd(AdTypes adType) {
       break;
     case AdTypes::NATIVE:
       DestroyViews<TolvarAdsNative>();
-      DestroyPicture(nativeIcon);
-      DestroyPicture(nativeAdImage);
+      DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
+      DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeAdImage);
       break;
     case AdTypes::NATIVEVIDEO:
       for (TolvarAdsNativeVideo* view : engine::World::Get().FindObjectsOfType<TolvarAdsNativeVideo>()) {
         if (auto* p = view->player.get()) p->ReleaseTexture();
         engine::Destroy(&view->gameObject());
       }
-      DestroyPicture(nativeIcon);
-      DestroyPicture(nativeAdImage);
+      DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
+      DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeAdImage);
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -76,12 +77,13 @@ bool WithinLimits(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
 }
 
+// Once per process, from whichever thread decodes first.
 void InitDecoders() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  int want = IMG_INIT_PNG | IMG_INIT_JPG;
-  if ((IMG_Init(want) & want) != want) engine::Log::Warning(std::string("Image decoders: ") + IMG_GetError());
+  static std::once_flag once;
+  std::call_once(once, [] {
+    int want = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(want) & want) != want) engine::Log::Warning(std::string("Image decoders: ") + IMG_GetError());
+  });
 }
 
 }  // namespace
@@ -93,42 +95,34 @@ ImageFormat SniffImageFormat(std::span<const std::uint8_t> b) {
   return ImageFormat::Unknown;
 }
 
-std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label) {
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label, std::string* why) {
+  auto fail = [&](std::string text) -> std::optional<Image> {
+    if (why) {
+      *why = std::move(text);
+    } else {
+      engine::Log::Warning(text);
+    }
+    return std::nullopt;
+  };
   ImageFormat format = SniffImageFormat(bytes);
-  if (format == ImageFormat::Unknown) {
-    engine::Log::Warning("Picture " + label + " is neither PNG nor JPEG");
-    return std::nullopt;
-  }
+  if (format == ImageFormat::Unknown) return fail("Picture " + label + " is neither PNG nor JPEG");
   std::optional<Size> size = format == ImageFormat::Png ? PngSize(bytes) : JpegSize(bytes);
-  if (format == ImageFormat::Png && size && !PngChunksFit(bytes)) {
-    engine::Log::Warning("Picture " + label + " is cut short or has a damaged chunk");
-    return std::nullopt;
-  }
-  if (!size) {
-    engine::Log::Warning("Picture " + label + " has a damaged header");
-    return std::nullopt;
-  }
-  if (!WithinLimits(size->width, size->height)) {
-    engine::Log::Warning("Picture " + label + " is too large: " + std::to_string(size->width) + "x" +
-                         std::to_string(size->height));
-    return std::nullopt;
-  }
-  if (bytes.size() > size_t(INT32_MAX)) return std::nullopt;
+  if (format == ImageFormat::Png && size && !PngChunksFit(bytes))
+    return fail("Picture " + label + " is cut short or has a damaged chunk");
+  if (!size) return fail("Picture " + label + " has a damaged header");
+  if (!WithinLimits(size->width, size->height))
+    return fail("Picture " + label + " is too large: " + std::to_string(size->width) + "x" +
+                std::to_string(size->height));
+  if (bytes.size() > size_t(INT32_MAX)) return fail("Picture " + label + " is too large a file");
 
   InitDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) return std::nullopt;
+  if (!rw) return fail("Picture " + label + " could not be read: " + SDL_GetError());
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, format == ImageFormat::Png ? "PNG" : "JPG");
-  if (!decoded) {
-    engine::Log::Warning("Picture " + label + " could not be decoded: " + IMG_GetError());
-    return std::nullopt;
-  }
+  if (!decoded) return fail("Picture " + label + " could not be decoded: " + IMG_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
-  if (!rgba) {
-    engine::Log::Warning("Picture " + label + " could not be converted: " + SDL_GetError());
-    return std::nullopt;
-  }
+  if (!rgba) return fail("Picture " + label + " could not be converted: " + SDL_GetError());
   std::optional<Image> out;
   if (WithinLimits(rgba->w, rgba->h) && SDL_LockSurface(rgba) == 0) {
     Image img;
@@ -142,7 +136,12 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std:
     out = std::move(img);
   }
   SDL_FreeSurface(rgba);
+  if (!out) return fail("Picture " + label + " could not be converted");
   return out;
+}
+
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label) {
+  return DecodeImage(bytes, label, nullptr);
 }
 
 std::optional<Image> DecodeImage(const std::string& bytes, const std::string& label) {

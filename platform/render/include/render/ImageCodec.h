@@ -26,6 +26,9 @@ ImageFormat SniffImageFormat(std::span<const std::uint8_t> bytes);
 // The picture in `bytes`; nullopt (and a warning naming `label`) when the bytes are not a
 // PNG or JPEG, are damaged, or the picture exceeds the limits.
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label = "image");
+// The same, with the reason for nullopt in `why` instead of the log (which belongs to the
+// frame thread): for decoding on another thread.
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label, std::string* why);
 std::optional<Image> DecodeImage(const std::string& bytes, const std::string& label = "image");
 // Reads and decodes a file.
 std::optional<Image> LoadImageFile(const std::string& path);
