@@ -11,6 +11,7 @@
 #include "crosspromo/CreativeLink.h"
 #include "crosspromo/CreativePictures.h"
 #include "crosspromo/CrossPromoReplies.h"
+#include "crosspromo/PromoTextBound.h"
 #include "crosspromo/TolvarAdsBanner.h"
 #include "crosspromo/TolvarAdsIcon.h"
 #include "crosspromo/TolvarAdsInterstitial.h"
@@ -273,7 +274,7 @@ std::optional<std::vector<std::string>> TolvarAds::GetPromoMessages(int32_t proj
                                                                     const std::vector<PromoText>& promoText) {
   std::vector<std::string> out;
   for (const PromoText& t : promoText)
-    if (t.Project == project) out.push_back(t.PromoMessage);
+    if (t.Project == project) out.push_back(BoundPromoText(t.PromoMessage));
   if (out.empty()) return std::nullopt;
   return out;
 }
