@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "JpegReader.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -81,7 +82,7 @@ bool WithinLimits(long long w, long long h) {
 void InitDecoders() {
   static std::once_flag once;
   std::call_once(once, [] {
-    int want = IMG_INIT_PNG | IMG_INIT_JPG;
+    int want = IMG_INIT_PNG;
     if ((IMG_Init(want) & want) != want) engine::Log::Warning(std::string("Image decoders: ") + IMG_GetError());
   });
 }
@@ -115,10 +116,20 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std:
                 std::to_string(size->height));
   if (bytes.size() > size_t(INT32_MAX)) return fail("Picture " + label + " is too large a file");
 
+  if (format == ImageFormat::Jpeg) {
+    std::string reason;
+    std::optional<Image> jpeg = detail::DecodeJpeg(bytes, reason);
+    if (!jpeg) return fail("Picture " + label + " could not be decoded: " + reason);
+    if (!WithinLimits(jpeg->width, jpeg->height)) return fail("Picture " + label + " is too large");
+    return jpeg;
+  }
   InitDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return fail("Picture " + label + " could not be read: " + SDL_GetError());
-  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, format == ImageFormat::Png ? "PNG" : "JPG");
+  // The PNG reader itself: SDL_image's general entry goes by what the bytes look like and
+  // would hand a damaged file to any of its other readers.
+  SDL_Surface* decoded = IMG_LoadPNG_RW(rw);
+  SDL_RWclose(rw);
   if (!decoded) return fail("Picture " + label + " could not be decoded: " + IMG_GetError());
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
