@@ -1,12 +1,9 @@
 #include "render/ImageCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
-#include <mutex>
 
 #include "JpegReader.h"
+#include "PngReader.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -34,7 +31,7 @@ std::optional<Size> PngSize(std::span<const std::uint8_t> b) {
   return Size{BigEndian32(b.data() + 16), BigEndian32(b.data() + 20)};
 }
 
-// Every chunk must lie within the bytes, up to IEND: the PNG reader behind SDL_image goes on
+// Every chunk must lie within the bytes, up to IEND: a PNG reader may go on
 // reading a chunk that claims more bytes than the file has, and never returns.
 bool PngChunksFit(std::span<const std::uint8_t> b) {
   size_t at = 8;
@@ -78,15 +75,6 @@ bool WithinLimits(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
 }
 
-// Once per process, from whichever thread decodes first.
-void InitDecoders() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    int want = IMG_INIT_PNG;
-    if ((IMG_Init(want) & want) != want) engine::Log::Warning(std::string("Image decoders: ") + IMG_GetError());
-  });
-}
-
 }  // namespace
 
 ImageFormat SniffImageFormat(std::span<const std::uint8_t> b) {
@@ -116,38 +104,11 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std:
                 std::to_string(size->height));
   if (bytes.size() > size_t(INT32_MAX)) return fail("Picture " + label + " is too large a file");
 
-  if (format == ImageFormat::Jpeg) {
-    std::string reason;
-    std::optional<Image> jpeg = detail::DecodeJpeg(bytes, reason);
-    if (!jpeg) return fail("Picture " + label + " could not be decoded: " + reason);
-    if (!WithinLimits(jpeg->width, jpeg->height)) return fail("Picture " + label + " is too large");
-    return jpeg;
-  }
-  InitDecoders();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) return fail("Picture " + label + " could not be read: " + SDL_GetError());
-  // The PNG reader itself: SDL_image's general entry goes by what the bytes look like and
-  // would hand a damaged file to any of its other readers.
-  SDL_Surface* decoded = IMG_LoadPNG_RW(rw);
-  SDL_RWclose(rw);
-  if (!decoded) return fail("Picture " + label + " could not be decoded: " + IMG_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) return fail("Picture " + label + " could not be converted: " + SDL_GetError());
-  std::optional<Image> out;
-  if (WithinLimits(rgba->w, rgba->h) && SDL_LockSurface(rgba) == 0) {
-    Image img;
-    img.width = rgba->w;
-    img.height = rgba->h;
-    size_t row = size_t(img.width) * 4;
-    img.rgba.resize(row * size_t(img.height));
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < img.height; ++y) std::memcpy(img.rgba.data() + row * size_t(y), src + size_t(rgba->pitch) * size_t(y), row);
-    SDL_UnlockSurface(rgba);
-    out = std::move(img);
-  }
-  SDL_FreeSurface(rgba);
-  if (!out) return fail("Picture " + label + " could not be converted");
+  std::string reason;
+  std::optional<Image> out =
+      format == ImageFormat::Png ? detail::DecodePng(bytes, reason) : detail::DecodeJpeg(bytes, reason);
+  if (!out) return fail("Picture " + label + " could not be decoded: " + reason);
+  if (!WithinLimits(out->width, out->height)) return fail("Picture " + label + " is too large");
   return out;
 }
 

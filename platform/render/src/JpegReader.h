@@ -1,5 +1,6 @@
-// JPEG decoding straight through libjpeg(-turbo), with its errors turned into a result:
-// the library's own reader behind SDL_image lost memory on some damaged files.
+// JPEG decoding straight through libjpeg(-turbo), with its errors turned into a result.
+// SDL_image's general entry picked a reader by what the bytes looked like, so a damaged
+// JPEG could reach its other readers (one of which leaked).
 #pragma once
 
 #include <cstdint>

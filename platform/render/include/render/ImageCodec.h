@@ -1,7 +1,7 @@
 // Decoding PNG and JPEG pictures into RGBA8 images, and writing PNG files.
 //
-// PNG goes through SDL2_image (libpng), JPEG straight through libjpeg-turbo. Bytes from the
-// network are untrusted: only PNG and JPEG signatures are accepted, and the size in the
+// Decoding goes straight through libpng and libjpeg-turbo. Bytes from the network are
+// untrusted: only PNG and JPEG signatures are accepted, and the size in the
 // header is checked against the limits before any pixel memory is taken.
 #pragma once
 
