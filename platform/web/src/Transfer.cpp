@@ -141,9 +141,9 @@ bool Transfer::SetRemainingTime() {
 
 void Transfer::OnDone(CURLcode code) {
   if (dataFailed_) return Finish(Result::DataProcessingError, dataError_);
-  // curl reports a stall and the whole request's limit alike; the clock tells them apart.
-  if (code == CURLE_OPERATION_TIMEDOUT &&
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >= timeLimit_)
+  // curl reports a stall and the whole request's limit with one code; only a stall is
+  // "too slow" (curl's clock may end the limit a moment before ours reads it).
+  if (code == CURLE_OPERATION_TIMEDOUT && std::strstr(curlError_, "too slow") == nullptr)
     return Finish(Result::ConnectionError, "the request took longer than its limit of " + LimitSeconds(timeLimit_));
   if (code == CURLE_FILESIZE_EXCEEDED)
     return Finish(Result::DataProcessingError, "the reply is larger than " + LimitText() + " (" + std::string(curlError_) + ")");
