@@ -55,8 +55,11 @@ TEST_F(PictureTest, DecodedOffTheFrameThreadOnceAndKeptWhileTheFileIsUnchanged) 
   vt.enableIconAd = vt.enableInterstitialAd = vt.enableNativeAd = false;
   Catalogue({5}, {{5, AdTypes::ICON, "5/icon.png", "Five"}});
   Serve("5/icon.png", Png(4096, 1024));
-  ASSERT_TRUE(Start());
+  // Held before anything can be downloaded.
+  ads = world->CreateObject("Ads")->AddComponent<TolvarAds>();
   ads->pictures().Hold(true);
+  ads->Initialize();
+  ASSERT_TRUE(PumpUntilRequests(2));
   Settle();
   ASSERT_TRUE(ads->isBannerAdReady);
   ads->ShowBannerAd();
