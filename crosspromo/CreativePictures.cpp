@@ -80,11 +80,11 @@ void CreativePictures::Loop() {
     const std::string& path = std::get<0>(job.key);
     if (auto bytes = engine::Files::ReadAll(path, engine::Files::kMediaFileLimit, &r.why)) {
       const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-      r.image = render::DecodeImage(std::span(data, bytes->size()), path, &r.why);
+      const render::PixelSize box{std::get<1>(job.key), std::get<2>(job.key)};
+      r.image = render::DecodeImage(std::span(data, bytes->size()), path, &r.why, box);
       bytes.reset();
       if (r.image) {
-        const render::PixelSize fit =
-            render::FitToBox(r.image->width, r.image->height, {std::get<1>(job.key), std::get<2>(job.key)});
+        const render::PixelSize fit = render::FitToBox(r.image->width, r.image->height, box);
         r.image = render::ScaleImage(std::move(*r.image), fit);
       }
     } else {

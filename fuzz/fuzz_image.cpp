@@ -14,15 +14,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)quiet;
   const std::span<const uint8_t> bytes(data, size);
-  // Leak checks stay on for both formats.
-  std::optional<render::Image> image = render::DecodeImage(bytes, "fuzz input");
+  // Decoded as a creative is, for a box that the input's last bytes choose (none when they
+  // are zero). Leak checks stay on for both formats.
+  render::PixelSize box;
+  if (size >= 4) box = {data[size - 4] * 8 + data[size - 3] % 8, data[size - 2] * 8 + data[size - 1] % 8};
+  std::string why;
+  std::optional<render::Image> image = render::DecodeImage(bytes, "fuzz input", &why, box);
+  if (!image && why.empty()) fuzz::Scratch::Fail("a refusal without a reason");
   if (image && (image->width <= 0 || image->height <= 0 || image->width > render::kMaxImageSide ||
                 image->height > render::kMaxImageSide ||
                 image->rgba.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4))
     fuzz::Scratch::Fail("a decoded picture breaks the limits or its own size");
-  // Kept as a creative is: scaled to a box that the input's last bytes choose.
-  if (image && size >= 4) {
-    const render::PixelSize box{data[size - 4] * 8 + data[size - 3] % 8, data[size - 2] * 8 + data[size - 1] % 8};
+  // And kept as a creative is: scaled to that box.
+  if (image) {
     const render::PixelSize fit = render::FitToBox(image->width, image->height, box);
     if (fit.width < 1 || fit.height < 1 || fit.width > image->width || fit.height > image->height ||
         std::max(fit.width, fit.height) > render::kMaxScaledSide)

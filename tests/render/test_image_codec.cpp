@@ -137,6 +137,27 @@ TEST_F(ImageCodec, BadBytesAreRejectedWithAWarning) {
   }
 }
 
+// Given the box a picture is to be scaled into, a JPEG is decoded at a power-of-two fraction
+// of its size that still covers the scaled size; without one, at its own size.
+TEST_F(ImageCodec, AJpegForABoxIsDecodedNoLargerThanItNeeds) {
+  const Bytes jpg = Jpeg(640, 320, 30, 160, 220);
+  struct Case {
+    render::PixelSize box;
+    int width, height;
+  } cases[] = {{{0, 0}, 640, 320}, {{80, 80}, 160, 80}, {{100, 100}, 320, 160}, {{1920, 1080}, 640, 320}};
+  for (const Case& c : cases) {
+    std::string why;
+    auto img = render::DecodeImage(std::span(jpg.data(), jpg.size()), "for a box", &why, c.box);
+    ASSERT_TRUE(img) << why;
+    EXPECT_EQ(img->width, c.width) << c.box.width;
+    EXPECT_EQ(img->height, c.height) << c.box.width;
+    const render::PixelSize fit = render::FitToBox(640, 320, c.box);
+    EXPECT_GE(img->width, fit.width);
+    EXPECT_GE(img->height, fit.height);
+    EXPECT_NEAR(img->rgba[(size_t(img->height / 2) * size_t(img->width) + 5) * 4 + 1], 160, 8);
+  }
+}
+
 // A file is read by the reader of the format its signature names, and by no other: a JPEG
 // start with a picture of another format behind it (here an SVG, which SDL_image's general
 // entry decoded, and whose reader leaked on damaged text) is refused.

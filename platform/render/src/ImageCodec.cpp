@@ -84,7 +84,8 @@ ImageFormat SniffImageFormat(std::span<const std::uint8_t> b) {
   return ImageFormat::Unknown;
 }
 
-std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label, std::string* why) {
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label, std::string* why,
+                                 PixelSize box) {
   auto fail = [&](std::string text) -> std::optional<Image> {
     if (why) {
       *why = std::move(text);
@@ -106,7 +107,7 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std:
 
   std::string reason;
   std::optional<Image> out =
-      format == ImageFormat::Png ? detail::DecodePng(bytes, reason) : detail::DecodeJpeg(bytes, reason);
+      format == ImageFormat::Png ? detail::DecodePng(bytes, reason) : detail::DecodeJpeg(bytes, reason, box);
   if (!out) return fail("Picture " + label + " could not be decoded: " + reason);
   if (!WithinLimits(out->width, out->height)) return fail("Picture " + label + " is too large");
   return out;

@@ -41,7 +41,7 @@ void CmykToRgba(const std::uint8_t* cmyk, std::uint8_t* rgba, unsigned width) {
 
 }  // namespace
 
-std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string& why) {
+std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string& why, PixelSize box) {
   jpeg_decompress_struct info{};
   ErrorExit error{};
   info.err = jpeg_std_error(&error.manager);
@@ -60,6 +60,18 @@ std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string
   jpeg_read_header(&info, TRUE);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  if (box.width > 0 && box.height > 0) {
+    const PixelSize fit = FitToBox(static_cast<int>(info.image_width), static_cast<int>(info.image_height), box);
+    for (unsigned denom : {8u, 4u, 2u}) {
+      // libjpeg rounds a scaled side up.
+      if ((info.image_width + denom - 1) / denom >= unsigned(fit.width) &&
+          (info.image_height + denom - 1) / denom >= unsigned(fit.height)) {
+        info.scale_num = 1;
+        info.scale_denom = denom;
+        break;
+      }
+    }
+  }
   jpeg_start_decompress(&info);
   out->width = static_cast<int>(info.output_width);
   out->height = static_cast<int>(info.output_height);

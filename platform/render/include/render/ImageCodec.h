@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/Image.h"
+#include "render/ImageScale.h"
 
 namespace render {
 
@@ -27,8 +28,11 @@ ImageFormat SniffImageFormat(std::span<const std::uint8_t> bytes);
 // PNG or JPEG, are damaged, or the picture exceeds the limits.
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label = "image");
 // The same, with the reason for nullopt in `why` instead of the log (which belongs to the
-// frame thread): for decoding on another thread.
-std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label, std::string* why);
+// frame thread): for decoding on another thread. Given a `box` the picture is meant to be
+// scaled into (FitToBox), a JPEG may come out smaller by a power of two while it still
+// covers that size: it is decoded at the smaller size, with a fraction of the memory.
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label, std::string* why,
+                                 PixelSize box = {});
 std::optional<Image> DecodeImage(const std::string& bytes, const std::string& label = "image");
 // Reads and decodes a file.
 std::optional<Image> LoadImageFile(const std::string& path);
