@@ -15,6 +15,20 @@ void SetPicture(const engine::Ref<ui::Image>& widget, const render::TexturePtr& 
   if (widget) widget->texture = picture;
 }
 
+namespace {
+void Release(const engine::Ref<ui::Image>& widget, const render::TexturePtr& picture) {
+  if (widget && picture && widget->texture == picture) widget->texture = nullptr;
+}
+}  // namespace
+
+void ReleasePicture(IconData& widgets, const render::TexturePtr& picture) { Release(widgets.Icon, picture); }
+
+void ReleasePicture(TolvarAdData& widgets, const render::TexturePtr& picture) {
+  Release(widgets.Icon, picture);
+  Release(widgets.AdBG, picture);
+  Release(widgets.AdImage, picture);
+}
+
 void SetAppRating(const engine::Ref<ui::Image>& fill, const engine::Ref<ui::Text>& value) {
   if (fill) fill->fillAmount = Shared::TolvarUtils::GetAppRatingFill();
   if (value) value->text = Shared::TolvarUtils::GetAppRatingValue();

@@ -65,6 +65,10 @@ struct TolvarAdData {
 namespace ViewWidgets {
 void SetText(const engine::Ref<ui::Text>& widget, const std::string& value);
 void SetPicture(const engine::Ref<ui::Image>& widget, const render::TexturePtr& picture);
+// Empties each picture widget of the bundle that shows `picture`: a picture the owner
+// destroys leaves the views too.
+void ReleasePicture(IconData& widgets, const render::TexturePtr& picture);
+void ReleasePicture(TolvarAdData& widgets, const render::TexturePtr& picture);
 // The simulated rating: a star bar 85 % to 95 % full and a count such as "(45.6K)".
 void SetAppRating(const engine::Ref<ui::Image>& fill, const engine::Ref<ui::Text>& value);
 // Replaces the button's tap actions added by code with `action`: a view filled again in

@@ -9,7 +9,9 @@
 #include "core/TolvarUtils.h"
 #include "crosspromo/CreativeCache.h"
 #include "crosspromo/CreativeLink.h"
+#include "crosspromo/CreativePictures.h"
 #include "crosspromo/CrossPromoReplies.h"
+#include "crosspromo/PromoTextBound.h"
 #include "crosspromo/TolvarAdsBanner.h"
 #include "crosspromo/TolvarAdsIcon.h"
 #include "crosspromo/TolvarAdsInterstitial.h"
@@ -26,8 +28,6 @@
 #include "engine/World.h"
 #include "mediation/VTSettings.h"
 #include "mediation/Vantrel.h"
-#include "render/ImageCodec.h"
-#include "render/Textures.h"
 #include "web/WebRequest.h"
 
 REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAds);
@@ -111,7 +111,19 @@ std::mt19937& PromoRandom() {
   return rng;
 }
 
-void DestroyPicture(render::TexturePtr& picture) { picture.reset(); }
+template <class View>
+void ReleaseFrom(const render::TexturePtr& picture) {
+  for (View* view : engine::World::Get().FindObjectsOfType<View>(true))
+    ViewWidgets::ReleasePicture(view->Components, picture);
+}
+
+// Drops one of the owner's pictures, and takes it from the widgets of the views of the
+// kinds that share it: a view still on screen loses the picture too.
+template <class... Views>
+void DestroyPicture(render::TexturePtr& picture) {
+  if (picture && engine::World::Current()) (ReleaseFrom<Views>(picture), ...);
+  picture.reset();
+}
 
 template <class View>
 void DestroyViews() {
@@ -119,6 +131,12 @@ void DestroyViews() {
 }
 
 }  // namespace
+
+TolvarAds::TolvarAds() : pictures_(std::make_unique<CreativePictures>()) {}
+
+TolvarAds::~TolvarAds() = default;
+
+void TolvarAds::Update() { pictures_->Poll(); }
 
 void TolvarAds::OnDestroy() {
   if (auto* world = engine::World::Current()) {
@@ -132,7 +150,7 @@ void TolvarAds::OnDestroy() {
   }
 }
 
-// ---- 7.1: start-up and the catalogue ----------------------------------------------------
+// ---- Start-up: the two exchanges with the product server and the catalogue ------------
 
 void TolvarAds::Initialize() {
   if (isInitialized) return;
@@ -256,7 +274,7 @@ std::optional<std::vector<std::string>> TolvarAds::GetPromoMessages(int32_t proj
                                                                     const std::vector<PromoText>& promoText) {
   std::vector<std::string> out;
   for (const PromoText& t : promoText)
-    if (t.Project == project) out.push_back(t.PromoMessage);
+    if (t.Project == project) out.push_back(BoundPromoText(t.PromoMessage));
   if (out.empty()) return std::nullopt;
   return out;
 }
@@ -279,7 +297,7 @@ void TolvarAds::RequestEnabledKinds() {
   if (VTSettings::EnableNativeVideoAd()) RequestNativeVideoAd();
 }
 
-// ---- 7.2: requests, downloads and the cache -------------------------------------------
+// ---- Requests: rotation, cached or downloaded creatives, stale project folders --------
 
 std::optional<TolvarAds::KindState> TolvarAds::StateOf(AdTypes adType) {
   switch (adType) {
@@ -348,57 +366,67 @@ void TolvarAds::AdRequestHandler(AdTypes adType) {
   SetNextAdCounter(adType);
   AdData* P = Current(adType);
   if (!P) return;
-  std::vector<std::string> links;
+  // Each file of the request, with the box a picture is drawn in (none for a video).
+  struct File {
+    std::string link;
+    std::optional<render::PixelSize> box;
+  };
+  std::vector<File> links;
   switch (adType) {
     case AdTypes::ICON:
     case AdTypes::BANNER:
-      links = {P->iconFileLink};
+      links = {{P->iconFileLink, kIconBox}};
       break;
     case AdTypes::INTERSTITIAL:
     case AdTypes::NATIVE:
       Advance(P->interstitialFileCounter, P->interstitialFileLink.size());
-      links = {StillLink(*P), P->iconFileLink};
+      links = {{StillLink(*P), adType == AdTypes::NATIVE ? kNativeImageBox : kInterstitialImageBox},
+               {P->iconFileLink, kIconBox}};
       break;
     case AdTypes::VIDEO:
       Advance(P->videoFileCounter, P->videoFileLink.size());
-      links = {At(P->videoFileLink, P->videoFileCounter)};
+      links = {{At(P->videoFileLink, P->videoFileCounter), std::nullopt}};
       break;
     case AdTypes::INTERSTITIALVIDEO:
       Advance(P->interstitialVideoCounter, P->interstitialVideoLink.size());
       Advance(P->interstitialFileCounter, P->interstitialFileLink.size());
-      links = {At(P->interstitialVideoLink, P->interstitialVideoCounter), StillLink(*P), P->iconFileLink};
+      links = {{At(P->interstitialVideoLink, P->interstitialVideoCounter), std::nullopt},
+               {StillLink(*P), kInterstitialVideoImageBox},
+               {P->iconFileLink, kIconBox}};
       break;
     case AdTypes::NATIVEVIDEO:
       Advance(P->interstitialVideoCounter, P->interstitialVideoLink.size());
-      links = {At(P->interstitialVideoLink, P->interstitialVideoCounter), P->iconFileLink};
+      links = {{At(P->interstitialVideoLink, P->interstitialVideoCounter), std::nullopt}, {P->iconFileLink, kIconBox}};
       break;
     default:
       return;
   }
   const int32_t n = static_cast<int32_t>(links.size());
   const int32_t project = P->project;
-  for (const std::string& link : links) {
+  for (const File& file : links) {
     // A refused link is logged and counts nothing: the kind stays not ready.
-    std::optional<std::string> path = LocalPath(link);
+    std::optional<std::string> path = LocalPath(project, file.link);
     if (!path) continue;
     const std::optional<double> age = FileExists(*path) ? FileAgeHours(*path) : std::nullopt;
     if (age && IsFileFresh(*age)) {
+      if (file.box) pictures_->Prepare(*path, *file.box);
       AdRequestCompleted(adType, n);
     } else {
-      StartCoroutine(
-          AdDownloadHandler(CreativeDownloadUrl(LUDSettings::GetServerBaseURL(), link), link, adType, n, project));
+      StartCoroutine(AdDownloadHandler(CreativeDownloadUrl(LUDSettings::GetServerBaseURL(), file.link), file.link,
+                                       adType, n, project, file.box));
     }
   }
 }
 
 engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::string link, AdTypes adType,
-                                             int32_t totalFiles, int32_t project) {
+                                             int32_t totalFiles, int32_t project,
+                                             std::optional<render::PixelSize> box) {
   const std::string data = engine::Application::persistentDataPath();
   const std::string folder = engine::Files::Join(data, std::to_string(project));
   if (!engine::Files::Exists(folder)) engine::Files::MakeDirs(folder);
   // Checked again now that the folder exists: a link planted there must not lead out.
   std::string why;
-  const std::optional<std::string> saveURL = CreativeLocalPath(data, link, &why);
+  const std::optional<std::string> saveURL = CreativeLocalPath(data, project, link, &why);
   if (!saveURL) {
     engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link + "' refused: " + why));
     co_return;
@@ -411,6 +439,8 @@ engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::strin
     if (!ok) SharedUtils::ShowWarning_VT("Ads download Failed." + request->error());
   }
   if (!ok) co_return;
+  // Decoded during the pause, so the show finds the picture done.
+  if (box) pictures_->Prepare(*saveURL, *box);
   co_await engine::WaitForSecondsRealtime(1);
   AdRequestCompleted(adType, totalFiles);
   SharedUtils::ShowWarning_VT("Ads download Complete.");
@@ -435,15 +465,15 @@ void TolvarAds::CleanExtraAds() {
   RemoveStaleProjectFolders(engine::Application::persistentDataPath(), projects);
 }
 
-std::optional<std::string> TolvarAds::LocalPath(const std::string& link) const {
+std::optional<std::string> TolvarAds::LocalPath(int32_t project, const std::string& link) const {
   std::string why;
-  std::optional<std::string> path = CreativeLocalPath(engine::Application::persistentDataPath(), link, &why);
+  std::optional<std::string> path = CreativeLocalPath(engine::Application::persistentDataPath(), project, link, &why);
   if (!path)
     engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link.substr(0, 300) + "' refused: " + why));
   return path;
 }
 
-// ---- 7.3: display and lifecycle -------------------------------------------------------
+// ---- Shows: pictures, views and their removal -----------------------------------------
 
 void TolvarAds::LoadTemplates() {
   const std::string folder =
@@ -476,11 +506,11 @@ View* TolvarAds::KeptOrNewView(engine::Ref<View>& kept, AdTypes adType) {
   return view;
 }
 
-std::optional<render::TexturePtr> TolvarAds::Decode(const std::optional<std::string>& path) const {
-  if (!path || !FileExists(*path)) return std::nullopt;
-  std::optional<render::Image> image = render::LoadImageFile(*path);
-  if (!image) return std::nullopt;
-  return render::MakeTexture(std::move(*image), *path);
+std::optional<render::TexturePtr> TolvarAds::Decode(const std::optional<std::string>& path, render::PixelSize box) {
+  if (!path) return std::nullopt;
+  render::TexturePtr picture = pictures_->Get(*path, box);
+  if (!picture) return std::nullopt;
+  return picture;
 }
 
 std::string TolvarAds::GetPromoText(int32_t adIndex) {
@@ -499,9 +529,9 @@ void TolvarAds::ShowIconAd() {
   }
   AdData* P = Current(AdTypes::ICON);
   if (!P) return;
-  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->iconFileLink));
+  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
   if (!picture) return;
-  DestroyPicture(icon);
+  DestroyPicture<TolvarAdsIcon>(icon);
   icon = *picture;
   TolvarAdsIcon* view = KeptOrNewView(iconView_, AdTypes::ICON);
   if (!view) return;
@@ -514,10 +544,10 @@ void TolvarAds::ShowBannerAd() {
     SharedUtils::ShowWarning_VT("Banner Ad either not enabled or not ready!");
     return;
   }
-  DestroyPicture(bannerIcon);
+  DestroyPicture<TolvarAdsBanner>(bannerIcon);
   AdData* P = Current(AdTypes::BANNER);
   if (!P) return;
-  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->iconFileLink));
+  std::optional<render::TexturePtr> picture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
   if (!picture) return;
   bannerIcon = *picture;
   TolvarAdsBanner* view = KeptOrNewView(bannerView_, AdTypes::BANNER);
@@ -535,13 +565,13 @@ bool TolvarAds::ShowInterstitialAd() {
     SharedUtils::ShowWarning_VT("Interstitial Ad either not enabled or not ready!");
     return false;
   }
-  DestroyPicture(interstitialIcon);
-  DestroyPicture(interstitialAdImage);
+  DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialIcon);
+  DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
   AdData* P = Current(AdTypes::INTERSTITIAL);
   if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->iconFileLink));
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
   if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(StillLink(*P)));
+  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)), kInterstitialImageBox);
   if (!still) return false;
   interstitialIcon = *iconPicture;
   interstitialAdImage = *still;
@@ -565,17 +595,17 @@ bool TolvarAds::ShowInterstitialVideoAd() {
     SharedUtils::ShowWarning_VT("Interstitial Video Ad either not enabled or not ready!");
     return false;
   }
-  DestroyPicture(interstitialIcon);
-  DestroyPicture(interstitialAdImage);
+  DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialIcon);
+  DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
   AdData* P = Current(AdTypes::INTERSTITIALVIDEO);
   if (!P) return false;
-  const std::optional<std::string> iconPath = LocalPath(P->iconFileLink);
-  const std::optional<std::string> stillPath = LocalPath(StillLink(*P));
-  const std::optional<std::string> videoPath = LocalPath(VideoLink(*P, AdTypes::INTERSTITIALVIDEO));
+  const std::optional<std::string> iconPath = LocalPath(P->project, P->iconFileLink);
+  const std::optional<std::string> stillPath = LocalPath(P->project, StillLink(*P));
+  const std::optional<std::string> videoPath = LocalPath(P->project, VideoLink(*P, AdTypes::INTERSTITIALVIDEO));
   if (!videoPath || !FileExists(*videoPath)) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(iconPath);
+  std::optional<render::TexturePtr> iconPicture = Decode(iconPath, kIconBox);
   if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(stillPath);
+  std::optional<render::TexturePtr> still = Decode(stillPath, kInterstitialVideoImageBox);
   if (!still) return false;
   interstitialIcon = *iconPicture;
   interstitialAdImage = *still;
@@ -603,7 +633,7 @@ void TolvarAds::ShowVideo(std::optional<engine::Vec2> position) {
   AdData* P = isVideoAdReady ? Current(AdTypes::VIDEO) : nullptr;
   std::optional<std::string> videoPath;
   if (P) {
-    videoPath = LocalPath(VideoLink(*P, AdTypes::VIDEO));
+    videoPath = LocalPath(P->project, VideoLink(*P, AdTypes::VIDEO));
     if (videoPath && !FileExists(*videoPath)) videoPath.reset();
   }
   if (videoPath) {
@@ -632,13 +662,13 @@ bool TolvarAds::ShowNative(std::optional<engine::Vec2> position) {
     SharedUtils::ShowWarning_VT("Native Ad either not enabled or not ready!");
     return false;
   }
-  DestroyPicture(nativeAdImage);
-  DestroyPicture(nativeIcon);
+  DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeAdImage);
+  DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
   AdData* P = Current(AdTypes::NATIVE);
   if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->iconFileLink));
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
   if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(StillLink(*P)));
+  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)), kNativeImageBox);
   if (!still) return false;
   nativeIcon = *iconPicture;
   nativeAdImage = *still;
@@ -658,13 +688,13 @@ bool TolvarAds::ShowNativeVideoAd() {
     SharedUtils::ShowWarning_VT("Native Video Ad either not enabled or not ready!");
     return false;
   }
-  DestroyPicture(nativeIcon);
+  DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
   AdData* P = Current(AdTypes::NATIVEVIDEO);
   if (!P) return false;
-  const std::optional<std::string> iconPath = LocalPath(P->iconFileLink);
-  const std::optional<std::string> videoPath = LocalPath(VideoLink(*P, AdTypes::NATIVEVIDEO));
+  const std::optional<std::string> iconPath = LocalPath(P->project, P->iconFileLink);
+  const std::optional<std::string> videoPath = LocalPath(P->project, VideoLink(*P, AdTypes::NATIVEVIDEO));
   if (!iconPath || !FileExists(*iconPath) || !videoPath || !FileExists(*videoPath)) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(iconPath);
+  std::optional<render::TexturePtr> iconPicture = Decode(iconPath, kIconBox);
   if (!iconPicture) return false;
   nativeIcon = *iconPicture;
   TolvarAdsNativeVideo* view = KeptOrNewView(nativeVideoView_, AdTypes::NATIVEVIDEO);
@@ -679,21 +709,21 @@ void TolvarAds::DestroyAd(AdTypes adType) {
   switch (adType) {
     case AdTypes::ICON:
       DestroyViews<TolvarAdsIcon>();
-      DestroyPicture(icon);
+      DestroyPicture<TolvarAdsIcon>(icon);
       break;
     case AdTypes::BANNER:
       DestroyViews<TolvarAdsBanner>();
-      DestroyPicture(bannerIcon);
+      DestroyPicture<TolvarAdsBanner>(bannerIcon);
       break;
     case AdTypes::INTERSTITIAL:
       DestroyViews<TolvarAdsInterstitial>();
-      DestroyPicture(interstitialIcon);
-      DestroyPicture(interstitialAdImage);
+      DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialIcon);
+      DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
       break;
     case AdTypes::INTERSTITIALVIDEO:
       DestroyViews<TolvarAdsInterstitialVideo>();
-      DestroyPicture(interstitialIcon);
-      DestroyPicture(interstitialAdImage);
+      DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialIcon);
+      DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
       break;
     case AdTypes::VIDEO:
       for (TolvarAdsVideo* view : engine::World::Get().FindObjectsOfType<TolvarAdsVideo>()) {
@@ -703,16 +733,16 @@ void TolvarAds::DestroyAd(AdTypes adType) {
       break;
     case AdTypes::NATIVE:
       DestroyViews<TolvarAdsNative>();
-      DestroyPicture(nativeIcon);
-      DestroyPicture(nativeAdImage);
+      DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
+      DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeAdImage);
       break;
     case AdTypes::NATIVEVIDEO:
       for (TolvarAdsNativeVideo* view : engine::World::Get().FindObjectsOfType<TolvarAdsNativeVideo>()) {
         if (auto* p = view->player.get()) p->ReleaseTexture();
         engine::Destroy(&view->gameObject());
       }
-      DestroyPicture(nativeIcon);
-      DestroyPicture(nativeAdImage);
+      DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
+      DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeAdImage);
       break;
     default:
       break;

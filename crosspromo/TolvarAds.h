@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,11 @@
 #include "engine/Scene.h"
 #include "engine/SceneFile.h"
 #include "render/Image.h"
+#include "render/ImageScale.h"
 
 namespace TolvarInteractive::TolvarAds {
 
+class CreativePictures;
 class TolvarAdsIcon;
 class TolvarAdsBanner;
 class TolvarAdsInterstitial;
@@ -70,13 +73,16 @@ class TolvarAds : public engine::Component {
   static OnAdsInitializeFail OnAdsInitializeFailed;
   static OnAdDisplay OnAdDisplayed;
 
+  TolvarAds();
+  ~TolvarAds() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Start-up: templates, the two exchanges, the scene-change subscription. Once.
   void Initialize();
 
-  // Appends one AdData per id and fills the rotation lists from the links (step 5 of the
-  // links exchange; public for the fuzz target of the links reply).
+  // Appends one AdData per id and fills the rotation lists from the links reply, once the
+  // reply has been read (public for the fuzz target of the links reply).
   void BuildCatalogue(const std::vector<int32_t>& ids, const std::vector<PromoText>& promoTxt,
                       const std::vector<CrossPromoURL>& links);
   // Helpers of the catalogue build (public for their own tests).
@@ -108,6 +114,14 @@ class TolvarAds : public engine::Component {
 
   // The template a kind's views are made from (empty when it was missing).
   const engine::TemplateRef& TemplateOf(AdTypes adType) const;
+  // The decoded pictures of the cached creatives (for tests and benchmarks).
+  CreativePictures& pictures() { return *pictures_; }
+
+  // The boxes the views draw pictures in; a picture is kept scaled to its box.
+  static constexpr render::PixelSize kIconBox{256, 256};
+  static constexpr render::PixelSize kInterstitialImageBox{1920, 1080};
+  static constexpr render::PixelSize kInterstitialVideoImageBox{1600, 1200};
+  static constexpr render::PixelSize kNativeImageBox{960, 540};
 
   template <class V>
   void VisitFields(V&) {}
@@ -130,9 +144,10 @@ class TolvarAds : public engine::Component {
 
   void AdRequestHandler(AdTypes adType);
   void SetNextAdCounter(AdTypes adType);
-  // Downloads one file of a request; `link` names it, `project` is the folder made for it.
+  // Downloads one file of a request; `link` names it, `project` is the folder made for it;
+  // a picture (drawn in `box`) is decoded once it is written.
   engine::Routine AdDownloadHandler(std::string downloadURL, std::string link, AdTypes adType, int32_t totalFiles,
-                                    int32_t project);
+                                    int32_t project, std::optional<render::PixelSize> box);
   static bool IsFileFresh(double hours);
   void AdRequestCompleted(AdTypes adType, int32_t TotalFiles);
   static bool FileExists(const std::string& path);
@@ -148,10 +163,11 @@ class TolvarAds : public engine::Component {
 
   // The current advertisement of a kind, or nothing before its first request.
   AdData* Current(AdTypes adType);
-  // The local path of a link, or nothing when the link is refused (logged).
-  std::optional<std::string> LocalPath(const std::string& link) const;
-  // Decodes a cached picture; nothing when the file is missing or does not decode.
-  std::optional<render::TexturePtr> Decode(const std::optional<std::string>& path) const;
+  // The local path of a link of `project`'s creatives, or nothing when the link is refused (logged).
+  std::optional<std::string> LocalPath(int32_t project, const std::string& link) const;
+  // The decoded picture of a cached file drawn in `box` (still decoding: empty until it is
+  // done); nothing when the file is missing or does not decode.
+  std::optional<render::TexturePtr> Decode(const std::optional<std::string>& path, render::PixelSize box);
   // The still image of the project at its shared counter (empty link when it has none).
   static std::string StillLink(const AdData& ad);
   // The video of the small kind, or of the interstitial and native video kinds (their shared counter).
@@ -173,6 +189,7 @@ class TolvarAds : public engine::Component {
   engine::Ref<TolvarAdsVideo> videoView_;
   engine::Ref<TolvarAdsNativeVideo> nativeVideoView_;
   int sceneSubscriptions_ = 0;
+  std::unique_ptr<CreativePictures> pictures_;
 };
 
 }  // namespace TolvarInteractive::TolvarAds

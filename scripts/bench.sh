@@ -65,6 +65,7 @@ targets = [
     ("winning a level (calls only)", "BM_LevelWin", None, ("us", 20000)),
     ("running level frame", "BM_RunningLevelFrame", None, ("us", 2000)),
     ("analytics event accepted", "BM_AnalyticsEvent", None, ("us", 20)),
+    ("banner show frame, 4096 px creative not yet decoded", "BM_CreativeBannerShowFrame", "show_frame_us", ("us", 2000)),
     ("windowed gameplay frame, looks' extra, still view (median)", "BM_GamePlayFrameLooks", "extra_us", ("us", 2000)),
     ("windowed gameplay frame, looks' extra, moving view (median)", "BM_GamePlayFrameLooks", "extra_moving_us",
      ("us", 2000)),

@@ -3,6 +3,7 @@
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
 #include "crosspromo/CreativeLink.h"
+#include "crosspromo/CreativePictures.h"
 #include "crosspromo/TolvarAds.h"
 #include "crosspromo/TolvarAdsInterstitial.h"
 #include "crosspromo/TolvarAdsInterstitialVideo.h"
@@ -12,8 +13,6 @@
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "mediation/VTSettings.h"
-#include "render/ImageCodec.h"
-#include "render/Textures.h"
 
 namespace app::demo {
 
@@ -23,11 +22,10 @@ using TolvarInteractive::Shared::AdTypes;
 using TolvarInteractive::TolvarAds::TolvarAds;
 using TolvarInteractive::Vantrel::VTSettings;
 
-render::TexturePtr Picture(const std::string& link) {
-  auto path = TolvarInteractive::TolvarAds::CreativeLocalPath(engine::Application::persistentDataPath(), link);
-  if (!path) return nullptr;
-  auto image = render::LoadImageFile(*path);
-  return image ? render::MakeTexture(std::move(*image), link) : nullptr;
+// Through the component's decoding worker, as its own shows take pictures.
+render::TexturePtr Picture(TolvarAds& ads, int32_t project, const std::string& link, render::PixelSize box) {
+  auto path = TolvarInteractive::TolvarAds::CreativeLocalPath(engine::Application::persistentDataPath(), project, link);
+  return path ? ads.pictures().Get(*path, box) : nullptr;
 }
 
 class CrossPromoShowcase : public engine::Component {
@@ -88,8 +86,10 @@ class CrossPromoShowcase : public engine::Component {
   void ShowInterstitial() {
     shown_ = true;
     const auto& ad = ads_->adData[static_cast<size_t>(ads_->InterstitialAds[static_cast<size_t>(ads_->currentInterstitial)])];
-    ads_->interstitialIcon = Picture(ad.iconFileLink);
-    ads_->interstitialAdImage = Picture(ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)]);
+    ads_->interstitialIcon = Picture(*ads_, ad.project, ad.iconFileLink, TolvarAds::kIconBox);
+    ads_->interstitialAdImage = Picture(*ads_, ad.project,
+                                        ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)],
+                                        TolvarAds::kInterstitialImageBox);
     engine::GameObject* made = engine::Instantiate(ads_->TemplateOf(AdTypes::INTERSTITIAL));
     auto* view = made ? made->GetComponent<TolvarInteractive::TolvarAds::TolvarAdsInterstitial>() : nullptr;
     if (view) view->CreateAd(ad.name, ad.promoMessage ? ad.promoMessage->front() : "", ad.downloadLink, ads_);
@@ -99,13 +99,15 @@ class CrossPromoShowcase : public engine::Component {
     shown_ = true;
     const auto& ad =
         ads_->adData[static_cast<size_t>(ads_->InterstitialVideoAds[static_cast<size_t>(ads_->currentInterstitialVideo)])];
-    ads_->interstitialIcon = Picture(ad.iconFileLink);
+    ads_->interstitialIcon = Picture(*ads_, ad.project, ad.iconFileLink, TolvarAds::kIconBox);
     if (ad.interstitialFileCounter >= 0 && static_cast<size_t>(ad.interstitialFileCounter) < ad.interstitialFileLink.size())
-      ads_->interstitialAdImage = Picture(ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)]);
+      ads_->interstitialAdImage = Picture(*ads_, ad.project,
+                                          ad.interstitialFileLink[static_cast<size_t>(ad.interstitialFileCounter)],
+                                          TolvarAds::kInterstitialVideoImageBox);
     if (ad.interstitialVideoCounter < 0 || static_cast<size_t>(ad.interstitialVideoCounter) >= ad.interstitialVideoLink.size())
       return;
     auto video = TolvarInteractive::TolvarAds::CreativeLocalPath(
-        engine::Application::persistentDataPath(), ad.interstitialVideoLink[static_cast<size_t>(ad.interstitialVideoCounter)]);
+        engine::Application::persistentDataPath(), ad.project, ad.interstitialVideoLink[static_cast<size_t>(ad.interstitialVideoCounter)]);
     engine::GameObject* made = engine::Instantiate(ads_->TemplateOf(AdTypes::INTERSTITIALVIDEO));
     auto* view = made ? made->GetComponent<TolvarInteractive::TolvarAds::TolvarAdsInterstitialVideo>() : nullptr;
     if (view && video)

@@ -12,6 +12,7 @@
 #include "core/CannedServerFixture.h"
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
+#include "crosspromo/CreativePictures.h"
 #include "crosspromo/TolvarAds.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -95,13 +96,15 @@ class CrossPromoTest : public testing_support::ServerWorldTest {
     ads->Initialize();
     return PumpUntilRequests(2);
   }
-  // Frames until the web system is idle and every one-second pause after a write is over.
+  // Frames until the web system is idle and every one-second pause after a write is over,
+  // and the pictures the downloads started decoding are done.
   void Settle() {
     PumpUntil([&] {
       auto* web = world->GetSystem<web::WebSystem>();
       return !web || web->activeCount() == 0;
     });
     RunFor(1.5);
+    if (ads) ads->pictures().WaitIdle();
   }
   std::vector<std::string> Downloads() const {
     std::vector<std::string> out;

@@ -4,6 +4,7 @@
 
 #include "crosspromo/CrossPromoFixture.h"
 #include "crosspromo/CrossPromoReplies.h"
+#include "crosspromo/PromoTextBound.h"
 
 namespace {
 
@@ -129,6 +130,54 @@ TEST(CrossPromoReplies, ProjectsReplyReadsIdsUnderEitherName) {
   EXPECT_EQ(ReadProjectsReply("{\"Data\":[{\"Id\":\"x\"}]}\n{\"Data\":[]}").kind, ProjectsReplyKind::Unreadable);
   EXPECT_EQ(ReadProjectsReply("").kind, ProjectsReplyKind::Unreadable);
   EXPECT_EQ(ReadProjectsReply("{\"Data\":[]}\nNo Promo Message Synced").kind, ProjectsReplyKind::NoPromoMessage);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PromoText, IsBoundedAndCutAtAWord) {
+  using TolvarInteractive::TolvarAds::BoundPromoText;
+  struct Case {
+    const char* name;
+    std::string in, out;
+  } cases[] = {
+      {"short", "Play now!", "Play now!"},
+      {"exactly the bound", std::string(300, 'a'), std::string(300, 'a')},
+      {"cut inside a word", std::string(298, 'a') + " bcd", std::string(298, 'a')},
+      {"cut right before a space", std::string(300, 'a') + " more", std::string(300, 'a')},
+      {"one long word", std::string(1000, 'x'), std::string(300, 'x')},
+      {"spaces before the cut go too", std::string(290, 'a') + "     " + std::string(20, 'b'), std::string(290, 'a')},
+      // Two bytes a character: 300 characters are 600 bytes, and no character is split.
+      {"multi-byte characters", [] {
+         std::string s;
+         for (int i = 0; i < 400; ++i) s += "\xC3\xA9";
+         return s;
+       }(), [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += "\xC3\xA9";
+         return s;
+       }()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoundPromoText(c.in), c.out) << c.name;
+}
+
+// The catalogue keeps only the bounded text of a 200 KB message (a reply under its own bound).
+TEST_F(CrossPromoTest, APromotionalTextOfTheServerIsKeptBounded) {
+  std::string huge;
+  while (huge.size() < 200 * 1024) huge += "Bounce higher than ever ";
+  server.Reply(kProjectsPath, ProjectsReply({5}, {{5, huge}}));
+  server.Reply(kLinksPath, LinksReply({{5, AdTypes::ICON, "5/icon.png"}}));
+  Serve("5/icon.png", Png());
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(ads->adData.size(), 1u);
+  ASSERT_TRUE(ads->adData[0].promoMessage);
+  const std::string& kept = ads->adData[0].promoMessage->front();
+  EXPECT_LE(kept.size(), 300u);
+  EXPECT_GT(kept.size(), 270u);
+  EXPECT_EQ(huge.compare(0, kept.size(), kept), 0);
+  EXPECT_NE(kept.back(), ' ');
+  EXPECT_EQ(huge[kept.size()], ' ') << "cut at a word";
 }
 
 }  // namespace

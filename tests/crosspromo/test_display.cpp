@@ -93,12 +93,40 @@ TEST_F(DisplayTest, AVanishedIconDropsThePictureAndRequestsNothing) {
   ASSERT_TRUE(ads->bannerIcon);
   const int position = ads->currentBanner, seed = ads->seedValue;
   const AdData& next = ads->adData[static_cast<size_t>(ads->BannerAds[static_cast<size_t>(position)])];
+  auto* banner = world->FindObjectOfType<TolvarAdsBanner>();
+  ASSERT_TRUE(banner && banner->Components.Icon->texture);
   fs::remove(data.file(next.iconFileLink));
   ads->ShowBannerAd();
   EXPECT_FALSE(ads->bannerIcon);
   EXPECT_EQ(ads->currentBanner, position);
   EXPECT_EQ(ads->seedValue, seed);
   EXPECT_EQ(Views<TolvarAdsBanner>(), 1u);
+  EXPECT_FALSE(banner->Components.Icon->texture) << "the banner on screen loses its picture";
+}
+
+// The native kinds share their icon: a native-video show whose icon has vanished takes it
+// from the native view on screen too, which keeps its still image.
+TEST_F(DisplayTest, ASharedPictureLeavesTheOtherKindsViewToo) {
+  auto& vt = TolvarInteractive::Vantrel::VTSettings::Instance();
+  vt.enableIconAd = vt.enableBannerAd = vt.enableInterstitialAd = false;
+  vt.enableNativeVideoAd = true;
+  Catalogue({5}, {{5, AdTypes::ICON, "5/icon.png"}, {5, AdTypes::INTERSTITIAL, "5/still.png"},
+                  {5, AdTypes::INTERSTITIALVIDEO, "5/clip.mp4"}});
+  Serve("5/icon.png", Png());
+  Serve("5/still.png", Png(16, 9));
+  Serve("5/clip.mp4", "a video the show never opens");
+  ASSERT_TRUE(Start());
+  Settle();
+  ASSERT_TRUE(ads->ShowNativeAd());
+  Settle();
+  auto* native = world->FindObjectOfType<TolvarAdsNative>();
+  ASSERT_TRUE(native && native->Components.Icon->texture && native->Components.AdImage->texture);
+  ASSERT_TRUE(ads->isNativeVideoAdReady);
+  fs::remove(data.file("5/icon.png"));
+  EXPECT_FALSE(ads->ShowNativeVideoAd());
+  EXPECT_FALSE(ads->nativeIcon);
+  EXPECT_FALSE(native->Components.Icon->texture);
+  EXPECT_TRUE(native->Components.AdImage->texture) << "the still image is the native kind's own";
 }
 
 // A file that does not decode counts as missing.

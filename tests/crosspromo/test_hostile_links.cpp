@@ -3,6 +3,7 @@
 // goes away mid-download leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -141,13 +142,91 @@ TEST_F(ScriptedServerTest, AnOversizedCreativeIsAbandoned) {
   EXPECT_TRUE(fs::is_empty(data.file("12")));
 }
 
+// The game's own files sit at the top of the data folder. A link naming one of them (or its
+// backup, or one inside a project's folder) is refused before any request: the player's file
+// stays as it was when it is stale by the cache's rule, and is neither read as a creative
+// while fresh nor asked of the server while missing.
+struct OwnFile {
+  const char* name;
+  std::string file;  // made in the data folder beforehand, with the player's bytes
+  std::string link;
+  bool stale = true;  // the cache's calendar is 8 days past the file's creation
+};
+void PrintTo(const OwnFile& c, std::ostream* os) { *os << c.name; }
+
+class GameOwnFileTest : public ScriptedServerTest, public ::testing::WithParamInterface<OwnFile> {};
+
+TEST_P(GameOwnFileTest, IsNeverDownloadedReadOrAskedFor) {
+  const OwnFile& c = GetParam();
+  const std::string mine = "the player's own bytes";
+  std::string path;
+  if (!c.file.empty()) {
+    fs::create_directories(fs::path(data.file(c.file)).parent_path());
+    path = data.Write(c.file, mine);
+    wall.Set(CreatedAt(path) + (c.stale ? 8 * 24 * 3600.0 : -60.0));
+  }
+  nlohmann::json script = Catalogue(c.link);
+  script["/tolvarads/ads/" + c.link] = {{"body", "31 bytes the server wants there"}};
+  StartServer(script);
+  EXPECT_TRUE(RunAds(60).empty());
+  EXPECT_FALSE(ads->isIconAdReady) << "nothing of the player's may count as a creative";
+  EXPECT_TRUE(Logged("refused")) << "the refusal is logged";
+  if (!path.empty()) {
+    EXPECT_EQ(ReadText(path), mine);
+  }
+}
+
+std::vector<OwnFile> OwnFiles() {
+  std::vector<OwnFile> out;
+  for (const char* own : {"SavedGame.json", "SavedGame.json.bak", "prefs.json", "BestRecords.json",
+                          "BestRecords.json.damaged", "Notifications.json", "Notifications.json.bak", "Analytics.jsonl",
+                          "Analytics.1.jsonl"})
+    out.push_back({own, own, own});
+  out.push_back({"FreshSaveFile", "SavedGame.json", "SavedGame.json", false});
+  out.push_back({"FreshPreferences", "prefs.json", "prefs.json", false});
+  out.push_back({"MissingBestRecords", "", "BestRecords.json"});
+  out.push_back({"SaveFileOtherLetterCase", "savedgame.JSON", "savedgame.JSON"});
+  // The engine clears leftover temporaries and the catalogue a folder of a project no
+  // longer promoted: these two are only never asked for.
+  out.push_back({"SaveFileTemporary", "", "SavedGame.json.tmp-a1B2c3"});
+  out.push_back({"SaveFileNameInProjectFolder", "12/SavedGame.json", "12/SavedGame.json"});
+  out.push_back({"OtherProjectsFolder", "", "13/icon.png"});
+  out.push_back({"TopLevelFile", "icon.png", "icon.png"});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(CrossPromo, GameOwnFileTest, ::testing::ValuesIn(OwnFiles()),
+                         [](const ::testing::TestParamInfo<OwnFile>& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+// A project folder that is a link back into the data folder does not make its files the
+// project's: "12/SavedGame.json" is refused by name, "12/x" because it resolves to "x".
+TEST(CreativeLink, AProjectFolderLinkedBackIntoTheDataFolderLeadsNowhere) {
+  using TolvarInteractive::TolvarAds::CreativeLocalPath;
+  testing_support::TempDir data;
+  fs::create_directory_symlink(data.path(), data.file("12"));
+  std::string why;
+  EXPECT_FALSE(CreativeLocalPath(data.path(), 12, "12/x", &why));
+  EXPECT_NE(why.find("out of the project's folder"), std::string::npos) << why;
+  fs::remove(data.file("12"));
+  fs::create_directory(data.file("12"));
+  EXPECT_EQ(CreativeLocalPath(data.path(), 12, "12/x"), data.path() + "/12/x");
+}
+
 TEST(CreativeLink, FormsAndAddresses) {
   using TolvarInteractive::TolvarAds::CheckCreativeLink;
   using TolvarInteractive::TolvarAds::CreativeDownloadUrl;
-  EXPECT_EQ(CheckCreativeLink("12/icon.png"), "");
-  EXPECT_EQ(CheckCreativeLink(std::string(255, 'a')), "");
-  EXPECT_NE(CheckCreativeLink(std::string(256, 'a')), "");
-  for (const char* bad : {"", "a//b", "./a", "a/.", "a\\b", "a\tb", "a\x7f"}) EXPECT_NE(CheckCreativeLink(bad), "") << bad;
+  for (const std::string& good : std::vector<std::string>{"12/icon.png", "12/videos/clip.mp4", "12/" + std::string(252, 'a'), "12/SavedGame"})
+    EXPECT_EQ(CheckCreativeLink(good, 12), "") << good;
+  EXPECT_NE(CheckCreativeLink("12/" + std::string(253, 'a'), 12), "");
+  for (const char* bad : {"", "12//b", "./12/a", "12/.", "12/a\\b", "12/a\tb", "12/a\x7f", "12", "12/", "icon.png", "13/icon.png",
+                          "012/icon.png", "+12/icon.png", "120/icon.png", "12/prefs.json", "12/Analytics.jsonl.1"})
+    EXPECT_NE(CheckCreativeLink(bad, 12), "") << bad;
+  EXPECT_EQ(CheckCreativeLink("-3/icon.png", -3), "");
   EXPECT_EQ(CreativeDownloadUrl("http://127.0.0.1:1/", "12/my icon+1.png"),
             "http://127.0.0.1:1/tolvarads/ads/12/my%20icon%2B1.png");
 }

@@ -34,16 +34,19 @@ render::Image Pattern(int w, int h) {
   return img;
 }
 
-Bytes Jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  std::vector<std::uint8_t> rgb(size_t(w) * size_t(h) * 3);
-  for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = r, rgb[i + 1] = g, rgb[i + 2] = b;
+Bytes Jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, int channels = 3) {
+  std::vector<std::uint8_t> rgb(size_t(w) * size_t(h) * size_t(channels));
+  for (size_t i = 0; i < rgb.size(); i += size_t(channels)) {
+    rgb[i] = r;
+    if (channels == 3) rgb[i + 1] = g, rgb[i + 2] = b;
+  }
   Bytes out;
   stbi_write_jpg_to_func(
       [](void* ctx, void* data, int size) {
         auto* v = static_cast<Bytes*>(ctx);
         v->insert(v->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
       },
-      &out, w, h, 3, rgb.data(), 95);
+      &out, w, h, channels, rgb.data(), 95);
   return out;
 }
 
@@ -81,6 +84,15 @@ TEST_F(ImageCodec, JpegDecodesToItsSizeAndColour) {
   EXPECT_NEAR(p[1], 40, 6);
   EXPECT_NEAR(p[2], 90, 6);
   EXPECT_EQ(p[3], 255);
+  // A grey-scale file comes out as grey RGBA.
+  auto grey = render::DecodeImage(Jpeg(9, 7, 120, 0, 0, 1), "grey");
+  ASSERT_TRUE(grey);
+  EXPECT_EQ(grey->width, 9);
+  const std::uint8_t* q = &grey->rgba[(3 * 9 + 4) * 4];
+  EXPECT_NEAR(q[0], 120, 4);
+  EXPECT_EQ(q[0], q[1]);
+  EXPECT_EQ(q[1], q[2]);
+  EXPECT_EQ(q[3], 255);
 }
 
 TEST_F(ImageCodec, BadBytesAreRejectedWithAWarning) {
@@ -123,6 +135,42 @@ TEST_F(ImageCodec, BadBytesAreRejectedWithAWarning) {
     EXPECT_FALSE(render::DecodeImage(bytes, name)) << name;
     EXPECT_FALSE(engine::Log::Captured().empty()) << name;
   }
+}
+
+// Given the box a picture is to be scaled into, a JPEG is decoded at a power-of-two fraction
+// of its size that still covers the scaled size; without one, at its own size.
+TEST_F(ImageCodec, AJpegForABoxIsDecodedNoLargerThanItNeeds) {
+  const Bytes jpg = Jpeg(640, 320, 30, 160, 220);
+  struct Case {
+    render::PixelSize box;
+    int width, height;
+  } cases[] = {{{0, 0}, 640, 320}, {{80, 80}, 160, 80}, {{100, 100}, 320, 160}, {{1920, 1080}, 640, 320}};
+  for (const Case& c : cases) {
+    std::string why;
+    auto img = render::DecodeImage(std::span(jpg.data(), jpg.size()), "for a box", &why, c.box);
+    ASSERT_TRUE(img) << why;
+    EXPECT_EQ(img->width, c.width) << c.box.width;
+    EXPECT_EQ(img->height, c.height) << c.box.width;
+    const render::PixelSize fit = render::FitToBox(640, 320, c.box);
+    EXPECT_GE(img->width, fit.width);
+    EXPECT_GE(img->height, fit.height);
+    EXPECT_NEAR(img->rgba[(size_t(img->height / 2) * size_t(img->width) + 5) * 4 + 1], 160, 8);
+  }
+}
+
+// A file is read by the reader of the format its signature names, and by no other: a JPEG
+// start with a picture of another format behind it (here an SVG, which SDL_image's general
+// entry decoded, and whose reader leaked on damaged text) is refused.
+TEST_F(ImageCodec, OnlyTheReaderOfItsSignatureReadsAFile) {
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4' fill='red'/></svg>";
+  // A frame header of 257 x 257 with no zero byte before the text.
+  std::string bytes = "\xFF\xD8\xFF\xC0\x01\x01\x08\x01\x01\x01\x01" + svg;
+  EXPECT_EQ(render::SniffImageFormat(Bytes(bytes.begin(), bytes.end())), render::ImageFormat::Jpeg);
+  EXPECT_FALSE(render::DecodeImage(bytes, "svg behind a jpeg start"));
+  std::string damaged = "\xFF\xD8\xFF\xC0\x01\x01\x08\x01\x01\x01\x01<svg \xA1\x42\x44\x01";
+  damaged += std::string(160, '\xDE');
+  EXPECT_FALSE(render::DecodeImage(damaged, "damaged svg behind a jpeg start"));
 }
 
 TEST_F(ImageCodec, AbsurdSizesAreRefusedBeforeDecoding) {

@@ -98,6 +98,8 @@ class WebTest : public WorldTest {
     server.stop();
     if (thread_.joinable()) thread_.join();
     web::SetStallLimit(60);
+    web::SetTimeLimit(web::TimeLimitKind::Reply, 0);
+    web::SetTimeLimit(web::TimeLimitKind::Download, 0);
   }
   // Starts serving; handlers are registered before. Returns once the server runs: a stop
   // that came before would be missed and the server thread never joined.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/Log.h"
 #include "web/WebFixture.h"
@@ -139,6 +141,58 @@ TEST_F(WebRequestTest, StalledServerFailsAfterTheStallLimit) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
   EXPECT_EQ(r->result(), Result::ConnectionError);
   EXPECT_NE(r->error().find("too slow"), std::string::npos) << r->error();
+}
+
+// A server that keeps a reply coming two bytes at a time never stalls, and a slow chain of
+// redirects is quick at each hop: the whole request's limit of its kind cuts both. Curl
+// counts it in real time, so the limits are set to a second and the wait is bounded well
+// above it; the server's pauses are the hostile server's own.
+TEST_F(WebRequestTest, AWholeRequestIsCutAtTheTimeLimitOfItsKind) {
+  EXPECT_EQ(web::TimeLimit(web::TimeLimitKind::Reply), 60);
+  EXPECT_EQ(web::TimeLimit(web::TimeLimitKind::Download), 600);
+  server.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+      for (int i = 0; i < 200; ++i) {
+        if (!sink.write("ab", 2)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      sink.done();
+      return true;
+    });
+  });
+  server.Get(R"(/slow-hops/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    const int n = std::stoi(req.matches[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    if (n == 0) return res.set_content("landed", "text/plain");
+    res.set_redirect("/slow-hops/" + std::to_string(n - 1));
+  });
+  Serve();
+  web::SetTimeLimit(web::TimeLimitKind::Reply, 1);
+  web::SetTimeLimit(web::TimeLimitKind::Download, 1.5);
+  testing_support::TempDir dir;
+  struct Case {
+    const char* name;
+    std::shared_ptr<WebRequest> request;
+    double limit;
+  } cases[] = {
+      {"dripping reply", WebRequest::Get(url("/drip")), 1},
+      {"slow redirects", WebRequest::Get(url("/slow-hops/4")), 1},
+      {"dripping download", WebRequest::Download(url("/drip"), dir.file("creative.png")), 1.5},
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Finish(*c.request, 8));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::duration<double>(c.limit * 0.9));
+    EXPECT_EQ(c.request->result(), Result::ConnectionError);
+    EXPECT_NE(c.request->error().find("longer than its limit of " + std::string(c.limit == 1 ? "1 s" : "1.5 s")),
+              std::string::npos)
+        << c.request->error();
+  }
+  EXPECT_TRUE(Names(dir.path()).empty()) << "a cut download leaves nothing";
+  // Back to the defaults.
+  web::SetTimeLimit(web::TimeLimitKind::Reply, 0);
+  EXPECT_EQ(web::TimeLimit(web::TimeLimitKind::Reply), 60);
 }
 
 }  // namespace

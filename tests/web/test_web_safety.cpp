@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "web/WebFixture.h"
 
@@ -70,6 +72,87 @@ TEST_F(WebSafetyTest, PostRedirectsKeepTheFormOnlyWhereTheStatusSaysSo) {
   ASSERT_TRUE(Finish(*dropped));
   EXPECT_EQ(kept->text(), "post:a=1") << kept->error();
   EXPECT_EQ(dropped->text(), "get") << dropped->error();
+}
+
+// A second server on another port of the loopback host: another origin, which counts what
+// reaches it.
+class OtherOrigin {
+ public:
+  OtherOrigin() {
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    auto count = [this](const httplib::Request& req, httplib::Response& res) {
+      ++hits;
+      body = req.body;
+      res.set_content("elsewhere", "text/plain");
+    };
+    server_.Get("/x", count);
+    server_.Post("/x", count);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~OtherOrigin() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
+  std::atomic<int> hits{0};
+  std::string body;
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+class CrossOriginTest : public WebTest {
+ protected:
+  CrossOriginTest() {
+    auto bounce = [this](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("to") == "same" ? url("/landed") : other.url(),
+                       std::stoi(req.get_param_value("status")));
+    };
+    server.Get("/bounce", bounce);
+    server.Post("/bounce", bounce);
+    server.Get("/landed", [](const httplib::Request&, httplib::Response& res) { res.set_content("landed", "text/plain"); });
+    server.Post("/landed", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("post:" + req.body, "text/plain");
+    });
+    Serve();
+  }
+  ~CrossOriginTest() override { StopServer(); }
+  OtherOrigin other;
+};
+
+// A form (which may carry the signature) follows no redirect to another origin, whatever
+// the status: not re-posted by a 307 or 308, nor turned into a GET there by a 302. A GET
+// carries no form and may go elsewhere; a form may go on within its own origin.
+TEST_F(CrossOriginTest, AFormPostFollowsNoRedirectToAnotherOrigin) {
+  struct Case {
+    bool post;
+    int status;
+    const char* to;
+    Result result;
+    const char* expected;  // the reply, or a part of the error
+  } cases[] = {
+      {true, 307, "other", Result::ConnectionError, "another origin"},
+      {true, 308, "other", Result::ConnectionError, "another origin"},
+      {true, 302, "other", Result::ConnectionError, "another origin"},
+      {true, 307, "same", Result::Success, "post:Signature=secret"},
+      {false, 302, "other", Result::Success, "elsewhere"},
+  };
+  int expectedHits = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + (c.post ? " post to " : " get to ") + c.to);
+    const std::string address = url("/bounce?status=" + std::to_string(c.status) + "&to=" + c.to);
+    auto r = c.post ? WebRequest::Post(address, {{"Signature", "secret"}}) : WebRequest::Get(address);
+    ASSERT_TRUE(Finish(*r));
+    EXPECT_EQ(r->result(), c.result) << r->error();
+    EXPECT_NE((c.result == Result::Success ? r->text() : r->error()).find(c.expected), std::string::npos)
+        << r->text() << r->error();
+    if (!c.post && std::string(c.to) == "other") ++expectedHits;
+    EXPECT_EQ(other.hits, expectedHits);
+  }
+  EXPECT_EQ(other.body.find("secret"), std::string::npos);
 }
 
 struct AddressCase {

@@ -1,10 +1,9 @@
 #include "render/ImageCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 
+#include "JpegReader.h"
+#include "PngReader.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -32,7 +31,7 @@ std::optional<Size> PngSize(std::span<const std::uint8_t> b) {
   return Size{BigEndian32(b.data() + 16), BigEndian32(b.data() + 20)};
 }
 
-// Every chunk must lie within the bytes, up to IEND: the PNG reader behind SDL_image goes on
+// Every chunk must lie within the bytes, up to IEND: a PNG reader may go on
 // reading a chunk that claims more bytes than the file has, and never returns.
 bool PngChunksFit(std::span<const std::uint8_t> b) {
   size_t at = 8;
@@ -76,14 +75,6 @@ bool WithinLimits(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
 }
 
-void InitDecoders() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  int want = IMG_INIT_PNG | IMG_INIT_JPG;
-  if ((IMG_Init(want) & want) != want) engine::Log::Warning(std::string("Image decoders: ") + IMG_GetError());
-}
-
 }  // namespace
 
 ImageFormat SniffImageFormat(std::span<const std::uint8_t> b) {
@@ -93,56 +84,37 @@ ImageFormat SniffImageFormat(std::span<const std::uint8_t> b) {
   return ImageFormat::Unknown;
 }
 
-std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label) {
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label, std::string* why,
+                                 PixelSize box) {
+  auto fail = [&](std::string text) -> std::optional<Image> {
+    if (why) {
+      *why = std::move(text);
+    } else {
+      engine::Log::Warning(text);
+    }
+    return std::nullopt;
+  };
   ImageFormat format = SniffImageFormat(bytes);
-  if (format == ImageFormat::Unknown) {
-    engine::Log::Warning("Picture " + label + " is neither PNG nor JPEG");
-    return std::nullopt;
-  }
+  if (format == ImageFormat::Unknown) return fail("Picture " + label + " is neither PNG nor JPEG");
   std::optional<Size> size = format == ImageFormat::Png ? PngSize(bytes) : JpegSize(bytes);
-  if (format == ImageFormat::Png && size && !PngChunksFit(bytes)) {
-    engine::Log::Warning("Picture " + label + " is cut short or has a damaged chunk");
-    return std::nullopt;
-  }
-  if (!size) {
-    engine::Log::Warning("Picture " + label + " has a damaged header");
-    return std::nullopt;
-  }
-  if (!WithinLimits(size->width, size->height)) {
-    engine::Log::Warning("Picture " + label + " is too large: " + std::to_string(size->width) + "x" +
-                         std::to_string(size->height));
-    return std::nullopt;
-  }
-  if (bytes.size() > size_t(INT32_MAX)) return std::nullopt;
+  if (format == ImageFormat::Png && size && !PngChunksFit(bytes))
+    return fail("Picture " + label + " is cut short or has a damaged chunk");
+  if (!size) return fail("Picture " + label + " has a damaged header");
+  if (!WithinLimits(size->width, size->height))
+    return fail("Picture " + label + " is too large: " + std::to_string(size->width) + "x" +
+                std::to_string(size->height));
+  if (bytes.size() > size_t(INT32_MAX)) return fail("Picture " + label + " is too large a file");
 
-  InitDecoders();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) return std::nullopt;
-  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, format == ImageFormat::Png ? "PNG" : "JPG");
-  if (!decoded) {
-    engine::Log::Warning("Picture " + label + " could not be decoded: " + IMG_GetError());
-    return std::nullopt;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) {
-    engine::Log::Warning("Picture " + label + " could not be converted: " + SDL_GetError());
-    return std::nullopt;
-  }
-  std::optional<Image> out;
-  if (WithinLimits(rgba->w, rgba->h) && SDL_LockSurface(rgba) == 0) {
-    Image img;
-    img.width = rgba->w;
-    img.height = rgba->h;
-    size_t row = size_t(img.width) * 4;
-    img.rgba.resize(row * size_t(img.height));
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < img.height; ++y) std::memcpy(img.rgba.data() + row * size_t(y), src + size_t(rgba->pitch) * size_t(y), row);
-    SDL_UnlockSurface(rgba);
-    out = std::move(img);
-  }
-  SDL_FreeSurface(rgba);
+  std::string reason;
+  std::optional<Image> out =
+      format == ImageFormat::Png ? detail::DecodePng(bytes, reason) : detail::DecodeJpeg(bytes, reason, box);
+  if (!out) return fail("Picture " + label + " could not be decoded: " + reason);
+  if (!WithinLimits(out->width, out->height)) return fail("Picture " + label + " is too large");
   return out;
+}
+
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label) {
+  return DecodeImage(bytes, label, nullptr);
 }
 
 std::optional<Image> DecodeImage(const std::string& bytes, const std::string& label) {

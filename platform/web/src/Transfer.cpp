@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -56,6 +57,9 @@ void Transfer::Start() {
   if (!world) return Finish(Result::ConnectionError, "no world is running to carry the request");
   WebSystem& system = world->GetOrAddSystem<WebSystem>();  // also readies curl
   if (std::string why = CheckAddress(url_); !why.empty()) return Finish(Result::ConnectionError, why);
+  origin_ = OriginOf(url_);
+  timeLimit_ = TimeLimit(kind_ == Kind::Download ? TimeLimitKind::Download : TimeLimitKind::Reply);
+  started_ = std::chrono::steady_clock::now();
   if (kind_ == Kind::Download && !OpenPartFile()) return;
   easy_ = curl_easy_init();
   if (!easy_) return Finish(Result::ConnectionError, "could not set up a transfer");
@@ -90,6 +94,7 @@ bool Transfer::Configure(const std::string& address) {
   set(CURLOPT_HEADERDATA, static_cast<void*>(this));
   // A reply that announces its size fails before its body is read.
   set(CURLOPT_MAXFILESIZE_LARGE, maxBytes_);
+  ok = ok && SetRemainingTime();
   if (posting_) {
     set(CURLOPT_POSTFIELDS, body_.c_str());
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
@@ -118,10 +123,28 @@ std::string WithoutTiming(std::string text) {
   return text;
 }
 
+std::string LimitSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", seconds);
+  return text;
+}
+
 }  // namespace
+
+bool Transfer::SetRemainingTime() {
+  const double left = timeLimit_ - std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  if (left <= 0) return false;
+  // At least one millisecond: 0 would turn curl's limit off.
+  const long ms = std::max(1L, static_cast<long>(std::ceil(left * 1000)));
+  return curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, ms) == CURLE_OK;
+}
 
 void Transfer::OnDone(CURLcode code) {
   if (dataFailed_) return Finish(Result::DataProcessingError, dataError_);
+  // curl reports a stall and the whole request's limit with one code; only a stall is
+  // "too slow" (curl's clock may end the limit a moment before ours reads it).
+  if (code == CURLE_OPERATION_TIMEDOUT && std::strstr(curlError_, "too slow") == nullptr)
+    return Finish(Result::ConnectionError, "the request took longer than its limit of " + LimitSeconds(timeLimit_));
   if (code == CURLE_FILESIZE_EXCEEDED)
     return Finish(Result::DataProcessingError, "the reply is larger than " + LimitText() + " (" + std::string(curlError_) + ")");
   if (code != CURLE_OK)
@@ -147,6 +170,9 @@ void Transfer::FollowRedirect(const std::string& target) {
     return Finish(Result::ConnectionError, "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
   if (std::string why = CheckAddress(target); !why.empty())
     return Finish(Result::ConnectionError, "redirect to " + target + " refused: " + why);
+  // A form may hold a secret: it is never carried, nor its reply taken, from elsewhere.
+  if (kind_ == Kind::Post && OriginOf(target) != origin_)
+    return Finish(Result::ConnectionError, "redirect of a form post to " + target + " refused: another origin");
   ++redirects_;
   system_->Remove(this);
   // As browsers do: the form goes again only where the status asks for the same method.
@@ -161,6 +187,8 @@ void Transfer::FollowRedirect(const std::string& target) {
   written_ = 0;
   if (fd_ >= 0 && (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0))
     return Finish(Result::DataProcessingError, "cannot write " + path_ + ": " + std::strerror(errno));
+  if (!SetRemainingTime())
+    return Finish(Result::ConnectionError, "the request took longer than its limit of " + LimitSeconds(timeLimit_));
   if (curl_easy_setopt(easy_, CURLOPT_URL, target.c_str()) != CURLE_OK || !system_->Add(this))
     return Finish(Result::ConnectionError, "could not follow the redirect to " + target);
 }

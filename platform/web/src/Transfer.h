@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ class Transfer final : public WebRequest {
   std::string LimitText() const;  // "1 MiB", "32 MiB", "5000 bytes"
   void DropPartFile();
   void CompleteDownload();
+  // Gives curl what is left of the request's time limit for the next hop; false when
+  // nothing is left.
+  bool SetRemainingTime();
 
   Kind kind_;
   std::string url_;
@@ -67,6 +71,9 @@ class Transfer final : public WebRequest {
   CURL* easy_ = nullptr;
   WebSystem* system_ = nullptr;
   int redirects_ = 0;
+  std::string origin_;  // of the first address
+  double timeLimit_ = 0;  // seconds, from started_
+  std::chrono::steady_clock::time_point started_;
 
   Result result_ = Result::InProgress;
   long status_ = 0;

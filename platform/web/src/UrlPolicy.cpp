@@ -23,9 +23,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Part(CURLU* u, CURLUPart part) {
+std::string Part(CURLU* u, CURLUPart part, unsigned flags = 0) {
   char* raw = nullptr;
-  if (curl_url_get(u, part, &raw, 0) != CURLUE_OK || !raw) return {};
+  if (curl_url_get(u, part, &raw, flags) != CURLUE_OK || !raw) return {};
   CurlString owned(raw);
   return raw;
 }
@@ -38,6 +38,16 @@ bool IsLoopbackHost(std::string_view host) {
   in_addr v4{};
   if (inet_pton(AF_INET, h.c_str(), &v4) != 1) return false;
   return (ntohl(v4.s_addr) >> 24) == 127;
+}
+
+std::string OriginOf(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return {};
+  const std::string scheme = Lower(Part(u.get(), CURLUPART_SCHEME));
+  const std::string host = Lower(Part(u.get(), CURLUPART_HOST));
+  const std::string port = Part(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (scheme.empty() || host.empty()) return {};
+  return scheme + "://" + host + ":" + port;
 }
 
 std::string CheckAddress(const std::string& url) {

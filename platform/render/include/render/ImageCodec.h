@@ -1,8 +1,8 @@
 // Decoding PNG and JPEG pictures into RGBA8 images, and writing PNG files.
 //
-// Decoding goes through SDL2_image (libpng, libjpeg-turbo). Bytes from the network are
-// untrusted: only PNG and JPEG signatures are accepted, and the size in the header is
-// checked against the limits before any pixel memory is taken.
+// Decoding goes straight through libpng and libjpeg-turbo. Bytes from the network are
+// untrusted: only PNG and JPEG signatures are accepted, and the size in the
+// header is checked against the limits before any pixel memory is taken.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/Image.h"
+#include "render/ImageScale.h"
 
 namespace render {
 
@@ -26,6 +27,12 @@ ImageFormat SniffImageFormat(std::span<const std::uint8_t> bytes);
 // The picture in `bytes`; nullopt (and a warning naming `label`) when the bytes are not a
 // PNG or JPEG, are damaged, or the picture exceeds the limits.
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label = "image");
+// The same, with the reason for nullopt in `why` instead of the log (which belongs to the
+// frame thread): for decoding on another thread. Given a `box` the picture is meant to be
+// scaled into (FitToBox), a JPEG may come out smaller by a power of two while it still
+// covers that size: it is decoded at the smaller size, with a fraction of the memory.
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, const std::string& label, std::string* why,
+                                 PixelSize box = {});
 std::optional<Image> DecodeImage(const std::string& bytes, const std::string& label = "image");
 // Reads and decodes a file.
 std::optional<Image> LoadImageFile(const std::string& path);

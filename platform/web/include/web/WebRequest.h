@@ -8,9 +8,13 @@
 //
 // Only https addresses, and http ones to a loopback host (127.0.0.1, ::1, localhost),
 // are fetched, also along redirects (at most 5); TLS certificates and host names are
-// verified. A text reply larger than 1 MiB fails as a data-processing error; a download
-// streams to its file and fails the same way once it passes its own bound. A transfer that moves no byte for the stall limit (a setting,
-// 60 s by default) fails as a connection error. Nothing else times out or is retried.
+// verified. A form post follows no redirect to another origin (scheme, host and port): its
+// fields may carry a secret, and a 307 or 308 would send them again to whoever the reply
+// names. A text reply larger than 1 MiB fails as a data-processing error; a download
+// streams to its file and fails the same way once it passes its own bound. A transfer
+// that moves no byte for the stall limit (a setting, 60 s by default), or that is not done
+// within the time limit of its kind (settings: text replies 60 s, downloads 10 minutes,
+// redirects included), fails as a connection error. Nothing else times out or is retried.
 //
 // Releasing a request (Release, or dropping the last handle) cancels it at once; a
 // request whose world goes ends with it.
@@ -64,6 +68,12 @@ class WebRequest {
 // How long a transfer may move no byte before it fails (seconds; tests set it short).
 void SetStallLimit(double seconds);
 double StallLimit();
+
+// How long a whole request may take, from its start to its last byte (seconds, real time).
+// Not positive: the default again.
+enum class TimeLimitKind { Reply, Download };
+void SetTimeLimit(TimeLimitKind kind, double seconds);
+double TimeLimit(TimeLimitKind kind);
 
 }  // namespace web
 
