@@ -489,6 +489,7 @@ void World::RunPerFrame(const std::vector<Component*>& list, void (Component::*h
 
 void World::Tick() {
   gCurrent = this;
+  BackgroundWriter::ReportFailures();
   double now = clock_->Now();
   double raw = now - lastClock_;
   if (raw < 0) raw = 0;
