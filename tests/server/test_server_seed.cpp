@@ -34,7 +34,7 @@ std::pair<int, int> PngSize(const std::string& bytes) {
 TEST(ServerSeed, TheGamesOwnSettingsMakeAUsableDatabase) {
   testing_support::TempDir dir;
   const Json settings = Json::parse(ReadAll(GameSettingsFile()));
-  const std::string signature = settings.at("UserSignature");
+  const auto signature = settings.at("UserSignature").get<std::string>();
   const int project = settings.at("ProjectID");
   const Exit seed = RunToEnd({"seed", "--db", dir.file("db"), "--creatives", dir.file("ads")}, dir.file("seed.log"));
   ASSERT_EQ(seed.code, 0) << seed.output;
