@@ -97,6 +97,26 @@ looks = bench.get("BM_GamePlayFrameLooks")
 if looks and not looks.get("error_occurred") and "extra_redraw_us" in looks:
     rows.append(("windowed gameplay frame, looks' extra, shadow map redrawn (median)", fmt(looks["extra_redraw_us"]),
                  "", "", ""))
+# Frames that change a file the game keeps (written by the background writer), beside an
+# ordinary frame of the same scene: at most 2 ms each.
+for label, key, counter, ref_key in (
+        ("won-level panel frames (mean)", "BM_WonPanelFrames", "frame_us", "BM_RunningLevelFrame"),
+        ("won-level panel frames (worst)", "BM_WonPanelFrames", "worst_us", "BM_RunningLevelFrame"),
+        ("menu frame changing a preference", "BM_MenuFrameChangingAPreference", None, "BM_MenuFrame"),
+        ("menu frame scheduling a notification", "BM_MenuFrameSchedulingANotification", None, "BM_MenuFrame")):
+    b, r = bench.get(key), bench.get(ref_key)
+    if not b or b.get("error_occurred"):
+        rows.append((label, "not run", "", "", "")); continue
+    seen.add(key)
+    v = us(b, counter)
+    ratio = ""
+    if r and not r.get("error_occurred"):
+        ratio = f"{v / us(r):.2f} x {'level' if ref_key == 'BM_RunningLevelFrame' else 'menu'} frame"
+    rows.append((label, fmt(v), "<= 2.00 ms", ratio, "ok" if v <= 2000 else "OVER"))
+menu = bench.get("BM_MenuFrame")
+if menu and not menu.get("error_occurred"):
+    seen.add("BM_MenuFrame")
+    rows.append(("ordinary menu frame (reference)", fmt(us(menu)), "", "", ""))
 # The product server's load beside the bare HTTP handler of the same run.
 srv, bare = bench.get("BM_ProductServerRecords"), bench.get("BM_BareHttplibRecords")
 if srv and bare and not srv.get("error_occurred") and not bare.get("error_occurred"):
