@@ -38,6 +38,9 @@ python3 - "$out/bench.json" "$out/proto.txt" "$out/proto_heavy.txt" <<'PY'
 import json, re, statistics, sys
 bench = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
          if b.get("run_type", "iteration") == "iteration"}
+# Figures of one argument are asked for by name and argument ("BM_CheckpointRestart/10").
+by_arg = {"/".join(b["name"].split("/")[:2]): b for b in json.load(open(sys.argv[1]))["benchmarks"]
+          if b.get("run_type", "iteration") == "iteration"}
 def means(path):
     out = []
     try:
@@ -60,7 +63,8 @@ targets = [
     ("course frame in play (mean)", "BM_CourseFrameInPlay", None, ("ratio", 1.0)),
     ("heaviest level frame in play (mean)", "BM_HeaviestLevelFrameInPlay", None, ("ratio_heavy", 1.0)),
     ("course frame at rest (mean)", "BM_CourseFrameAtRest", None, ("ratio", 0.3)),
-    ("checkpoint restart (median)", "BM_CheckpointRestart", "median_us", ("us", 4000)),
+    ("checkpoint restart, level 4 (median)", "BM_CheckpointRestart/4", "median_us", ("us", 4000)),
+    ("checkpoint restart, level 10 (median)", "BM_CheckpointRestart/10", "median_us", ("us", 4000)),
     ("frame that wins a level", "BM_LevelWinFrame", None, ("us", 2000)),
     ("winning a level (calls only)", "BM_LevelWin", None, ("us", 20000)),
     ("running level frame", "BM_RunningLevelFrame", None, ("us", 2000)),
@@ -76,10 +80,10 @@ hb = bench.get("BM_HeaviestLevelFrameInPlay")
 if ref_heavy and hb:
     rows.append((f"prototype frame, {int(hb['trampolines'])} trampolines (reference)", fmt(ref_heavy), "", "", ""))
 for name, key, counter, (kind, limit) in targets:
-    b = bench.get(key)
+    b = bench.get(key) if "/" not in key else by_arg.get(key)
     if not b or b.get("error_occurred"):
         rows.append((name, "not run", "", "", "")); continue
-    seen.add(key)
+    seen.add(key.split("/")[0])
     v = us(b, counter)
     if kind in ("ratio", "ratio_heavy"):
         target = f"<= {limit:g} x prototype"

@@ -74,6 +74,7 @@ void TrampolineManager::Start() {
   seen_.assign(static_cast<size_t>(n * n), ~0u);
   at_.assign(static_cast<size_t>(n * n), engine::Vec3(0, 0, 0));
   BuildGrid();
+  ConnectNeighbors();
   triangles = GridTriangles(size);
 
   mesh->Clear();
@@ -111,6 +112,28 @@ void TrampolineManager::BuildGrid() {
       vertices[v] = {distance * static_cast<float>(x), 0, distance * static_cast<float>(z)};
     }
   }
+}
+
+void TrampolineManager::ConnectNeighbors() {
+  const int n = 2 * size;
+  auto bodyAt = [&](int c, int r) -> engine::Rigidbody* {
+    engine::GameObject* o = bodies_[static_cast<size_t>(c + n * r)].get();
+    return o ? o->GetComponent<engine::Rigidbody>() : nullptr;
+  };
+  std::vector<Spring::Neighbor> around;
+  for (int c = 0; c < n; ++c)
+    for (int r = 0; r < n; ++r) {
+      Spring* spring = springs[static_cast<size_t>(c)][static_cast<size_t>(r)].get();
+      if (!spring) continue;
+      around.clear();
+      static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      for (const auto& step : kSteps) {
+        const int nc = c + step[0], nr = r + step[1];
+        if (nc < 0 || nr < 0 || nc >= n || nr >= n) continue;
+        around.push_back({bodyAt(nc, nr), springs[static_cast<size_t>(nc)][static_cast<size_t>(nr)].get()});
+      }
+      spring->SetNeighbors(around);
+    }
 }
 
 void TrampolineManager::PassBedThroughSprings() {

@@ -80,6 +80,10 @@ class TrampolineManager : public engine::Component {
  private:
   void BuildGrid();
   void PassBedThroughSprings();
+  // Each spring's neighbours from the grid: the four beside it (fewer at the rim), the ones
+  // a sphere of the spacing's radius around its body meets (the boxes are too narrow for the
+  // diagonal ones to reach it).
+  void ConnectNeighbors();
   // Whether a body moved since the vertices last caught up with the bodies.
   bool AnyBodyMoved() const;
   // The springs' bodies, in vertex order, and their transform versions when last read.
