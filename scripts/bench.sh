@@ -117,6 +117,12 @@ for label, key, counter, ref_key in (
     if r and not r.get("error_occurred"):
         ratio = f"{v / us(r):.2f} x {'level' if ref_key == 'BM_RunningLevelFrame' else 'menu'} frame"
     rows.append((label, fmt(v), "<= 2.00 ms", ratio, "ok" if v <= 2000 else "OVER"))
+# A headless frame without its render frame built, beside the same frame built and dropped.
+built, unbuilt = bench.get("BM_RunningLevelFrame"), bench.get("BM_RunningLevelFrameUnbuilt")
+if built and unbuilt and not built.get("error_occurred") and not unbuilt.get("error_occurred"):
+    seen.add("BM_RunningLevelFrameUnbuilt")
+    rows.append(("headless level frame, no render frame built", fmt(us(unbuilt)), "x frame built",
+                 f"{us(unbuilt) / us(built):.2f}", ""))
 menu = bench.get("BM_MenuFrame")
 if menu and not menu.get("error_occurred"):
     seen.add("BM_MenuFrame")

@@ -382,6 +382,11 @@ void UiSystem::PreUpdate() {
 }
 
 void UiSystem::LateUpdate() {
+  // Frames no one builds need no widgets drawn, only laid out (touches read the layout).
+  if (auto* rs = render::RenderSystem::Find(); rs && !rs->buildsFrames() && !target_) {
+    Layout();
+    return;
+  }
   render::DrawList2D& list = drawList();
   if (&list == &ownList_) ownList_.Clear();
   Draw(list);
