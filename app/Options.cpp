@@ -150,10 +150,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 
 void ApplyServerOption(const Options& opts) {
   if (opts.server.empty()) return;
-  using TolvarInteractive::Ludora::Settings::LUDSettings;
-  // The base is kept as given; each request joins its path to it.
-  LUDSettings::Instance().ServerBaseURL = opts.server;
-  LUDSettings::Instance().ProbeURL = TolvarInteractive::Shared::JoinServerUrl(opts.server, "/probe");
+  TolvarInteractive::Ludora::Settings::LUDSettings::SetServerOverride(opts.server);
 }
 
 bool CheckOptions(const Options& opts, std::string& error) {

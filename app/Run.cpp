@@ -78,6 +78,7 @@ int Run(const Options& opts) {
   ApplyServerOption(opts);
   render::RenderConfig renderConfig;
   renderConfig.window.portrait = LUDSettings::Instance().ProjectOrientation == Orientation::Portrait;
+  renderConfig.skipUndrawn = opts.headless && opts.screenshot.empty();
   render::RenderSystem::Install(renderConfig);  // the window, or the null renderer when headless
   course::BindCourseKeys();
   if (opts.autoplay) {  // presses the buttons instead of a person

@@ -130,10 +130,12 @@ void BM_NextPiece(benchmark::State& state) {
 }
 BENCHMARK(BM_NextPiece)->Unit(benchmark::kMicrosecond);
 
-// The frame in which a checkpoint hop reloads the scene at the next checkpoint.
+// The frame in which a checkpoint hop reloads the scene at the next checkpoint (level 4, and
+// level 10 with its nine trampolines).
 void BM_CheckpointRestart(benchmark::State& state) {
   CourseWorld w;
-  if (!w.Open()) return state.SkipWithError("level 4 did not open");
+  const int level = static_cast<int>(state.range(0));
+  if (!w.Open(level)) return state.SkipWithError("the level did not open");
   GameManager& gm = GameManager::Instance();
   std::vector<double> us;
   for (auto _ : state) {
@@ -149,6 +151,6 @@ void BM_CheckpointRestart(benchmark::State& state) {
   }
   Report(state, us);
 }
-BENCHMARK(BM_CheckpointRestart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckpointRestart)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/World.h"
+#include "render/RenderSystem.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 
@@ -46,6 +47,18 @@ void BM_RunningLevelFrame(benchmark::State& state) {
   for (auto _ : state) w.Frame();
 }
 BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame as a headless run of the game has it: no render frame built for the null
+// renderer, the interface laid out but not drawn.
+void BM_RunningLevelFrameUnbuilt(benchmark::State& state) {
+  LevelWorld w;
+  render::RenderConfig config;
+  config.skipUndrawn = true;
+  render::RenderSystem::Install(config);
+  if (!w.Open()) return state.SkipWithError("no gameplay controller");
+  for (auto _ : state) w.Frame();
+}
+BENCHMARK(BM_RunningLevelFrameUnbuilt)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelWin(benchmark::State& state) {
   LevelWorld w;

@@ -1,6 +1,7 @@
 #include "core/LUDSettings.h"
 
 #include "core/FoundationEvents.h"
+#include "core/ServerUrl.h"
 #include "core/SettingsResource.h"
 #include "core/SharedUtils.h"
 #include "engine/Log.h"
@@ -13,7 +14,33 @@ using Shared::SharedUtils;
 
 namespace {
 ENGINE_ON_PROCESS_RESET([] { LUDSettings::instance.reset(); });
+
+// Not process state: it outlives the resets on purpose.
+std::string& Override() {
+  static std::string base;
+  return base;
 }
+std::string& OverrideInPlaceOf() {
+  static std::string replaced;
+  return replaced;
+}
+
+void ApplyOverride(LUDSettings& s) {
+  if (Override().empty()) return;
+  if (!OverrideInPlaceOf().empty() && s.ServerBaseURL != OverrideInPlaceOf()) return;
+  // The base is kept as given; each request joins its path to it.
+  s.ServerBaseURL = Override();
+  s.ProbeURL = Shared::JoinServerUrl(Override(), "/probe");
+}
+}  // namespace
+
+void LUDSettings::SetServerOverride(std::string baseUrl, std::string onlyInPlaceOf) {
+  Override() = std::move(baseUrl);
+  OverrideInPlaceOf() = std::move(onlyInPlaceOf);
+  if (instance) ApplyOverride(*instance);
+}
+
+const std::string& LUDSettings::ServerOverride() { return Override(); }
 
 LUDSettings& LUDSettings::Instance() {
   if (!instance) {
@@ -24,6 +51,7 @@ LUDSettings& LUDSettings::Instance() {
       SharedUtils::AddLogSecret(asset->UserSignature);
       Shared::ReportSettingsErrors("LUDSettings", ctx.errors);
     }
+    ApplyOverride(*asset);
     instance = std::move(asset);
   }
   return *instance;

@@ -76,6 +76,12 @@ class LUDSettings {
   // The loaded asset (null until the first Instance()).
   static inline std::unique_ptr<LUDSettings> instance;
   static LUDSettings& Instance();
+  // A product server that takes the asset's place (ServerBaseURL, and ProbeURL as its
+  // "/probe") in this load and every later one of the process, resets included: the
+  // command line's --server, and the tests' unreachable address. With `onlyInPlaceOf`,
+  // only loads whose asset names that server are changed. Empty: the asset's own.
+  static void SetServerOverride(std::string baseUrl, std::string onlyInPlaceOf = {});
+  static const std::string& ServerOverride();
 
   static const std::string& GetSignature() { return Instance().UserSignature; }
   static int32_t GetProjectID() { return Instance().ProjectID; }

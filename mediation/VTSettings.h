@@ -76,7 +76,7 @@ class VTSettings {
   bool Logs = false;
   bool Validation = false;
   // Where the consent flow asks for the user's region (a GET answered with
-  // {"is_request_in_eea_or_unknown": ...}); empty: the product server's "/region".
+  // {"is_request_in_eea_or_unknown": ...}); empty: the product server's "/getconfig/pubvendors".
   std::string RegionServiceURL;
   // The pacing rules (all off in a new asset).
   AdPacingSettings Pacing;

@@ -37,7 +37,7 @@ std::string ErrorText(const web::WebRequest& r) {
 std::string VT_PrivacyConsent::RegionServiceAddress() {
   const std::string& configured = VTSettings::Instance().RegionServiceURL;
   if (!configured.empty()) return configured;
-  return Shared::JoinServerUrl(Ludora::Settings::LUDSettings::GetServerBaseURL(), "/region");
+  return Shared::JoinServerUrl(Ludora::Settings::LUDSettings::GetServerBaseURL(), "/getconfig/pubvendors");
 }
 
 const char* VT_PrivacyConsent::DialogueResource(Shared::Orientation orientation) {

@@ -59,7 +59,7 @@ class VT_PrivacyConsent : public engine::Component {
   void HideConsent();
 
   // The region service's address: VTSettings' RegionServiceURL, or the product
-  // server's "/region" when that is empty.
+  // server's "/getconfig/pubvendors" when that is empty.
   static std::string RegionServiceAddress();
   // The dialogue template for an orientation; null for a value outside the two.
   static const char* DialogueResource(Shared::Orientation orientation);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Fields.h"
 #include "engine/Files.h"
 #include "engine/JsonDepth.h"
@@ -102,9 +103,7 @@ bool BestRecords::Record(int32_t level, int32_t stars, int32_t flips) {
   it->Stars = std::max(it->Stars, stars);
   it->Flips = std::max(it->Flips, flips);
   std::sort(Levels.begin(), Levels.end(), [](const LevelBest& a, const LevelBest& b) { return a.Level < b.Level; });
-  std::string error;
-  if (!engine::Files::WriteAtomic(GetPath(), Text(), &error))
-    engine::Log::Warning("Best records could not be written: " + error);
+  engine::BackgroundWriter::Submit(GetPath(), Text(), "Best records could not be written: ");
   return true;
 }
 

@@ -5,7 +5,7 @@
 // The file is read on first use, within a size bound and a nesting check. A file that
 // cannot be read as records (not JSON, too deep, wrong types, too large) is moved aside
 // as "BestRecords.json.damaged" and the records start empty; the save file is never
-// touched. Every improvement is written at once, atomically.
+// touched. Every improvement goes at once to the background writer (atomic, off the frame).
 #pragma once
 
 #include <cstdint>

@@ -38,6 +38,9 @@ python3 - "$out/bench.json" "$out/proto.txt" "$out/proto_heavy.txt" <<'PY'
 import json, re, statistics, sys
 bench = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
          if b.get("run_type", "iteration") == "iteration"}
+# Figures of one argument are asked for by name and argument ("BM_CheckpointRestart/10").
+by_arg = {"/".join(b["name"].split("/")[:2]): b for b in json.load(open(sys.argv[1]))["benchmarks"]
+          if b.get("run_type", "iteration") == "iteration"}
 def means(path):
     out = []
     try:
@@ -60,7 +63,8 @@ targets = [
     ("course frame in play (mean)", "BM_CourseFrameInPlay", None, ("ratio", 1.0)),
     ("heaviest level frame in play (mean)", "BM_HeaviestLevelFrameInPlay", None, ("ratio_heavy", 1.0)),
     ("course frame at rest (mean)", "BM_CourseFrameAtRest", None, ("ratio", 0.3)),
-    ("checkpoint restart (median)", "BM_CheckpointRestart", "median_us", ("us", 4000)),
+    ("checkpoint restart, level 4 (median)", "BM_CheckpointRestart/4", "median_us", ("us", 4000)),
+    ("checkpoint restart, level 10 (median)", "BM_CheckpointRestart/10", "median_us", ("us", 4000)),
     ("frame that wins a level", "BM_LevelWinFrame", None, ("us", 2000)),
     ("winning a level (calls only)", "BM_LevelWin", None, ("us", 20000)),
     ("running level frame", "BM_RunningLevelFrame", None, ("us", 2000)),
@@ -77,10 +81,10 @@ hb = bench.get("BM_HeaviestLevelFrameInPlay")
 if ref_heavy and hb:
     rows.append((f"prototype frame, {int(hb['trampolines'])} trampolines (reference)", fmt(ref_heavy), "", "", ""))
 for name, key, counter, (kind, limit) in targets:
-    b = bench.get(key)
+    b = bench.get(key) if "/" not in key else by_arg.get(key)
     if not b or b.get("error_occurred"):
         rows.append((name, "not run", "", "", "")); continue
-    seen.add(key)
+    seen.add(key.split("/")[0])
     v = us(b, counter)
     if kind in ("ratio", "ratio_heavy"):
         target = f"<= {limit:g} x prototype"
@@ -98,6 +102,32 @@ looks = bench.get("BM_GamePlayFrameLooks")
 if looks and not looks.get("error_occurred") and "extra_redraw_us" in looks:
     rows.append(("windowed gameplay frame, looks' extra, shadow map redrawn (median)", fmt(looks["extra_redraw_us"]),
                  "", "", ""))
+# Frames that change a file the game keeps (written by the background writer), beside an
+# ordinary frame of the same scene: at most 2 ms each.
+for label, key, counter, ref_key in (
+        ("won-level panel frames (mean)", "BM_WonPanelFrames", "frame_us", "BM_RunningLevelFrame"),
+        ("won-level panel frames (worst)", "BM_WonPanelFrames", "worst_us", "BM_RunningLevelFrame"),
+        ("menu frame changing a preference", "BM_MenuFrameChangingAPreference", None, "BM_MenuFrame"),
+        ("menu frame scheduling a notification", "BM_MenuFrameSchedulingANotification", None, "BM_MenuFrame")):
+    b, r = bench.get(key), bench.get(ref_key)
+    if not b or b.get("error_occurred"):
+        rows.append((label, "not run", "", "", "")); continue
+    seen.add(key)
+    v = us(b, counter)
+    ratio = ""
+    if r and not r.get("error_occurred"):
+        ratio = f"{v / us(r):.2f} x {'level' if ref_key == 'BM_RunningLevelFrame' else 'menu'} frame"
+    rows.append((label, fmt(v), "<= 2.00 ms", ratio, "ok" if v <= 2000 else "OVER"))
+# A headless frame without its render frame built, beside the same frame built and dropped.
+built, unbuilt = bench.get("BM_RunningLevelFrame"), bench.get("BM_RunningLevelFrameUnbuilt")
+if built and unbuilt and not built.get("error_occurred") and not unbuilt.get("error_occurred"):
+    seen.add("BM_RunningLevelFrameUnbuilt")
+    rows.append(("headless level frame, no render frame built", fmt(us(unbuilt)), "x frame built",
+                 f"{us(unbuilt) / us(built):.2f}", ""))
+menu = bench.get("BM_MenuFrame")
+if menu and not menu.get("error_occurred"):
+    seen.add("BM_MenuFrame")
+    rows.append(("ordinary menu frame (reference)", fmt(us(menu)), "", "", ""))
 # The product server's load beside the bare HTTP handler of the same run.
 srv, bare = bench.get("BM_ProductServerRecords"), bench.get("BM_BareHttplibRecords")
 if srv and bare and not srv.get("error_occurred") and not bare.get("error_occurred"):

@@ -27,6 +27,19 @@ void Spring::Start() {
   if (engine::Rigidbody* body = rb.get()) body->gameObject().SetPosition(rest);
 }
 
+void Spring::SetNeighbors(const std::vector<Neighbor>& given) {
+  doOnce = true;
+  neighbors.clear();
+  neighborBodies_.clear();
+  neighborSprings_.clear();
+  for (const Neighbor& n : given) {
+    if (!n.body) continue;
+    neighbors.emplace_back(&n.body->gameObject());
+    neighborBodies_.emplace_back(n.body);
+    neighborSprings_.emplace_back(n.spring);
+  }
+}
+
 void Spring::GatherNeighbors() {
   doOnce = true;
   engine::Rigidbody* own = rb.get();

@@ -32,6 +32,13 @@ class Spring final : public engine::Component {
 
   // Stiffness of the joint and strength of the neighbour coupling.
   void SetForce(float newForce, float newNeighbor);
+  // The neighbours as the grid that made this spring knows them (each a body and the spring
+  // holding it), instead of the sphere query of a spring on its own.
+  struct Neighbor {
+    engine::Rigidbody* body = nullptr;
+    Spring* spring = nullptr;
+  };
+  void SetNeighbors(const std::vector<Neighbor>& given);
 
   // The velocity change of a neighbour, with d this body's height minus the neighbour's.
   static float NeighborPull(float d, float neighborForce) { return d * neighborForce * (d < 0 ? 0.03f : 0.005f); }

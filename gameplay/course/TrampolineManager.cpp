@@ -1,7 +1,11 @@
 #include "gameplay/course/TrampolineManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -74,6 +78,7 @@ void TrampolineManager::Start() {
   seen_.assign(static_cast<size_t>(n * n), ~0u);
   at_.assign(static_cast<size_t>(n * n), engine::Vec3(0, 0, 0));
   BuildGrid();
+  ConnectNeighbors();
   triangles = GridTriangles(size);
 
   mesh->Clear();
@@ -111,6 +116,83 @@ void TrampolineManager::BuildGrid() {
       vertices[v] = {distance * static_cast<float>(x), 0, distance * static_cast<float>(z)};
     }
   }
+}
+
+namespace {
+
+// Whether a sphere meets a body's colliders as they stand (boxes and spheres; nothing for
+// other kinds, which leave the grid to the springs' own queries).
+std::optional<bool> SphereMeetsBody(const engine::GameObject& body, const engine::Vec3& centre, float radius) {
+  bool meets = false;
+  for (const engine::Collider* c : body.GetComponentsInChildren<engine::Collider>()) {
+    if (c->isTrigger) continue;
+    const engine::ShapeDesc d = c->Describe();
+    const engine::GameObject& o = c->gameObject();
+    const engine::Vec3 scale = glm::abs(o.lossyScale());
+    const engine::Vec3 local = o.InverseTransformPoint(centre) * scale;  // unscaled axes, world units
+    const engine::Vec3 at = d.center * scale;
+    if (d.kind == engine::ShapeDesc::Kind::Box) {
+      const engine::Vec3 half = glm::abs(d.size) * scale * 0.5f;
+      const engine::Vec3 nearest = glm::clamp(local, at - half, at + half);
+      meets = meets || glm::dot(local - nearest, local - nearest) <= radius * radius;
+    } else if (d.kind == engine::ShapeDesc::Kind::Sphere) {
+      const float r = d.radius * std::max({scale.x, scale.y, scale.z}) + radius;
+      meets = meets || glm::dot(local - at, local - at) <= r * r;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return meets;
+}
+
+}  // namespace
+
+void TrampolineManager::ConnectNeighbors() {
+  const int n = 2 * size;
+  auto cell = [n](int c, int r) { return static_cast<size_t>(c + n * r); };
+  auto bodyAt = [&](int c, int r) -> engine::Rigidbody* {
+    engine::GameObject* o = bodies_[cell(c, r)].get();
+    return o ? o->GetComponent<engine::Rigidbody>() : nullptr;
+  };
+  // Every spring of the grid sees the same pattern of cells around it: the ones whose bodies
+  // a sphere of its `dist` around its own body meets, found once at the spring nearest the
+  // middle (the springs' boxes are square, so the pattern is the same mirrored and turned,
+  // which also completes it at a small grid's rim).
+  const int mc = n / 2, mr = n / 2;
+  engine::Rigidbody* middle = bodyAt(mc, mr);
+  Spring* middleSpring = springs[static_cast<size_t>(mc)][static_cast<size_t>(mr)].get();
+  if (!middle || !middleSpring || !(distance > 0)) return;  // each spring finds its own then
+  const engine::Vec3 centre = middle->gameObject().position();
+  const int reach = static_cast<int>(std::ceil(middleSpring->dist / distance)) + 1;
+  std::set<std::pair<int, int>> pattern;
+  for (int dc = -reach; dc <= reach; ++dc)
+    for (int dr = -reach; dr <= reach; ++dr) {
+      const int c = mc + dc, r = mr + dr;
+      if ((dc == 0 && dr == 0) || c < 0 || r < 0 || c >= n || r >= n) continue;
+      engine::GameObject* o = bodies_[cell(c, r)].get();
+      if (!o) continue;
+      const std::optional<bool> meets = SphereMeetsBody(*o, centre, middleSpring->dist);
+      if (!meets) return;
+      if (!*meets) continue;
+      for (int sc : {-1, 1})
+        for (int sr : {-1, 1}) {
+          pattern.insert({sc * dc, sr * dr});
+          pattern.insert({sr * dr, sc * dc});
+        }
+    }
+  std::vector<Spring::Neighbor> around;
+  for (int c = 0; c < n; ++c)
+    for (int r = 0; r < n; ++r) {
+      Spring* spring = springs[static_cast<size_t>(c)][static_cast<size_t>(r)].get();
+      if (!spring) continue;
+      around.clear();
+      for (const auto& [dc, dr] : pattern) {
+        const int nc = c + dc, nr = r + dr;
+        if (nc < 0 || nr < 0 || nc >= n || nr >= n) continue;
+        around.push_back({bodyAt(nc, nr), springs[static_cast<size_t>(nc)][static_cast<size_t>(nr)].get()});
+      }
+      spring->SetNeighbors(around);
+    }
 }
 
 void TrampolineManager::PassBedThroughSprings() {

@@ -80,6 +80,10 @@ class TrampolineManager : public engine::Component {
  private:
   void BuildGrid();
   void PassBedThroughSprings();
+  // Each spring's neighbours from the grid: the cells around it that a sphere of the
+  // spacing's radius around its body meets, as one query at the middle of the grid finds
+  // them, instead of a query per spring.
+  void ConnectNeighbors();
   // Whether a body moved since the vertices last caught up with the bodies.
   bool AnyBodyMoved() const;
   // The springs' bodies, in vertex order, and their transform versions when last read.

@@ -121,9 +121,16 @@ class ServerOptionTest : public testing_support::WorldTest {};
 
 TEST_F(ServerOptionTest, TheServerAddressOverridesBothSettingsForTheRun) {
   using TolvarInteractive::Ludora::Settings::LUDSettings;
+  // The suite's own address steps aside for this test, and comes back after it.
+  struct KeepOverride {
+    std::string saved = LUDSettings::ServerOverride(), inPlaceOf = LUDSettings{}.ServerBaseURL;
+    ~KeepOverride() { LUDSettings::SetServerOverride(saved, inPlaceOf); }
+  } keep;
+  LUDSettings::SetServerOverride("");
+  LUDSettings::instance.reset();
   app::Options o;
   std::string error;
-  app::ApplyServerOption(o);  // without the option: the shipped addresses
+  app::ApplyServerOption(o);  // without the option: the shipped addresses (only read here)
   EXPECT_EQ(LUDSettings::GetServerBaseURL(), "http://127.0.0.1:8765");
   EXPECT_EQ(LUDSettings::GetProbeURL(), "http://127.0.0.1:8765/probe");
 
@@ -131,6 +138,8 @@ TEST_F(ServerOptionTest, TheServerAddressOverridesBothSettingsForTheRun) {
   app::ApplyServerOption(o);
   EXPECT_EQ(LUDSettings::GetServerBaseURL(), "http://127.0.0.1:9100/");
   EXPECT_EQ(LUDSettings::GetProbeURL(), "http://127.0.0.1:9100/probe");
+  MakeWorld();  // the settings read again (a reset) keep the run's server
+  EXPECT_EQ(LUDSettings::GetServerBaseURL(), "http://127.0.0.1:9100/");
 
   for (const char* bad : {"127.0.0.1:9100", "ftp://127.0.0.1"}) {
     app::Options other;

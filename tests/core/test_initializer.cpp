@@ -24,9 +24,9 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-constexpr const char* kSignature = "sig-3f2a9c81d6e04b7fa5c2e9d1b8a07c64f3e2";
-constexpr const char* kProject = "/lud/fetchproject.php";
-constexpr const char* kPlacements = "/lud/fetchadplacements.php";
+constexpr const char* kInitializerSignature = "sig-3f2a9c81d6e04b7fa5c2e9d1b8a07c64f3e2";
+constexpr const char* kProjectPath = "/lud/fetchproject.php";
+constexpr const char* kPlacementsPath = "/lud/fetchadplacements.php";
 const std::string kRecordFetched = "Ludora: Project record fetched from server for Project ID: 7 - Platform: Google";
 const std::string kPlacementsFetched =
     "Ludora: Project ad placements fetched from server for Project ID: 7 - Platform: Google";
@@ -35,7 +35,7 @@ const std::string kPlacementsFetched =
 class InitializerTest : public testing_support::ServerWorldTest {
  protected:
   InitializerTest() {
-    settings = {{"UserSignature", kSignature},
+    settings = {{"UserSignature", kInitializerSignature},
                 {"ProjectID", 7},
                 {"Platform", "Google"},
                 {"ProjectData_Google", {{"Brand", "Liskar"}, {"Category", "Arcade"}}},
@@ -83,7 +83,7 @@ class InitializerTest : public testing_support::ServerWorldTest {
            s.CampaignType == CampaignType::BrandCampaign && s.ReceiveUniversalAds == CampaignType::UniversalCampaign;
   }
   void ExpectNoSignatureInLog() const {
-    for (const auto& l : engine::Log::Captured()) EXPECT_EQ(l.text.find(kSignature), std::string::npos) << l.text;
+    for (const auto& l : engine::Log::Captured()) EXPECT_EQ(l.text.find(kInitializerSignature), std::string::npos) << l.text;
   }
 
   engine::Json settings;
@@ -91,10 +91,10 @@ class InitializerTest : public testing_support::ServerWorldTest {
 };
 
 TEST_F(InitializerTest, FetchesTheRecordThenThePlacementsAndOverridesTheSettings) {
-  server.Reply(kProject, R"({"TestAds": true, "ShowAds": true, "ShowCrossPromo": true, "EnableLog": true,
+  server.Reply(kProjectPath, R"({"TestAds": true, "ShowAds": true, "ShowCrossPromo": true, "EnableLog": true,
                              "CampaignType": 2, "CampaignOverride": 1})");
   // "LevelFailed" is no error word for the placements.
-  server.Reply(kPlacements, R"({"Data": [{"Placement": "LevelFailed", "PlacementType": "CrossPromo", "Use": 1},
+  server.Reply(kPlacementsPath, R"({"Data": [{"Placement": "LevelFailed", "PlacementType": "CrossPromo", "Use": 1},
                                          {"Placement": "PauseScreen", "PlacementType": "Both", "Use": 0, "Extra": 3}]})");
   Start();
   // Before any reply the shared record already holds the asset's identity.
@@ -103,13 +103,13 @@ TEST_F(InitializerTest, FetchesTheRecordThenThePlacementsAndOverridesTheSettings
   ASSERT_TRUE(PumpUntil([&] { return Logged(kPlacementsFetched); }));
 
   const auto requests = server.requests();
-  ASSERT_EQ(server.paths(), (std::vector<std::string>{"/probe", kProject, kPlacements}));
+  ASSERT_EQ(server.paths(), (std::vector<std::string>{"/probe", kProjectPath, kPlacementsPath}));
   EXPECT_EQ(requests[0].method, "GET");
   EXPECT_EQ(requests[1].fields, (Fields{{"ProjectId", "7"},
-                                         {"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)},
+                                         {"Signature", testing_support::CannedServer::SignatureAsJournaled(kInitializerSignature)},
                                          {"Version", engine::Application::version()},
                                          {"Platform", "Google"}}));
-  EXPECT_EQ(requests[2].fields, (Fields{{"ProjectId", "7"}, {"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)}, {"Platform", "Google"}}));
+  EXPECT_EQ(requests[2].fields, (Fields{{"ProjectId", "7"}, {"Signature", testing_support::CannedServer::SignatureAsJournaled(kInitializerSignature)}, {"Platform", "Google"}}));
 
   const LUDSettings& s = LUDSettings::Instance();
   EXPECT_TRUE(s.EnableTestAds && s.EnableAdvertisements && s.EnableCrossPromo && s.EnableLogs);
@@ -132,8 +132,8 @@ TEST_F(InitializerTest, FetchesTheRecordThenThePlacementsAndOverridesTheSettings
 TEST_F(InitializerTest, AnEmptyRecordTurnsAdsOnAndTheRestOffAndNoPlacementsLeaveNone) {
   settings["EnableTestAds"] = true;
   settings["EnableCrossPromo"] = true;
-  server.Reply(kProject, "{}");
-  server.Reply(kPlacements, R"({"Data":[]})");
+  server.Reply(kProjectPath, "{}");
+  server.Reply(kPlacementsPath, R"({"Data":[]})");
   Start();
   // The record turns logging off: its own line is still written under the old switch, the
   // placements' line no longer is.
@@ -151,8 +151,8 @@ TEST_F(InitializerTest, AnEmptyRecordTurnsAdsOnAndTheRestOffAndNoPlacementsLeave
 
 TEST_F(InitializerTest, LoggingSwitchedOnByTheRecordShowsFromThePlacementsOn) {
   settings["EnableLogs"] = false;
-  server.Reply(kProject, R"({"EnableLog": true})");
-  server.Reply(kPlacements, R"({"Data":[]})");
+  server.Reply(kProjectPath, R"({"EnableLog": true})");
+  server.Reply(kPlacementsPath, R"({"Data":[]})");
   Start();
   ASSERT_TRUE(PumpUntil([&] { return Logged(kPlacementsFetched); }));
   EXPECT_EQ(Info(), std::vector<std::string>{kPlacementsFetched});
@@ -173,15 +173,15 @@ class RecordRefusedTest : public InitializerTest, public testing::WithParamInter
 TEST_P(RecordRefusedTest, KeepsTheSettings) {
   const RecordCase& c = GetParam();
   if (c.scripted.is_null()) {
-    server.Reply(kProject, c.body, c.status);
+    server.Reply(kProjectPath, c.body, c.status);
   } else {
-    server.ReplyScripted(kProject, c.scripted);
+    server.ReplyScripted(kProjectPath, c.scripted);
   }
-  server.Reply(kPlacements, R"({"Data":[]})");
+  server.Reply(kPlacementsPath, R"({"Data":[]})");
   Start();
   ASSERT_TRUE(PumpUntilRequests(2));
   Frames(5);
-  EXPECT_EQ(server.paths(), (std::vector<std::string>{"/probe", kProject}));
+  EXPECT_EQ(server.paths(), (std::vector<std::string>{"/probe", kProjectPath}));
   EXPECT_TRUE(SwitchesAsShipped());
   EXPECT_TRUE(PlacementsAsShipped());
   EXPECT_EQ(mediationStarts, 0);
@@ -223,8 +223,8 @@ class PlacementsRefusedTest : public InitializerTest, public testing::WithParamI
 
 TEST_P(PlacementsRefusedTest, KeepsTheShippedPlacements) {
   const PlacementsCase& c = GetParam();
-  server.Reply(kProject, R"({"ShowAds": true, "EnableLog": true})");
-  server.Reply(kPlacements, c.body);
+  server.Reply(kProjectPath, R"({"ShowAds": true, "EnableLog": true})");
+  server.Reply(kPlacementsPath, c.body);
   Start();
   ASSERT_TRUE(PumpUntilRequests(3));
   EXPECT_TRUE(LUDSettings::Instance().EnableAdvertisements);  // the record did apply
@@ -265,8 +265,8 @@ TEST_F(InitializerTest, UnassignedProjectIdSendsNothingAndLogsOnce) {
 
 TEST_F(InitializerTest, OfflineProbeTriesAgainEveryMinuteOfRealTime) {
   server.Reply("/probe", "down", 503);
-  server.Reply(kProject, R"({"ShowAds": true, "EnableLog": true})");
-  server.Reply(kPlacements, R"({"Data":[]})");
+  server.Reply(kProjectPath, R"({"ShowAds": true, "EnableLog": true})");
+  server.Reply(kPlacementsPath, R"({"Data":[]})");
   Start();
   ASSERT_TRUE(PumpUntilRequests(1));
   const std::string offline =
@@ -287,7 +287,7 @@ TEST_F(InitializerTest, OfflineProbeTriesAgainEveryMinuteOfRealTime) {
   server.Reply("/probe", "ok");
   Frame(60.5);
   ASSERT_TRUE(PumpUntil([&] { return Logged(kPlacementsFetched); }));
-  EXPECT_EQ(server.paths(), (std::vector<std::string>{"/probe", "/probe", "/probe", kProject, kPlacements}));
+  EXPECT_EQ(server.paths(), (std::vector<std::string>{"/probe", "/probe", "/probe", kProjectPath, kPlacementsPath}));
   EXPECT_TRUE(LUDSettings::Instance().EnableAdvertisements);
 }
 

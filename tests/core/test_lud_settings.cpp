@@ -22,7 +22,7 @@ using TolvarInteractive::Vantrel::VTSettings;
 
 namespace {
 
-const std::string kSignature = "0123456789abcdef0123456789abcdef01234567";
+const std::string kSettingsSignature = "0123456789abcdef0123456789abcdef01234567";
 
 // Settings from a resource folder of the test's own (or none at all).
 class LUDSettingsTest : public testing_support::WorldTest {
@@ -74,14 +74,14 @@ TEST_F(LUDSettingsTest, MissingResourceGivesTheDefaults) {
 }
 
 TEST_F(LUDSettingsTest, MalformedResourceGivesTheDefaultsWithoutQuotingIt) {
-  WriteResource(R"({"UserSignature": ")" + kSignature + R"(", "ProjectID": 12,)");
+  WriteResource(R"({"UserSignature": ")" + kSettingsSignature + R"(", "ProjectID": 12,)");
   ExpectDefaults(LUDSettings::Instance());
   EXPECT_TRUE(AnyLogContains("is not valid JSON"));
-  EXPECT_FALSE(AnyLogContains(kSignature));
+  EXPECT_FALSE(AnyLogContains(kSettingsSignature));
 }
 
 TEST_F(LUDSettingsTest, WrongTypedFieldsKeepTheirDefaultsAndAreReported) {
-  WriteResource(engine::Json{{"UserSignature", kSignature}, {"ProjectID", "twelve"}, {"PlayableLevels", 5},
+  WriteResource(engine::Json{{"UserSignature", kSettingsSignature}, {"ProjectID", "twelve"}, {"PlayableLevels", 5},
                              {"Platform", "Nokia"}, {"PauseTimeScale", 0.2}});
   const LUDSettings& s = LUDSettings::Instance();
   EXPECT_EQ(s.ProjectID, 0);
@@ -136,7 +136,7 @@ TEST_F(LUDSettingsTest, TheMediationSettingsFollowThroughTheFoundationsEvent) {
 
 TEST_F(LUDSettingsTest, UdpPlatformSpecialCases) {
   WriteResource(engine::Json{{"Platform", "UDP"},
-                             {"UserSignature", kSignature},
+                             {"UserSignature", kSettingsSignature},
                              {"ProjectID", 77},
                              {"EnableLogs", true},
                              {"EnableTestAds", true},
@@ -150,7 +150,7 @@ TEST_F(LUDSettingsTest, UdpPlatformSpecialCases) {
   EXPECT_TRUE(VTSettings::GetLogs());
   EXPECT_EQ(VTSettings::GetBrand(), Brands::Domvel);
   EXPECT_EQ(SharedUtils::ProjectID, 77);
-  EXPECT_EQ(SharedUtils::Signature, kSignature);
+  EXPECT_EQ(SharedUtils::Signature, kSettingsSignature);
   EXPECT_TRUE(SharedUtils::EnableLogs);
   EXPECT_TRUE(SharedUtils::TestAds);
   EXPECT_EQ(SharedUtils::Brand, Brands::Domvel);

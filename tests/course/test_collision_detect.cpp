@@ -107,7 +107,7 @@ TEST_F(CollisionDetectTest, ACountedLandingOnTheLastCheckpointWinsTheLevelASecon
 }
 
 TEST_F(CollisionDetectTest, ACountedLandingBeforeTheLastCheckpointRestartsTheScene) {
-  Build(Scene(1));
+  Build(course_test::Scene(1));
   CollisionDetect* plane = Surface("Plane");
   Lean(0);
   Touch(plane, "Legs");

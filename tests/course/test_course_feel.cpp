@@ -205,7 +205,7 @@ class IdleDampingTest : public CourseTest {
 };
 
 TEST_F(IdleDampingTest, DampsTheSpinOnlyWhileNoSpinButtonIsHeld) {
-  Build(Scene(0, "FreezePositionX"));
+  Build(course_test::Scene(0, "FreezePositionX"));
   const float free = SpinAfterAFrame(nullptr, 0);
   const float damped = SpinAfterAFrame(nullptr, 4);
   EXPECT_LT(damped, free * 0.97f);

@@ -83,7 +83,7 @@ TEST_F(PlayerHandleTest, JumpHidesTheJumpButtonAndSoundsOnlyOnce) {
 }
 
 TEST_F(PlayerHandleTest, RotateBackSpinsTopTowardsMinusZAndRecordsTheBackFlip) {
-  Build(Scene(0, "FreezePositionX"));
+  Build(course_test::Scene(0, "FreezePositionX"));
   Controller()->FrontFlipCheck = true;
   Tap("Jump");
   VirtualInput::Press("RotateBack");
@@ -98,7 +98,7 @@ TEST_F(PlayerHandleTest, RotateBackSpinsTopTowardsMinusZAndRecordsTheBackFlip) {
 }
 
 TEST_F(PlayerHandleTest, BothRotateButtonsCancelAndRecordTheFrontFlip) {
-  Build(Scene(0, "FreezePositionX"));
+  Build(course_test::Scene(0, "FreezePositionX"));
   Tap("Jump");
   VirtualInput::Press("RotateBack");
   VirtualInput::Press("RotateFront");

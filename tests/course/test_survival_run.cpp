@@ -222,13 +222,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SurvivalLastedTest,
                                   (left < 0 ? "Minus" + std::to_string(-left) : std::to_string(left));
                          });
 
-struct Runner {
+struct SurvivalRunner {
   int player;  // GameManager::CurrentPlayer
   const char* object;
 };
-void PrintTo(const Runner& r, std::ostream* os) { *os << r.object; }
+void PrintTo(const SurvivalRunner& r, std::ostream* os) { *os << r.object; }
 
-class SurvivalAutoPlayTest : public SurvivalRunTest, public testing::WithParamInterface<Runner> {};
+class SurvivalAutoPlayTest : public SurvivalRunTest, public testing::WithParamInterface<SurvivalRunner> {};
 
 // The scripted player, alone from the briefing on, keeps hopping on along the course.
 TEST_P(SurvivalAutoPlayTest, TheScriptedPlayerKeepsGoing) {
@@ -247,7 +247,7 @@ TEST_P(SurvivalAutoPlayTest, TheScriptedPlayerKeepsGoing) {
   for (const auto& e : Errors()) ADD_FAILURE() << e;
 }
 INSTANTIATE_TEST_SUITE_P(Characters, SurvivalAutoPlayTest,
-                         testing::Values(Runner{1, "Soldier1"}, Runner{2, "Soldier2"}, Runner{3, "Soldier3"}),
+                         testing::Values(SurvivalRunner{1, "Soldier1"}, SurvivalRunner{2, "Soldier2"}, SurvivalRunner{3, "Soldier3"}),
                          [](const auto& info) { return std::string(info.param.object); });
 
 }  // namespace

@@ -22,7 +22,7 @@ using namespace crosspromo_test;
 using TolvarInteractive::TolvarAds::TolvarAdsInterstitialVideo;
 using TolvarInteractive::TolvarAds::TolvarAdsNativeVideo;
 using TolvarInteractive::TolvarAds::TolvarAdsVideo;
-namespace Vantrel = TolvarInteractive::Vantrel;
+namespace vantrel = TolvarInteractive::Vantrel;
 
 class VideoViewTest : public CrossPromoTest {
  protected:
@@ -48,7 +48,7 @@ class VideoViewTest : public CrossPromoTest {
   }
   // Projects 5 and 6 with an icon, a still image and a video of `kind` each.
   void StartTwo(AdTypes kind, double seconds) {
-    auto& vt = Vantrel::VTSettings::Instance();
+    auto& vt = vantrel::VTSettings::Instance();
     vt.enableIconAd = vt.enableBannerAd = vt.enableInterstitialAd = vt.enableNativeAd = false;
     vt.enableIntersitialVideoAd = kind == AdTypes::INTERSTITIALVIDEO;
     vt.enableNativeVideoAd = kind == AdTypes::NATIVEVIDEO;
@@ -64,8 +64,8 @@ class VideoViewTest : public CrossPromoTest {
     Settle();
   }
   // The controller, with its interstitial gate open and its analytics bridge started.
-  Vantrel::Vantrel* Controller() {
-    auto* vt = world->CreateObject("Vantrel")->AddComponent<Vantrel::Vantrel>();
+  vantrel::Vantrel* Controller() {
+    auto* vt = world->CreateObject("Vantrel")->AddComponent<vantrel::Vantrel>();
     vt->canShowAd = true;
     vt->StartAnalytics();
     return vt;
@@ -229,7 +229,7 @@ class BrokenVideoTest : public VideoViewTest, public testing::WithParamInterface
 // Whatever the file holds, the player is let go after five seconds from the show; so too
 // when a good video ends before the countdown's fifth tick (the countdown ends with it).
 TEST_P(BrokenVideoTest, TheInterstitialVideoClosesAfterFiveSecondsAnyway) {
-  auto& vt = Vantrel::VTSettings::Instance();
+  auto& vt = vantrel::VTSettings::Instance();
   vt.enableIconAd = vt.enableBannerAd = vt.enableInterstitialAd = vt.enableNativeAd = false;
   vt.enableIntersitialVideoAd = true;
   Catalogue({5}, {{5, AdTypes::ICON, "5/icon.png", "Five"}, {5, AdTypes::INTERSTITIAL, "5/still.png"},

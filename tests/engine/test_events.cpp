@@ -21,7 +21,7 @@ using V = std::vector<std::string>;
 TEST(EventTest, SameHandlerTwiceIsCalledTwiceAndRemovedOneAtATime) {
   V calls;
   Listener a{&calls, "a"};
-  Event<int> e;
+  engine::Event<int> e;
   e.Add(&a, &Listener::OnValue);
   e.Add(&a, &Listener::OnValue);
   e.Invoke(1);
@@ -41,7 +41,7 @@ TEST(EventTest, SameHandlerTwiceIsCalledTwiceAndRemovedOneAtATime) {
 TEST(EventTest, RemoveDropsTheLatestRegistrationOfThatOwnerAndOperation) {
   V calls;
   Listener a{&calls, "a"}, b{&calls, "b"};
-  Event<int> e;
+  engine::Event<int> e;
   e.Add(&a, &Listener::OnValue);
   e.Add(&b, &Listener::OnValue);
   e.Add(&a, &Listener::OnOther);
@@ -54,7 +54,7 @@ TEST(EventTest, RemoveDropsTheLatestRegistrationOfThatOwnerAndOperation) {
 TEST(EventTest, ChangesDuringANotificationWaitForTheNextOne) {
   V calls;
   Listener a{&calls, "a"};
-  Event<int> e;
+  engine::Event<int> e;
   HandlerKey self = HandlerKey::Named(&calls, "self");
   e.Add(self, [&](int v) {
     calls.push_back("self:" + std::to_string(v));
@@ -70,7 +70,7 @@ TEST(EventTest, ChangesDuringANotificationWaitForTheNextOne) {
 }
 
 TEST(EventTest, NamedHandlersMatchByTextNotByAddress) {
-  Event<> e;
+  engine::Event<> e;
   int owner = 0;
   int calls = 0;
   std::string name = "OnLoaded";

@@ -78,7 +78,7 @@ TEST_F(ServicesTest, PreferencesSurviveARestart) {
   Preferences::SetString("ConsentGiven", "yes");
   Preferences::SetInt("Gone", 1);
   Preferences::DeleteKey("Gone");
-  EXPECT_TRUE(fs::exists(data.file("prefs.json")));
+  EXPECT_TRUE(Files::Exists(data.file("prefs.json")));  // sees the queued write as done
   MakeWorld();  // a new process over the same data folder
   EXPECT_EQ(Preferences::GetInt("Level"), 7);
   EXPECT_EQ(Preferences::GetFloat("Volume"), 0.25f);

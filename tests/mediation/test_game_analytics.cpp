@@ -14,6 +14,9 @@
 #include "mediation/VTSettings.h"
 #include "mediation/VT_GameAnalytics.h"
 
+// Inside the file's own namespace: these names come first, whatever other files bring in.
+namespace {
+
 using analytics::AdAction;
 using analytics::AdType;
 using analytics::Analytics;
@@ -24,7 +27,6 @@ using TolvarInteractive::Shared::SharedUtils;
 using TolvarInteractive::Vantrel::VT_GameAnalytics;
 using TolvarInteractive::Vantrel::VTSettings;
 
-namespace {
 
 class GameAnalyticsTest : public testing_support::WorldTest {
  protected:

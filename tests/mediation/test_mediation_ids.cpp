@@ -27,7 +27,7 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-constexpr const char* kSignature = "vt-8c1d4e7f2a9b3c6d5e0f1a2b3c4d5e6f7a8b";
+constexpr const char* kMediationIdsSignature = "vt-8c1d4e7f2a9b3c6d5e0f1a2b3c4d5e6f7a8b";
 constexpr const char* kPath = "/vt/fetchServerAdIds.php";
 
 // Stands in for the mediation controller that runs the exchange.
@@ -39,7 +39,7 @@ class MediationIdsTest : public testing_support::ServerWorldTest {
  protected:
   MediationIdsTest() {
     lud = {{"ProjectID", 7}, {"EnableLogs", true}, {"ServerBaseURL", server.url()}};
-    vt = {{"UserSignature", kSignature},
+    vt = {{"UserSignature", kMediationIdsSignature},
           {"EnableTimer", false},
           {"TimerValue", 20},
           {"MEDKEY_Google", "asset-google-key"},
@@ -98,7 +98,7 @@ TEST_F(MediationIdsTest, AReplyReplacesKeysBannerAndTimer) {
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, kPath);
-  EXPECT_EQ(requests[0].fields, (Fields{{"Signature", testing_support::CannedServer::SignatureAsJournaled(kSignature)}, {"ProjectId", "7"}, {"Platform", "Google"}}));
+  EXPECT_EQ(requests[0].fields, (Fields{{"Signature", testing_support::CannedServer::SignatureAsJournaled(kMediationIdsSignature)}, {"ProjectId", "7"}, {"Platform", "Google"}}));
 
   const VTSettings& s = VTSettings::Instance();
   EXPECT_EQ(s.MEDKEY_Google, "google-is");  // trimmed, and the later element won
@@ -186,7 +186,7 @@ TEST_P(MediationReplyTest, ErrorsKeepTheAssetsValues) {
     EXPECT_EQ(lines[1], c.line);
   }
   for (const auto& l : engine::Log::Captured()) {
-    EXPECT_EQ(l.text.find(kSignature), std::string::npos) << l.text;
+    EXPECT_EQ(l.text.find(kMediationIdsSignature), std::string::npos) << l.text;
     if (!c.applied) {
       EXPECT_EQ(l.text.find("reply-key"), std::string::npos) << l.text;
     }

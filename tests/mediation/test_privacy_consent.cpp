@@ -65,7 +65,7 @@ class ConsentTest : public testing_support::ServerWorldTest {
   }
 
   // A start of the game: the controller's object with the consent component, whose
-  // region request goes to `regionServer`'s "/region" (or to `regionUrl` when given).
+  // region request goes to `regionServer`'s "/getconfig/pubvendors" (or to `regionUrl` when given).
   void Start(const std::string& regionServer, Orientation orientation = Orientation::Landscape,
              const std::string& regionUrl = "") {
     SharedUtils::EnableLogs = true;

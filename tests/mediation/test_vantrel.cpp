@@ -48,7 +48,7 @@ TEST_F(VantrelTest, StartingUpFetchesTheIdsInitialisesTheNetworkAndRequestsAdsTh
   ASSERT_TRUE(InitializeAndWait(*c));
   EXPECT_NE(c->gameObject().GetComponent<VT_PrivacyConsent>(), nullptr);
   // The region first: the server answers "outside the area", so consent counts as given.
-  EXPECT_EQ(server.paths(), (Texts{"/region", kIdsPath}));
+  EXPECT_EQ(server.paths(), (Texts{"/getconfig/pubvendors", kIdsPath}));
   EXPECT_EQ(c->MED_KEY, "key-google");  // the exchange failed: the asset's key
   EXPECT_EQ(TestNetwork::CallTexts(),
             (Texts{"SetConsent(true)", "SetMetaData(do_not_sell, false)", "SetMetaData(is_child_directed, false)",

@@ -98,14 +98,14 @@ TEST_F(PlayerSelectionTest, StartShowsTheFirstCharacterAndCompletesTheRecords) {
     if (e.find("Picture resource") == std::string::npos) ADD_FAILURE() << e;
 }
 
-struct LevelCase {
+struct SelectionLevelCase {
   const char* name;
   int level;
   bool unlocked;
 };
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SelectionLevelCase& c, std::ostream* os) { *os << c.name; }
 
-class LevelBasedTest : public PlayerSelectionTest, public testing::WithParamInterface<LevelCase> {};
+class LevelBasedTest : public PlayerSelectionTest, public testing::WithParamInterface<SelectionLevelCase> {};
 
 TEST_P(LevelBasedTest, LockedBelowTheRequiredLevelAndOpenFromIt) {
   Json scene = Scene();
@@ -123,8 +123,8 @@ TEST_P(LevelBasedTest, LockedBelowTheRequiredLevelAndOpenFromIt) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBasedTest,
-                         testing::Values(LevelCase{"Level4", 4, false}, LevelCase{"Level5", 5, true},
-                                         LevelCase{"Level9", 9, true}, LevelCase{"NegativeLevel", -3, false}),
+                         testing::Values(SelectionLevelCase{"Level4", 4, false}, SelectionLevelCase{"Level5", 5, true},
+                                         SelectionLevelCase{"Level9", 9, true}, SelectionLevelCase{"NegativeLevel", -3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct CoinCase {

@@ -133,9 +133,13 @@ TEST_F(ServerReplies, AdLinksOfNoProjectOrOfUnknownOnesAreAnEmptyList) {
 }
 
 TEST_F(ServerReplies, RegionAndProbe) {
-  auto region = client_->Get("/region");
-  ASSERT_TRUE(region);
-  EXPECT_EQ(Json::parse(region->body), Json::parse(R"({"is_request_in_eea_or_unknown": false})"));
+  // The game asks the first address; the second stays for data written before it.
+  for (const char* path : {"/getconfig/pubvendors", "/region"}) {
+    auto region = client_->Get(path);
+    ASSERT_TRUE(region) << path;
+    EXPECT_EQ(region->status, 200) << path;
+    EXPECT_EQ(Json::parse(region->body), Json::parse(R"({"is_request_in_eea_or_unknown": false})")) << path;
+  }
   auto probe = client_->Get("/probe");
   ASSERT_TRUE(probe);
   EXPECT_EQ(probe->status, 200);
@@ -151,7 +155,7 @@ TEST(ServerRegion, TheEeaFlagMakesTheRegionReplyTrue) {
   args.push_back("--eea");
   ServerProcess server(args, folder.dir().file("server.log"));
   ASSERT_NE(server.port(), 0);
-  auto res = server.Client()->Get("/region");
+  auto res = server.Client()->Get("/getconfig/pubvendors");
   ASSERT_TRUE(res);
   EXPECT_EQ(Json::parse(res->body).at("is_request_in_eea_or_unknown"), true);
   EXPECT_EQ(server.Stop(), 0);

@@ -11,7 +11,10 @@ using namespace server_test;
 using Json = nlohmann::json;
 
 std::string GameSettingsFile() {
-  return std::string(TROOPER_SOURCE_DIR) + "/assets/Resources/TolvarInteractive/Ludora/LUDSettings.json";
+  // Appended, not joined with +: gcc's -O1 misreads the joined form as an overflow.
+  std::string path = TROOPER_SOURCE_DIR;
+  path.append("/assets/Resources/TolvarInteractive/Ludora/LUDSettings.json");
+  return path;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -33,8 +36,9 @@ std::pair<int, int> PngSize(const std::string& bytes) {
 // the signature shows in no output of either command.
 TEST(ServerSeed, TheGamesOwnSettingsMakeAUsableDatabase) {
   testing_support::TempDir dir;
-  const Json settings = Json::parse(ReadAll(GameSettingsFile()));
-  const std::string signature = settings.at("UserSignature");
+  const std::string settingsText = ReadAll(GameSettingsFile());
+  const Json settings = Json::parse(settingsText);
+  const auto signature = settings.at("UserSignature").get<std::string>();
   const int project = settings.at("ProjectID");
   const Exit seed = RunToEnd({"seed", "--db", dir.file("db"), "--creatives", dir.file("ads")}, dir.file("seed.log"));
   ASSERT_EQ(seed.code, 0) << seed.output;

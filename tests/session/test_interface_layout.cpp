@@ -16,11 +16,11 @@
 
 namespace {
 
-struct Screen {
+struct LayoutScreen {
   const char* name;
   bool portrait;
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const LayoutScreen& s, std::ostream* os) { *os << s.name; }
 
 // Widgets that sit side by side (none may cover another), inside `container`.
 struct Group {
@@ -44,7 +44,7 @@ const std::vector<Group> kGroups = {
           "RewardsPanel", "ReasonPanel"}},
 };
 
-class GamePlayInterfaceLayout : public testing_support::WorldTest, public testing::WithParamInterface<Screen> {
+class GamePlayInterfaceLayout : public testing_support::WorldTest, public testing::WithParamInterface<LayoutScreen> {
  protected:
   void SetUp() override {
     render::RenderConfig config;
@@ -98,7 +98,7 @@ TEST_P(GamePlayInterfaceLayout, EveryWidgetFitsItsPlaceWithoutCoveringItsNeighbo
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GamePlayInterfaceLayout,
-                         testing::Values(Screen{"Landscape", false}, Screen{"Portrait", true}),
-                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         testing::Values(LayoutScreen{"Landscape", false}, LayoutScreen{"Portrait", true}),
+                         [](const testing::TestParamInfo<LayoutScreen>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,11 +10,10 @@
 #include "ui/Text.h"
 
 using engine::Vec2;
-using ui::Rect;
 
 namespace {
 
-void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+void ExpectRect(const ui::Rect& r, float x, float y, float w, float h) {
   EXPECT_NEAR(r.x, x, 1e-3f);
   EXPECT_NEAR(r.y, y, 1e-3f);
   EXPECT_NEAR(r.w, w, 1e-3f);
@@ -24,7 +23,7 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 struct LayoutCase {
   const char* what;
   Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-  Rect expected;  // inside a 400x200 parent placed at (100, 50)
+  ui::Rect expected;  // inside a 400x200 parent placed at (100, 50)
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
 
@@ -44,7 +43,7 @@ TEST_P(RectLayout, PlacesTheRectangleInsideItsParent) {
   rt->sizeDelta = c.sizeDelta;
   ExpectRect(ScreenRect(child), c.expected.x, c.expected.y, c.expected.w, c.expected.h);
   // The same rectangle from the pure computation, in the parent's units.
-  Rect pure = ui::RectTransform::Compute({100, 50, 400, 200}, c.anchorMin, c.anchorMax, c.pivot,
+  ui::Rect pure = ui::RectTransform::Compute({100, 50, 400, 200}, c.anchorMin, c.anchorMax, c.pivot,
                                          c.anchoredPosition, c.sizeDelta);
   ExpectRect(pure, c.expected.x, c.expected.y, c.expected.w, c.expected.h);
 }
@@ -144,10 +143,10 @@ TEST_F(LayoutTest, MovingUnderAnotherParentCanKeepTheScreenRectangle) {
   auto* rt = item->GetComponent<ui::RectTransform>();
   rt->anchorMin = {0.5f, 0.5f};
   rt->anchorMax = {1, 1};
-  Rect before = ScreenRect(item);
+  ui::Rect before = ScreenRect(item);
   rt->SetParentKeepingRect(b);
   EXPECT_EQ(item->parent(), b);
-  Rect after = ScreenRect(item);
+  ui::Rect after = ScreenRect(item);
   ExpectRect(after, before.x, before.y, before.w, before.h);
 }
 

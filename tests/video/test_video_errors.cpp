@@ -13,16 +13,16 @@ namespace {
 using testing_support::GeneratedClip;
 
 class VideoErrorTest;
-struct BadFile {
+struct BadVideoFile {
   const char* name;
   // Makes the file (in the fixture's temporary folder) and returns its address.
   std::function<std::string(VideoErrorTest&)> make;
   bool prepares;        // the failure comes while playing, after the prepared event
   const char* message;  // a part of the error's text
 };
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadVideoFile& c, std::ostream* os) { *os << c.name; }
 
-class VideoErrorTest : public testing_support::VideoTest, public ::testing::WithParamInterface<BadFile> {
+class VideoErrorTest : public testing_support::VideoTest, public ::testing::WithParamInterface<BadVideoFile> {
  public:
   std::string File(const char* name) const { return data.file(name); }
   std::string Write(const char* name, const std::string& bytes) const { return data.Write(name, bytes); }
@@ -44,7 +44,7 @@ class VideoErrorTest : public testing_support::VideoTest, public ::testing::With
   }
 };
 
-const BadFile kBadFiles[] = {
+const BadVideoFile kBadFiles[] = {
     {"Missing", [](VideoErrorTest& t) { return t.File("absent.mp4"); }, false, "not a readable MP4"},
     {"NoAddress", [](VideoErrorTest&) { return std::string(); }, false, "no video address"},
     {"WebAddress", [](VideoErrorTest&) { return std::string("https://127.0.0.1/clip.mp4"); }, false,
@@ -71,7 +71,7 @@ const BadFile kBadFiles[] = {
 };
 
 TEST_P(VideoErrorTest, RaisesOneErrorOnALaterFrame) {
-  const BadFile& c = GetParam();
+  const BadVideoFile& c = GetParam();
   auto* p = MakePlayer(c.make(*this));
   p->Play();
   EXPECT_TRUE(errors.empty()) << "never inside the call";

@@ -155,16 +155,16 @@ TEST_F(CrossOriginTest, AFormPostFollowsNoRedirectToAnotherOrigin) {
   EXPECT_EQ(other.body.find("secret"), std::string::npos);
 }
 
-struct AddressCase {
+struct WebAddressCase {
   std::string name, url, error;
 };
-void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WebAddressCase& c, std::ostream* os) { *os << c.name; }
 
-class WebAddressTest : public WebTest, public ::testing::WithParamInterface<AddressCase> {};
+class WebAddressTest : public WebTest, public ::testing::WithParamInterface<WebAddressCase> {};
 
 // Refused before the request joins the transfers: no name look-up, no connection.
 TEST_P(WebAddressTest, RefusedWithoutTouchingTheNetwork) {
-  const AddressCase& c = GetParam();
+  const WebAddressCase& c = GetParam();
   auto r = WebRequest::Get(c.url);
   EXPECT_EQ(r->result(), Result::ConnectionError);
   EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
@@ -173,14 +173,14 @@ TEST_P(WebAddressTest, RefusedWithoutTouchingTheNetwork) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, WebAddressTest,
-    ::testing::Values(AddressCase{"PlainHttpName", "http://example.com/x", "plain http refused for host 'example.com'"},
-                      AddressCase{"PlainHttpPrivateAddress", "http://10.0.0.1/", "plain http refused"},
-                      AddressCase{"LoopbackLookalike", "http://127.0.0.1.example.com/", "plain http refused"},
-                      AddressCase{"LocalhostSubdomain", "http://evil.localhost/", "plain http refused"},
-                      AddressCase{"Ftp", "ftp://127.0.0.1/file", "scheme 'ftp' refused"},
-                      AddressCase{"File", "file:///etc/passwd", "scheme 'file' refused"},
-                      AddressCase{"NoScheme", "127.0.0.1/x", "malformed address"},
-                      AddressCase{"Empty", "", "malformed address"}),
-    [](const ::testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
+    ::testing::Values(WebAddressCase{"PlainHttpName", "http://example.com/x", "plain http refused for host 'example.com'"},
+                      WebAddressCase{"PlainHttpPrivateAddress", "http://10.0.0.1/", "plain http refused"},
+                      WebAddressCase{"LoopbackLookalike", "http://127.0.0.1.example.com/", "plain http refused"},
+                      WebAddressCase{"LocalhostSubdomain", "http://evil.localhost/", "plain http refused"},
+                      WebAddressCase{"Ftp", "ftp://127.0.0.1/file", "scheme 'ftp' refused"},
+                      WebAddressCase{"File", "file:///etc/passwd", "scheme 'file' refused"},
+                      WebAddressCase{"NoScheme", "127.0.0.1/x", "malformed address"},
+                      WebAddressCase{"Empty", "", "malformed address"}),
+    [](const ::testing::TestParamInfo<WebAddressCase>& info) { return info.param.name; });
 
 }  // namespace

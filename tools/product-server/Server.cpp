@@ -170,7 +170,7 @@ void ProductServer::Route() {
     static const std::string kCreatives = "/tolvarads/ads/";
     if (req.path.size() > kCreatives.size() && req.path.compare(0, kCreatives.size(), kCreatives) == 0) {
       ServeCreative(req.path.substr(kCreatives.size()), res);
-    } else if (req.path == "/region") {
+    } else if (req.path == "/getconfig/pubvendors" || req.path == "/region") {  // "/region": older data's address
       res.set_content(config_.eea ? R"({"is_request_in_eea_or_unknown": true})"
                                   : R"({"is_request_in_eea_or_unknown": false})",
                       "application/json");

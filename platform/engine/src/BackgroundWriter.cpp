@@ -17,6 +17,7 @@ namespace {
 struct Job {
   std::string path;
   std::string bytes;
+  std::string failurePrefix;
 };
 
 class Writer {
@@ -31,16 +32,17 @@ class Writer {
     if (thread_.joinable()) thread_.join();  // the thread drains the queue first
   }
 
-  void Submit(std::string path, std::string bytes) {
+  void Submit(std::string path, std::string bytes, std::string failurePrefix) {
     {
       std::lock_guard lock(m_);
       ++stats_.submitted;
       auto it = FindQueued(path);
       if (it != queue_.end()) {
         it->bytes = std::move(bytes);
+        it->failurePrefix = std::move(failurePrefix);
         ++stats_.replaced;
       } else {
-        queue_.push_back({std::move(path), std::move(bytes)});
+        queue_.push_back({std::move(path), std::move(bytes), std::move(failurePrefix)});
       }
       if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
     }
@@ -86,6 +88,16 @@ class Writer {
     cv_.notify_all();
   }
 
+  void ReportFailures() {
+    std::vector<std::string> failures;
+    {
+      std::lock_guard lock(m_);
+      if (failures_.empty()) return;
+      failures.swap(failures_);
+    }
+    for (auto& f : failures) Log::Warning(f);
+  }
+
   Stats GetStats() {
     std::lock_guard lock(m_);
     return stats_;
@@ -126,7 +138,7 @@ class Writer {
     ++stats_.written;
     if (!ok) {
       ++stats_.failed;
-      failures_.push_back(std::move(error));
+      failures_.push_back(job.failurePrefix + error);
     }
     cv_.notify_all();
   }
@@ -138,15 +150,6 @@ class Writer {
     return std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return !IsBusy(j.path); });
   }
   bool IsBusy(const std::string& path) const { return std::find(busy_.begin(), busy_.end(), path) != busy_.end(); }
-
-  void ReportFailures() {
-    std::vector<std::string> failures;
-    {
-      std::lock_guard lock(m_);
-      failures.swap(failures_);
-    }
-    for (auto& f : failures) Log::Warning(f);
-  }
 
   std::mutex m_;
   std::condition_variable cv_;
@@ -173,7 +176,10 @@ ENGINE_ON_PROCESS_RESET([] {
 
 }  // namespace
 
-void Submit(std::string path, std::string bytes) { W().Submit(std::move(path), std::move(bytes)); }
+void Submit(std::string path, std::string bytes, std::string failurePrefix) {
+  W().Submit(std::move(path), std::move(bytes), std::move(failurePrefix));
+}
+void ReportFailures() { W().ReportFailures(); }
 void Flush() { W().Flush(); }
 void Settle(const std::string& path) { W().Settle(path); }
 void Hold(bool held) { W().Hold(held); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Fields.h"
 #include "engine/Files.h"
 #include "engine/JsonDepth.h"
@@ -118,7 +119,8 @@ void DeleteAll() {
   for (const char* k : {"ints", "floats", "strings"}) d[k] = OrderedJson::object();
   Save();
 }
-void Save() { Files::WriteAtomic(FilePath(), DumpPretty(Data())); }
+// A preference changes on a tap: the disk work is the background writer's, not the frame's.
+void Save() { BackgroundWriter::Submit(FilePath(), DumpPretty(Data())); }
 void Reload() { S().data.reset(); }
 
 }  // namespace engine::Preferences

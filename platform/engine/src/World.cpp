@@ -383,6 +383,9 @@ void World::ReplaceActiveScene(const std::string& name) {
   // A file edited since the last load is read again; the others keep their parsed form.
   Resources::Refresh();
   detail::GuardCall(("Loading scene '" + name + "'").c_str(), [&] { sceneBuilder_(name, *active_); });
+  // By index: a system may add another while it prepares.
+  for (size_t i = 0; i < systems_.size(); ++i)
+    detail::GuardCall("A system's scene preparation", [&] { systems_[i]->OnSceneLoaded(*active_); });
   SceneInfo next{active_->name(), active_->handle()};
   detail::GuardCall("The active-scene-changed notification", [&] { activeSceneChanged.Invoke(prev, next); });
 }
@@ -489,6 +492,7 @@ void World::RunPerFrame(const std::vector<Component*>& list, void (Component::*h
 
 void World::Tick() {
   gCurrent = this;
+  BackgroundWriter::ReportFailures();
   double now = clock_->Now();
   double raw = now - lastClock_;
   if (raw < 0) raw = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Application.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Fields.h"
 #include "engine/Files.h"
 #include "engine/JsonDepth.h"
@@ -122,9 +123,8 @@ void NotificationStore::Load() {
 
 void NotificationStore::Save() const {
   if (!writable_) return;
-  std::string error;
-  if (!engine::Files::WriteAtomic(FilePath(), SerializeNotificationState(state), &error))
-    engine::Log::Warning("Notifications: the scheduled set could not be stored: " + error);
+  engine::BackgroundWriter::Submit(FilePath(), SerializeNotificationState(state),
+                                   "Notifications: the scheduled set could not be stored: ");
 }
 
 }  // namespace native

@@ -103,12 +103,15 @@ RenderSystem& RenderSystem::Install(const RenderConfig& config) {
       }
     }
   }
-  if (!renderer) {
+  const bool null = !renderer;
+  if (null) {
     int w = config.window.width, h = config.window.height;
     if (config.window.portrait && w > h) std::swap(w, h);
     renderer = std::make_unique<NullRenderer>(engine::Vec2(float(w), float(h)));
   }
-  return world.GetOrAddSystem<RenderSystem>(std::move(window), std::move(renderer));
+  RenderSystem& rs = world.GetOrAddSystem<RenderSystem>(std::move(window), std::move(renderer));
+  rs.skipFrames_ = null && config.skipUndrawn;
+  return rs;
 }
 
 engine::Vec2 RenderSystem::screenSize() const { return window_ ? window_->size() : renderer_->surfaceSize(); }
@@ -216,6 +219,10 @@ void RenderSystem::BuildFrame(Frame& out) {
 }
 
 void RenderSystem::Render() {
+  if (skipFrames_) {
+    drawList_.Clear();
+    return;
+  }
   BuildFrame(frame_);
   renderer_->DrawFrame(frame_);
   drawList_.Clear();

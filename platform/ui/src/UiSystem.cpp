@@ -1,5 +1,7 @@
 #include "ui/UiSystem.h"
 
+#include "GlyphPreparation.h"
+
 #include <algorithm>
 
 #include "engine/Log.h"
@@ -7,6 +9,7 @@
 #include "render/Textures.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/Font.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
 #include "ui/GridLayout.h"
@@ -479,10 +482,17 @@ void UiSystem::PreUpdate() {
 }
 
 void UiSystem::LateUpdate() {
+  // Frames no one builds need no widgets drawn, only laid out (touches read the layout).
+  if (auto* rs = render::RenderSystem::Find(); rs && !rs->buildsFrames() && !target_) {
+    Layout();
+    return;
+  }
   render::DrawList2D& list = drawList();
   if (&list == &ownList_) ownList_.Clear();
   Draw(list);
 }
+
+void UiSystem::OnSceneLoaded(engine::Scene& scene) { PrepareGlyphs(scene, screenSize(), &Font::Default); }
 
 void UiSystem::OnSceneUnloaded() {
   for (auto& [id, p] : pointers_) {

@@ -40,6 +40,8 @@ class System {
   virtual void Render() {}
   // Called after a scene's objects were destroyed by a scene load.
   virtual void OnSceneUnloaded() {}
+  // Called once a loaded scene's objects are built, before its first frame.
+  virtual void OnSceneLoaded(Scene& /*scene*/) {}
 };
 
 struct WorldConfig {

@@ -1,6 +1,6 @@
 // Local notifications, as an operating system would hold them: the scheduled set and the
 // permission answer are kept in the persistent data folder ("Notifications.json",
-// written atomically), so a later run sees what an earlier one scheduled.
+// written atomically by the background writer), so a later run sees what an earlier one scheduled.
 //
 // Every callback arrives on the frame thread on a later frame, never inside the call.
 #pragma once

@@ -41,6 +41,9 @@ struct RenderEffects {
 struct RenderConfig {
   WindowDef window;
   bool forceNull = false;  // the null renderer even with a display
+  // With the null renderer, frames are not built at all (no one looks at them: a headless
+  // run of the game); the interface is still laid out for its touches.
+  bool skipUndrawn = false;
 };
 
 class RenderSystem : public engine::System {
@@ -62,6 +65,8 @@ class RenderSystem : public engine::System {
 
   // This frame's 2D list: filled during the frame, drawn and cleared by Render().
   DrawList2D& drawList() { return drawList_; }
+  // False when frames are not built (RenderConfig::skipUndrawn): nothing needs filling.
+  bool buildsFrames() const { return !skipFrames_; }
   // The screen in pixels (window size, the pointer events' space; 1280x720 headless).
   engine::Vec2 screenSize() const;
 
@@ -98,6 +103,7 @@ class RenderSystem : public engine::System {
  private:
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
+  bool skipFrames_ = false;
   DrawList2D drawList_;
   std::vector<engine::Ref<Camera>> cameras_;
   std::vector<engine::Ref<Light>> lights_;

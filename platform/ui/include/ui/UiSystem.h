@@ -107,6 +107,8 @@ class UiSystem : public engine::System {
   void PreUpdate() override;
   void LateUpdate() override;
   void OnSceneUnloaded() override;
+  // The scene's texts get their glyphs now, not on the frame that first shows them.
+  void OnSceneLoaded(engine::Scene& scene) override;
 
   // Numbers from the last layout (for tests and benchmarks).
   size_t nodeCount() const { return nodes_.size(); }

@@ -1,0 +1,72 @@
+// A trampoline gives its springs their neighbours from the grid's own layout: on every shipped
+// level, each spring's neighbours are the bodies a sphere of its spacing's radius around its
+// own body meets, as a spring on its own finds them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "core/Enums.h"
+#include "engine/GameObject.h"
+#include "engine/WorldFixture.h"
+#include "gameplay/course/Spring.h"
+#include "gameplay/course/TrampolineManager.h"
+#include "gameplay/session/GameManager.h"
+#include "gameplay/session/LUD_GameController.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+#include "physics/Rigidbody.h"
+
+namespace {
+
+using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Shared::Scenes;
+
+struct NeighbourLevel {
+  int level;
+};
+void PrintTo(const NeighbourLevel& c, std::ostream* os) { *os << "level " << c.level; }
+
+class GridNeighboursTest : public testing_support::WorldTest, public testing::WithParamInterface<NeighbourLevel> {};
+
+TEST_P(GridNeighboursTest, SpringsHaveTheNeighboursTheSphereQueryFinds) {
+  GameManager& gm = GameManager::Instance();
+  gm.SessionStartScene = Scenes::LevelSelection;
+  gm.CurrentLevel = GetParam().level;
+  world->LoadScene("GamePlay");
+  Frames(2);
+  ASSERT_NE(gm.GC.get(), nullptr);
+  ASSERT_EQ(gm.GC->currentLevel, GetParam().level);
+  const auto trampolines = engine::FindObjectsOfType<TrampolineManager>();
+  if (trampolines.empty()) GTEST_SKIP() << "no trampoline on this level";
+  int springs = 0;
+  for (TrampolineManager* t : trampolines) {
+    for (Spring* spring : t->gameObject().GetComponentsInChildren<Spring>()) {
+      engine::Rigidbody* own = spring->rb.get();
+      ASSERT_NE(own, nullptr);
+      std::set<const engine::GameObject*> queried, given;
+      for (engine::Collider* c : engine::Physics::OverlapSphere(own->gameObject().position(), spring->dist)) {
+        engine::Rigidbody* body = c->attachedRigidbody();
+        if (body && &c->gameObject() != &own->gameObject()) queried.insert(&body->gameObject());
+      }
+      for (const auto& n : spring->neighbors) given.insert(n.get());
+      EXPECT_EQ(given.size(), spring->neighbors.size()) << "a neighbour given twice";
+      EXPECT_EQ(given, queried) << t->gameObject().name() << "/" << spring->gameObject().name();
+      EXPECT_GE(given.size(), 2u);
+      EXPECT_LE(given.size(), 4u);
+      ++springs;
+    }
+  }
+  EXPECT_GT(springs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, GridNeighboursTest,
+                         testing::Values(NeighbourLevel{1}, NeighbourLevel{2}, NeighbourLevel{3}, NeighbourLevel{4}, NeighbourLevel{5},
+                                         NeighbourLevel{6}, NeighbourLevel{7}, NeighbourLevel{8}, NeighbourLevel{9}, NeighbourLevel{10}),
+                         [](const testing::TestParamInfo<NeighbourLevel>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+}  // namespace
