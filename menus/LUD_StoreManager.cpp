@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "gameplay/session/GameManager.h"
 #include "menus/Coins.h"
+#include "menus/CoinsWording.h"
 #include "native/Alerts.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
@@ -98,8 +99,11 @@ void LUD_StoreManager::QueuePurchaseVirtualItem(int id) {
   }
   const VirtualItem& item = VirtualItems[static_cast<size_t>(id)];
   if (!CurrencyCheck(item.Price, item.Currency)) {
-    ShowDismissPrompt("Cannot Purchase",
-                      "You don't have enough " + engine::NameOrValue(item.Currency) + ".");
+    std::string message = "You don't have enough " + engine::NameOrValue(item.Currency) + ".";
+    // Coins are what the player can earn: name the price and the balance, as every screen does.
+    if (item.Currency == CurrencyTypes::Coins)
+      message += " " + TolvarInteractive::Ludora::NotEnoughCoinsMessage(item.Price, SaveData::Instance->Coins);
+    ShowDismissPrompt("Cannot Purchase", message);
     return;
   }
   tempID = id;

@@ -158,8 +158,12 @@ TEST_P(StoreRefusalTest, RefusedWithADismissAlertAndNothingTaken) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreRefusalTest,
-    testing::Values(RefusalCase{"OneCoinShort", 799, 1, "Cannot Purchase | You don't have enough Coins."},
-                    RefusalCase{"NegativeBalance", -5, 0, "Cannot Purchase | You don't have enough Coins."},
+    testing::Values(RefusalCase{"OneCoinShort", 799, 1,
+                                "Cannot Purchase | You don't have enough Coins. You need 800 coins to buy this item. "
+                                "You have 799."},
+                    RefusalCase{"NegativeBalance", -5, 0,
+                                "Cannot Purchase | You don't have enough Coins. You need 500 coins to buy this item. "
+                                "You have -5."},
                     RefusalCase{"OtherCurrencyWithPlentyOfCoins", 2000000000, 3,
                                 "Cannot Purchase | You don't have enough Other."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -210,7 +214,8 @@ TEST_F(StoreTest, ASecondStoreIsDestroyedAtCreation) {
   EXPECT_EQ(world->FindObjectsOfType<LUD_StoreManager>(true).size(), 1u);
   EXPECT_TRUE(PanelShown());  // the survivor was not re-initialised by the newcomer
   Tap(0);  // the survivor's buttons still buy
-  EXPECT_EQ(AlertShown(), "Cannot Purchase | You don't have enough Coins.");
+  EXPECT_EQ(AlertShown(),
+            "Cannot Purchase | You don't have enough Coins. You need 500 coins to buy this item. You have 10.");
 }
 
 }  // namespace
