@@ -17,6 +17,9 @@ enum class ScreenshotMoment {
   Crash,          // "crash": the ragdoll in the crash's slow motion, the camera pushed in (the run crashes itself)
   RingGreen,      // "ring-green": the soldier in the air inside the landing window, his ring green
   Sag,            // "sag": the trampoline's mat pressed in under the soldier, at or near its deepest
+  ResetConfirm,   // "reset-confirm": the main menu's reset question (the run taps Reset)
+  Store,          // "store": the coin store over the main menu (the run opens it)
+  LevelSelect,    // "level-select": the level selection settled, the won levels' stars on their buttons
 };
 
 // The moment named `name`; false for a name that is none of them.
@@ -57,6 +60,7 @@ class MomentWatch {
   ScreenshotMoment moment_;
   double since_ = -1;
   int jumpFrames_ = 0;  // frames the flip picture's jump button has been held
+  bool tapped_ = false;  // the menu pictures' one tap is made
   SagWatch sag_;
 };
 
