@@ -37,7 +37,7 @@ std::string UsageText() {
          "  --screenshot FILE   write a PNG of the last frame before quitting\n"
          "  --screenshot-at M   with --screenshot: quit at moment M (" + ScreenshotMomentNames() + ") and write\n"
          "                      that frame's PNG; exit code 1 if it did not come (flip and crash jump and spin\n"
-         "                      by themselves)\n"
+         "                      by themselves; reset-confirm and store tap their button)\n"
          "  --theme N           the background theme (0 to 3), as if chosen in the main menu\n"
          "  --server URL        the product server (https, or http to 127.0.0.1/localhost); probe at URL/probe\n"
          "  --analytics-report  print a summary of the analytics journal in the data folder, then quit\n"

@@ -15,8 +15,10 @@
 #include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/SceneObjects.h"
 #include "input/VirtualInput.h"
+#include "menus/LUD_StoreManager.h"
 #include "native/Alerts.h"
 #include "physics/Rigidbody.h"
+#include "ui/Button.h"
 #include "ui/Text.h"
 
 namespace app {
@@ -36,12 +38,15 @@ constexpr Named kMoments[] = {
     {ScreenshotMoment::RingGreen, "ring-green"},
     {ScreenshotMoment::Sag, "sag"},
     {ScreenshotMoment::Aim, "aim"},
+    {ScreenshotMoment::ResetConfirm, "reset-confirm"},
+    {ScreenshotMoment::Store, "store"},
+    {ScreenshotMoment::LevelSelect, "level-select"},
 };
 
 // The menu's own fade is over and nothing covers it (no alert: the scripted player answers them).
 constexpr double kMenuSettledSeconds = 0.4;
-// The panel's stars have come and its coins have counted up.
-constexpr double kPanelCountedSeconds = 2.0;
+// The panel's stars have come and its coins (time reward and bonus lines) have counted up.
+constexpr double kPanelCountedSeconds = 2.4;
 // Upside down enough to read as a flip at a glance.
 constexpr float kFlipDegrees = 110;
 // The grade's words have begun to rise and are not yet fading.
@@ -164,6 +169,37 @@ bool LevelCompleteShown() {
   return panel && panel->activeInHierarchy() && FaderClear();
 }
 
+bool MenuSettled(const char* scene) {
+  return engine::World::Get().activeScene().name() == scene && FaderClear();
+}
+
+// The main menu, with a first start's question answered "Not now"; then the button at
+// `path` tapped once. True while what it opened is up.
+bool MenuButtonTapped(const char* path, bool& tapped) {
+  if (!MenuSettled("MainMenu")) return false;
+  if (!tapped) {
+    if (native::Alerts::Current()) {
+      native::Alerts::Press(native::AlertButton::Cancel);
+      return false;
+    }
+    engine::GameObject* o = engine::World::Get().activeScene().Find(path);
+    if (auto* b = o ? o->GetComponent<ui::Button>() : nullptr) b->Press();
+    tapped = true;
+  }
+  return true;
+}
+
+bool ResetQuestionShown(bool& tapped) {
+  return MenuButtonTapped("Canvas/Tools/ResetButton", tapped) && native::Alerts::Current() &&
+         native::Alerts::Current()->actionText == "Erase";
+}
+
+bool StoreShown(bool& tapped) {
+  if (!MenuButtonTapped("Canvas/StoreButton", tapped)) return false;
+  const LUD_StoreManager* store = LUD_StoreManager::Instance.get();
+  return store && store->StorePanel.get() && store->StorePanel->activeInHierarchy();
+}
+
 }  // namespace
 
 bool ParseScreenshotMoment(std::string_view name, ScreenshotMoment& out) {
@@ -218,6 +254,10 @@ bool MomentWatch::Reached() {
     case ScreenshotMoment::RingGreen: return HeldFor(RingGreen(), kRingInAirSeconds);
     case ScreenshotMoment::Sag: return sag_.Next(DentUnderSoldier());
     case ScreenshotMoment::Aim: return HeldFor(AimShown(), kAimSettledSeconds);
+    case ScreenshotMoment::ResetConfirm: return HeldFor(ResetQuestionShown(tapped_), kMenuSettledSeconds);
+    case ScreenshotMoment::Store: return HeldFor(StoreShown(tapped_), kMenuSettledSeconds);
+    case ScreenshotMoment::LevelSelect:
+      return HeldFor(MenuSettled("LevelSelection") && !native::Alerts::Current(), kMenuSettledSeconds);
   }
   return false;
 }

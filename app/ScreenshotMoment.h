@@ -18,6 +18,9 @@ enum class ScreenshotMoment {
   RingGreen,      // "ring-green": the soldier in the air inside the landing window, his ring green
   Sag,            // "sag": the trampoline's mat pressed in under the soldier, at or near its deepest
   Aim,            // "aim": the jump held, the soldier leaning into a push, the aim guide's marker on the course
+  ResetConfirm,   // "reset-confirm": the main menu's reset question (the run taps Reset)
+  Store,          // "store": the coin store over the main menu (the run opens it)
+  LevelSelect,    // "level-select": the level selection settled, the won levels' stars on their buttons
 };
 
 // The moment named `name`; false for a name that is none of them.
@@ -58,6 +61,7 @@ class MomentWatch {
   ScreenshotMoment moment_;
   double since_ = -1;
   int jumpFrames_ = 0;  // frames the flip picture's jump button has been held
+  bool tapped_ = false;  // the menu pictures' one tap is made
   SagWatch sag_;
 };
 

@@ -1,5 +1,6 @@
 #include "mediation/VT_PrivacyConsent.h"
 
+#include "core/DialogueTurn.h"
 #include "core/LUDSettings.h"
 #include "core/ServerUrl.h"
 #include "core/SharedUtils.h"
@@ -115,8 +116,25 @@ void VT_PrivacyConsent::ShowConsent() {
     HideConsent();
     return;
   }
+  // Already open: it stays. Else it waits, out of sight, for its turn.
+  if (!Shared::DialogueTurn::ConsentOpen() && Shared::DialogueTurn::MustWait()) {
+    dialogue->SetActive(false);
+    if (!waitingForTurn_) {
+      waitingForTurn_ = true;
+      StartCoroutine(ShowConsentInTurn());
+    }
+    return;
+  }
   dialogue->SetActive(true);
+  Shared::DialogueTurn::SetConsentOpen(true);
   engine::Time::SetTimeScale(DialogueTimeScale);
+}
+
+engine::Routine VT_PrivacyConsent::ShowConsentInTurn() {
+  co_await engine::WaitUntil([] { return !Shared::DialogueTurn::MustWait(); });
+  waitingForTurn_ = false;
+  // Decided meanwhile (the menu's privacy button, a stored answer): nothing to ask.
+  if (StoredConsent() == ConsentUndecided) ShowConsent();
 }
 
 void VT_PrivacyConsent::HideConsent() {
@@ -125,6 +143,7 @@ void VT_PrivacyConsent::HideConsent() {
     return;
   }
   if (engine::GameObject* dialogue = ConsentDialogue.get()) dialogue->SetActive(false);
+  Shared::DialogueTurn::SetConsentOpen(false);
   engine::Time::SetTimeScale(1.0f);
   Vantrel* controller = Vantrel::Instance.get();
   if (!controller) return;

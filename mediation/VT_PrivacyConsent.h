@@ -55,8 +55,11 @@ class VT_PrivacyConsent : public engine::Component {
   engine::Routine DetectRegionViaGoogleService();
   void InitializeConsent();
   bool isConsentRequired();
+  // Shows the dialogue; while another first-start dialogue, an alert or the splash is on
+  // screen, it waits its turn (DialogueTurn) and then shows.
   void ShowConsent();
   void HideConsent();
+  bool waitingForTurn() const { return waitingForTurn_; }
 
   // The region service's address: VTSettings' RegionServiceURL, or the product
   // server's "/getconfig/pubvendors" when that is empty.
@@ -72,7 +75,9 @@ class VT_PrivacyConsent : public engine::Component {
   void VisitFields(V&) {}
 
  private:
+  engine::Routine ShowConsentInTurn();
   bool consentStepDone_ = false;
+  bool waitingForTurn_ = false;
   std::shared_ptr<web::WebRequest> request_;
 };
 

@@ -10,12 +10,15 @@
 #include "engine/Registry.h"
 #include "gameplay/session/GameManager.h"
 #include "mediation/AdsManager.h"
+#include "menus/LockedLevelNotice.h"
 #include "menus/MenuSceneChange.h"
+#include "persistence/BestRecords.h"
 #include "persistence/SaveData.h"
 #include "ui/RectTransform.h"
 
 REGISTER_COMPONENT(LUD_LevelSelection);
 
+using TolvarInteractive::Ludora::BestRecords;
 using TolvarInteractive::Ludora::FadeToScene;
 using TolvarInteractive::Ludora::MenuSceneChange;
 using TolvarInteractive::Ludora::SaveData;
@@ -46,6 +49,20 @@ ui::Text* LabelOf(ui::Button& button) { return button.gameObject().GetComponentI
 
 void SetLockShown(ui::Button& button, bool shown) {
   if (engine::GameObject* lock = button.gameObject().Find("Lock")) lock->SetActive(shown);
+}
+
+std::string Fill(std::string format, const std::string& key, const std::string& value) {
+  const std::string mark = "{" + key + "}";
+  for (size_t at = format.find(mark); at != std::string::npos; at = format.find(mark, at + value.size()))
+    format.replace(at, mark.size(), value);
+  return format;
+}
+
+// "★★☆": earned stars filled, the rest hollow.
+std::string StarsText(int stars) {
+  std::string out;
+  for (int i = 0; i < 3; ++i) out += i < stars ? "\u2605" : "\u2606";
+  return out;
 }
 
 }  // namespace
@@ -100,6 +117,11 @@ void LUD_LevelSelection::BuildLevelButtons() {
       if (LUD_LevelSelection* s = self.get()) s->SelectLevel(level);
       if (withSound) PlayButtonSound();
     });
+    auto* notice = button->gameObject().GetComponent<LockedLevelNotice>();
+    if (!notice) notice = button->gameObject().AddComponent<LockedLevelNotice>();
+    notice->onLockedTap = [self, level] {
+      if (LUD_LevelSelection* s = self.get()) s->LockedLevelTapped(level);
+    };
     SelectLevel(level);
   }
 
@@ -139,6 +161,7 @@ void LUD_LevelSelection::SwitchLevelState(int Level) {
     const int i = static_cast<int>(index);
     const bool locked = (LockLevels && i >= reached) || i >= PlayableLevels;
     SetLockShown(*button, locked);
+    ShowBest(*button, i + 1, locked);
     if (locked) {
       button->interactable = false;
       if (ui::Text* label = LabelOf(*button)) label->SetEnabled(false);
@@ -152,6 +175,29 @@ void LUD_LevelSelection::SwitchLevelState(int Level) {
       button->interactable = true;
     }
   }
+}
+
+void LUD_LevelSelection::ShowBest(ui::Button& button, int level, bool locked) {
+  const auto best = BestRecords::Instance().Best(level);
+  const bool shown = !locked && best.Stars > 0;
+  engine::GameObject& o = button.gameObject();
+  if (engine::GameObject* stars = o.Find("Stars")) {
+    stars->SetActive(shown);
+    if (auto* t = stars->GetComponent<ui::Text>(); t && shown) t->text = StarsText(best.Stars);
+  }
+  if (engine::GameObject* flips = o.Find("Flips")) {
+    flips->SetActive(shown);
+    if (auto* t = flips->GetComponent<ui::Text>(); t && shown)
+      t->text = std::to_string(best.Flips) + (best.Flips == 1 ? " flip" : " flips");
+  }
+}
+
+void LUD_LevelSelection::LockedLevelTapped(int Level) {
+  ui::Text* notice = LockedNotice.get();
+  if (!notice) return;
+  const std::string format = Level > PlayableLevels ? UnplayableNoticeFormat : LockedNoticeFormat;
+  notice->text = Fill(Fill(format, "n", std::to_string(Level)), "won", std::to_string(Level - 1));
+  notice->gameObject().SetActive(true);
 }
 
 void LUD_LevelSelection::NextButton() {

@@ -6,7 +6,10 @@
 // The screen numbers its own buttons: at start every active button below LevelsPanel is
 // renamed "1", "2", ... in hierarchy order, and button k is level k from then on. A
 // child named "Lock" of a level button, when there is one, is shown while the level is
-// locked (a glyph beside the hidden number).
+// locked (a glyph beside the hidden number). Children "Stars" and "Flips" (texts), when
+// there are, show a won level's best stars and flips from the best records.
+//
+// A tap on a locked button shakes it and LockedNotice says what opens the level.
 //
 // Designer data is checked, never trusted: a description list shorter than the buttons
 // shows an empty description for the missing levels (with an error naming each), and a
@@ -51,6 +54,10 @@ class LUD_LevelSelection : public engine::Component {
   Scenes CurrentScene = Scenes::LevelSelection;
   // The first next or back tap is final.
   bool StartLoadNextScene = false;
+  // Says what opens a locked level that was tapped.
+  engine::Ref<ui::Text> LockedNotice;
+  std::string LockedNoticeFormat = "Win level {won} to open level {n}";
+  std::string UnplayableNoticeFormat = "Level {n} is not open in this game";
 
   void Awake() override;
   void Start() override;
@@ -81,6 +88,9 @@ class LUD_LevelSelection : public engine::Component {
     v("LevelButtons", LevelButtons);
     v("CurrentScene", CurrentScene);
     v("StartLoadNextScene", StartLoadNextScene);
+    v("LockedNotice", LockedNotice);
+    v("LockedNoticeFormat", LockedNoticeFormat);
+    v("UnplayableNoticeFormat", UnplayableNoticeFormat);
   }
   static void VisitMethods(engine::MethodTable<LUD_LevelSelection>& m) {
     m("SelectLevel", &LUD_LevelSelection::SelectLevel);
@@ -90,6 +100,9 @@ class LUD_LevelSelection : public engine::Component {
     m("ButtonPressed", &LUD_LevelSelection::ButtonPressed);
   }
 
+  // A tap on locked level `Level`: the notice says what opens it.
+  void LockedLevelTapped(int Level);
+
  private:
   void BuildLevelButtons();
   // The level the screen opens on.
@@ -97,4 +110,6 @@ class LUD_LevelSelection : public engine::Component {
   // Levels 1 to this are open (the save file's Level, at least 1).
   int ReachedLevel() const;
   void LoadPreviousScene();
+  // A won level's best stars and flips on its button; nothing on a locked or unwon one.
+  static void ShowBest(ui::Button& button, int level, bool locked);
 };

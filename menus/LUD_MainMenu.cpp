@@ -1,6 +1,7 @@
 #include "menus/LUD_MainMenu.h"
 
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "audio/LUD_SFXController.h"
@@ -14,6 +15,8 @@
 #include "gameplay/session/SceneObjects.h"
 #include "mediation/AdsManager.h"
 #include "mediation/Vantrel.h"
+#include "menus/CoinsWording.h"
+#include "menus/LUD_StoreManager.h"
 #include "menus/MenuSceneChange.h"
 #include "native/Addresses.h"
 #include "native/Alerts.h"
@@ -27,6 +30,7 @@ REGISTER_COMPONENT(LUD_MainMenu);
 
 using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::MenuSceneChange;
+using TolvarInteractive::Ludora::NotEnoughCoinsMessage;
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::SetShown;
@@ -90,11 +94,8 @@ void LUD_MainMenu::Start() {
 
   if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->PlayMusicLoop(SoundType::MenusMusic);
 
-  // Each visit starts with the highlight on the free theme; the chosen theme itself
-  // (BackGroundValue) is kept.
-  PlaceHighlight(BuybtnDefault.get());
-  HideOwnedBadges();
-  ShowBalance();
+  // The highlight marks the theme in use (the chosen one lives for the run).
+  RefreshFromSave();
   FadeDuration = LUDSettings::GetFadeSpeed();
   SetShown(SettingsScreen, false);
   SetShown(ExitScreen, false);
@@ -121,8 +122,37 @@ void LUD_MainMenu::OnDestroy() {
 }
 
 void LUD_MainMenu::Update() {
-  // Escape on a desktop is the back key too, so the exit panel answers it everywhere.
-  if (native::BackKey::IsHeld()) OpenExitScreen();
+  // One press, one step back: a held key must not close a panel and then open the exit
+  // panel on the next frame. Alerts take the key themselves (the kit closes them).
+  if (!native::BackKey::WentDown()) return;
+  if (!CloseTopmostPanel()) OpenExitScreen();
+}
+
+bool LUD_MainMenu::CloseTopmostPanel() {
+  if (native::Alerts::Current()) return native::Alerts::Press(native::AlertButton::Cancel);
+  // The store is drawn above the menu's own panels; those are modal, one at a time, in
+  // the order they stack on screen.
+  if (LUD_StoreManager* store = LUD_StoreManager::Instance.get()) {
+    engine::GameObject* panel = store->StorePanel.get();
+    if (panel && panel->activeInHierarchy()) {
+      store->CloseStore();
+      return true;
+    }
+  }
+  const std::pair<ObjectRef*, void (LUD_MainMenu::*)()> panels[] = {
+      {&ExitScreen, &LUD_MainMenu::CloseExitScreen},
+      {&NotEnoughCoinsPanel, &LUD_MainMenu::CloseNotEnoughCoinsPanel},
+      {&BuyThemePanel, &LUD_MainMenu::CloseBuyThemePanel},
+      {&SettingsScreen, &LUD_MainMenu::CloseSettingsScreen},
+  };
+  for (const auto& [panel, close] : panels) {
+    engine::GameObject* o = panel->get();
+    if (o && o->activeInHierarchy()) {
+      (this->*close)();
+      return true;
+    }
+  }
+  return false;
 }
 
 // ---- modes and scene change -------------------------------------------------------------
@@ -189,25 +219,43 @@ void LUD_MainMenu::ShareGame() {
 }
 
 void LUD_MainMenu::ShareFinished(native::ShareResult result) {
-  if (result != native::ShareResult::Shared) return;
-  native::Alerts::Show({"Share Successfull", "Thank you for sharing our game.", "", nullptr, "Ok"});
+  switch (result) {
+    case native::ShareResult::Shared:
+      native::Alerts::Show({"Share Successfull", "Thank you for sharing our game.", "", nullptr, "Ok"});
+      break;
+    case native::ShareResult::Copied:
+      native::Alerts::Show({"Link copied", "The game's name and link are on your clipboard.", "", nullptr, "Ok"});
+      break;
+    case native::ShareResult::Cancelled:
+    case native::ShareResult::Failed: break;
+  }
+}
+
+void LUD_MainMenu::TellOpened(const std::string& address) {
+  if (native::Share::IsDesktop()) native::Alerts::Show({"Opened in your browser", address, "", nullptr, "Ok"});
 }
 
 void LUD_MainMenu::RateGame() {
+  const std::string address = LUDSettings::GetRateUsURL();
   switch (LUDSettings::GetPlatform()) {
     case Platforms::Google:
-    case Platforms::Apple: native::Share::RequestReview(LUDSettings::GetRateUsURL()); break;
-    case Platforms::Amazon: native::Addresses::Open(LUDSettings::GetRateUsURL()); break;
+    case Platforms::Apple:
+      if (native::Share::RequestReview(address)) TellOpened(address);
+      break;
+    case Platforms::Amazon:
+      if (native::Addresses::Open(address)) TellOpened(address);
+      break;
     case Platforms::UDP: break;
   }
 }
 
 void LUD_MainMenu::OpenMoreGames() {
   ButtonSound();
-  if (auto url = LUDSettings::GetMoreGamesURL())
-    native::Addresses::Open(*url);
-  else
+  if (auto url = LUDSettings::GetMoreGamesURL()) {
+    if (native::Addresses::Open(*url)) TellOpened(*url);
+  } else {
     SharedUtils::ShowWarning_LUD("No more-games page on this platform");
+  }
 }
 
 void LUD_MainMenu::LikeUs() { Facebook(); }
@@ -228,10 +276,34 @@ void LUD_MainMenu::PrivacyDialogue() {
 // ---- progress ---------------------------------------------------------------------------
 
 void LUD_MainMenu::ResetGame() {
-  // The file goes first: LoadProgress then finds none and writes a file of defaults.
+  engine::Ref<LUD_MainMenu> self(this);
+  native::Alerts::Show({"Erase all progress?", "Coins, levels and characters will be lost.", "Erase",
+                        [self] {
+                          if (LUD_MainMenu* menu = self.get()) {
+                            menu->EraseProgress();
+                            menu->RefreshFromSave();
+                          }
+                        },
+                        "Cancel"});
+}
+
+void LUD_MainMenu::EraseProgress() {
+  // The file goes first: LoadProgress then finds none and writes a file of defaults. A
+  // backup kept beside it from an earlier damaged file stays where it is.
   LUD_SaveLoad::DeleteProgress();
   SaveData::Instance = std::make_shared<SaveData>();
   LUD_SaveLoad::LoadProgress();
+}
+
+void LUD_MainMenu::RefreshFromSave() {
+  GameManager& gm = GameManager::Instance();
+  // A theme no longer owned (after a reset) cannot stay in use.
+  if (!Owned(gm.BackGroundValue)) gm.BackGroundValue = 0;
+  engine::GameObject* badge = Badge(gm.BackGroundValue);
+  PlaceHighlight(gm.BackGroundValue == 0 || !badge ? BuybtnDefault.get() : badge->parent());
+  HideOwnedBadges();
+  ShowBalance();
+  if (LUD_StoreManager* store = LUD_StoreManager::Instance.get()) store->UpdateCoins();
 }
 
 // ---- themes -----------------------------------------------------------------------------
@@ -253,9 +325,14 @@ void LUD_MainMenu::PlaceHighlight(engine::GameObject* button) {
 }
 
 void LUD_MainMenu::HideOwnedBadges() {
-  for (int theme = 1; theme <= 3; ++theme)
-    if (Owned(theme))
-      if (engine::GameObject* badge = Badge(theme)) badge->SetActive(false);
+  // Price and padlock show exactly on the themes still for sale.
+  for (int theme = 1; theme <= 3; ++theme) {
+    engine::GameObject* badge = Badge(theme);
+    if (!badge) continue;
+    badge->SetActive(!Owned(theme));
+    if (engine::GameObject* button = badge->parent())
+      if (engine::GameObject* lock = button->Find("Lock")) lock->SetActive(!Owned(theme));
+  }
 }
 
 void LUD_MainMenu::ShowBalance() {
@@ -295,6 +372,7 @@ void LUD_MainMenu::BuyBtnFunc() {
     ThemeCheck(ThemeValue);
   } else if (save.Coins < price) {
     SetShown(BuyThemePanel, false);
+    if (ui::Text* t = NotEnoughCoinsText.get()) t->text = NotEnoughCoinsMessage(price, save.Coins);
     SetShown(NotEnoughCoinsPanel, true);
   } else {
     // The balance covers the price, so the result lies between 0 and the balance.

@@ -7,10 +7,15 @@
 // initialised and the configuration hides the buttons it rules out; the menu's
 // advertisements are asked for (never an interstitial on the run's first visit); the
 // menu music plays; the theme picker, the coin balance and the panels are put in their
-// starting state. Every frame, the held back key opens the exit panel.
+// starting state. A press of the back key closes the topmost open panel; only with none
+// open does it open the exit panel.
 //
 // Themes: 0 is free; 1 to 3 cost kThemePrices and, once bought, are kept in the save
-// file (BackGround1..3). The chosen theme is GameManager::BackGroundValue, for this run.
+// file (BackGround1..3): an owned theme shows neither price nor padlock. The chosen theme
+// is GameManager::BackGroundValue, for this run; the highlight (a frame with a tick)
+// marks it.
+//
+// The reset asks first; after erasing, every figure on screen shows the new values.
 #pragma once
 
 #include <array>
@@ -61,6 +66,8 @@ class LUD_MainMenu : public engine::Component {
   MainMenu_UI MainMenuUI;
   // The purchase question inside BuyThemePanel; it names the offered theme's price.
   engine::Ref<ui::Text> BuyThemeText;
+  // The message inside NotEnoughCoinsPanel; it names the price and the balance.
+  engine::Ref<ui::Text> NotEnoughCoinsText;
 
   void Start() override;
   void Update() override;
@@ -83,7 +90,8 @@ class LUD_MainMenu : public engine::Component {
   void Youtube();
   void Instagram();
   void PrivacyDialogue();
-  // Deletes the save file and starts a fresh one of defaults.
+  // Asks "Erase all progress?"; Erase deletes the save file, starts a fresh one of
+  // defaults and refreshes the screen.
   void ResetGame();
   // Chooses theme `Value` when it is owned (or free), else offers it for sale.
   void ThemeCheck(int Value);
@@ -91,8 +99,11 @@ class LUD_MainMenu : public engine::Component {
   void BuyBtnFunc();
   void CloseBuyThemePanel();
   void CloseNotEnoughCoinsPanel();
-  // The share sheet's answer: only a done share is thanked for.
+  // The share sheet's answer: only a done share is thanked for; a copy to the clipboard
+  // says so.
   static void ShareFinished(native::ShareResult result);
+  // Closes the topmost open panel or alert (false: none was open).
+  bool CloseTopmostPanel();
 
   template <class V>
   void VisitFields(V& v) {
@@ -117,6 +128,7 @@ class LUD_MainMenu : public engine::Component {
     v("NotEnoughCoinsPanel", NotEnoughCoinsPanel);
     v("MainMenuUI", MainMenuUI);
     v("BuyThemeText", BuyThemeText);
+    v("NotEnoughCoinsText", NotEnoughCoinsText);
   }
   static void VisitMethods(engine::MethodTable<LUD_MainMenu>& m) {
     m("PlayLevelsMode", &LUD_MainMenu::PlayLevelsMode);
@@ -152,4 +164,10 @@ class LUD_MainMenu : public engine::Component {
   void PlaceHighlight(engine::GameObject* button);
   void HideOwnedBadges();
   void ShowBalance();
+  // The Part's reset: a fresh save record and file.
+  void EraseProgress();
+  // Every figure and mark on screen from the save record as it is now.
+  void RefreshFromSave();
+  // On a desktop a click on an address visibly does something: an alert names it.
+  static void TellOpened(const std::string& address);
 };

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <random>
 
+#include "core/DialogueTurn.h"
 #include "core/SharedUtils.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
@@ -37,8 +39,21 @@ void LUD_NotificationManager::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
 }
 
+bool LUD_NotificationManager::RemindersOn() { return engine::Preferences::GetInt(kRemindersKey, 1) != 0; }
+
+void LUD_NotificationManager::SetReminders(bool on) {
+  engine::Preferences::SetInt(kRemindersKey, on ? 1 : 0);
+  SharedUtils::ShowMessage_LUD(on ? "Reminders switched on." : "Reminders switched off.");
+  if (on)
+    InitNotificationManager();
+  else
+    native::Notifications::RemoveAllPendingNotifications();
+}
+
 void LUD_NotificationManager::InitNotificationManager() {
   native::Notifications::RemoveAllPendingNotifications();
+  // Switched off by the player: nothing is asked or scheduled.
+  if (!RemindersOn()) return;
   // The kit answers on a later frame; by then this component may be gone.
   engine::Ref<LUD_NotificationManager> self(this);
   native::Notifications::GetNotificationSettings([self](const native::NotificationSettings& settings) {
@@ -52,12 +67,26 @@ void LUD_NotificationManager::OnSettingsReceived(const native::NotificationSetti
 }
 
 void LUD_NotificationManager::RequestNotificationPermission() {
+  if (TolvarInteractive::Shared::DialogueTurn::MustWait()) {
+    if (!askPending_) {
+      askPending_ = true;
+      StartCoroutine(RequestPermissionInTurn());
+    }
+    return;
+  }
   engine::Ref<LUD_NotificationManager> self(this);
   native::Notifications::RequestAuthorization(kOptions, true,
                                               [self](native::AuthorizationStatus status, const std::string&) {
                                                 if (LUD_NotificationManager* m = self.get())
                                                   m->OnPermissionAnswered(status);
                                               });
+}
+
+engine::Routine LUD_NotificationManager::RequestPermissionInTurn() {
+  co_await engine::WaitUntil([] { return !TolvarInteractive::Shared::DialogueTurn::MustWait(); });
+  askPending_ = false;
+  // Switched off while waiting: no question.
+  if (RemindersOn()) RequestNotificationPermission();
 }
 
 void LUD_NotificationManager::OnPermissionAnswered(native::AuthorizationStatus status) {

@@ -3,6 +3,12 @@
 // when the player has not been asked yet, and schedules a reminder whose text is drawn
 // at random from Messages, every TimeValue hours.
 //
+// The player's reminders switch (Settings) is kept in the preferences ("RemindersOn",
+// on unless switched off): off cancels the reminder and keeps later starts from
+// scheduling one; on schedules it again as a start does. The permission question waits
+// its turn among the first-start dialogues (DialogueTurn): never over the splash, an
+// alert or the consent dialogue.
+//
 // Template: Resources/Menus/NotificationManager.json (placed in a scene loaded at start).
 #pragma once
 
@@ -12,6 +18,7 @@
 #include "engine/Component.h"
 #include "engine/Methods.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "native/Notifications.h"
 
 class LUD_NotificationManager : public engine::Component {
@@ -28,6 +35,12 @@ class LUD_NotificationManager : public engine::Component {
   std::vector<std::string> Messages;
 
   static constexpr const char* kIdentifier = "notification-default";
+  static constexpr const char* kRemindersKey = "RemindersOn";
+
+  // The player's switch, from the preferences.
+  static bool RemindersOn();
+  // Stores the switch; off cancels the reminder, on schedules it (InitNotificationManager).
+  void SetReminders(bool on);
 
   template <class V>
   void VisitFields(V& v) {
@@ -38,6 +51,7 @@ class LUD_NotificationManager : public engine::Component {
   static void VisitMethods(engine::MethodTable<LUD_NotificationManager>& m) {
     m("InitNotificationManager", &LUD_NotificationManager::InitNotificationManager);
     m("RequestNotificationPermission", &LUD_NotificationManager::RequestNotificationPermission);
+    m("SetReminders", &LUD_NotificationManager::SetReminders);
   }
 
   void Awake() override;
@@ -53,4 +67,6 @@ class LUD_NotificationManager : public engine::Component {
  private:
   void OnSettingsReceived(const native::NotificationSettings& settings);
   void OnPermissionAnswered(native::AuthorizationStatus status);
+  engine::Routine RequestPermissionInTurn();
+  bool askPending_ = false;
 };

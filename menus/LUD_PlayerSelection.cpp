@@ -11,6 +11,7 @@
 #include "mediation/AdsManager.h"
 #include "mediation/Vantrel.h"
 #include "menus/Coins.h"
+#include "menus/CoinsWording.h"
 #include "menus/MenuSceneChange.h"
 #include "menus/PlayerRecords.h"
 #include "native/Alerts.h"
@@ -24,6 +25,7 @@ using TolvarInteractive::Ludora::EarnCoins;
 using TolvarInteractive::Ludora::FadeToScene;
 using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::MenuSceneChange;
+using TolvarInteractive::Ludora::NotEnoughCoinsMessage;
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Ludora::SpendCoins;
 using TolvarInteractive::Ludora::GameController::GameManager;
@@ -182,8 +184,8 @@ void LUD_PlayerSelection::PurchasePlayer(ItemPurchaseTypes purchaseType) {
     const PlayerAttributes& player = Players[static_cast<size_t>(currentPlayer)];
     const int32_t price = player.VirtualItemPrice;
     if (save.Coins < price) {
-      native::Alerts::Show({"Purchase Failed", "You need " + std::to_string(price) + " coins to buy this item.", "",
-                            nullptr, "Ok"});
+      // The sentence every screen uses, with the balance after the price.
+      native::Alerts::Show({"Purchase Failed", NotEnoughCoinsMessage(price, save.Coins), "", nullptr, "Ok"});
     } else {
       save.Coins = SpendCoins(save.Coins, price);
       if (static_cast<size_t>(currentPlayer) < save.PlayersData.size())

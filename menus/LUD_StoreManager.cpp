@@ -11,7 +11,9 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/session/GameManager.h"
+#include "gameplay/session/StorePowers.h"
 #include "menus/Coins.h"
+#include "menus/CoinsWording.h"
 #include "native/Alerts.h"
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
@@ -19,6 +21,7 @@
 
 REGISTER_COMPONENT(LUD_StoreManager);
 
+using TolvarInteractive::Ludora::GameController::StorePowers;
 using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Ludora::SpendCoins;
@@ -64,7 +67,7 @@ void LUD_StoreManager::Initialize() {
     }
     engine::GameObject& o = button->gameObject();
     if (auto* t = ChildWidget<ui::Text>(o, "Name")) t->text = item.Name;
-    if (auto* t = ChildWidget<ui::Text>(o, "Price")) t->text = std::to_string(item.Price);
+    ShowPrice(item);
     if (auto* icon = ChildWidget<ui::Image>(o, "Icon")) icon->sprite = item.Icon;
     // The button buys this item and nothing else, whatever it was bound to before.
     button->onClick.bindings().clear();
@@ -97,9 +100,17 @@ void LUD_StoreManager::QueuePurchaseVirtualItem(int id) {
     return;
   }
   const VirtualItem& item = VirtualItems[static_cast<size_t>(id)];
+  // An item for play is bought once; a second purchase would buy nothing.
+  if (StorePowers::Owned(item.Identifier)) {
+    ShowDismissPrompt("Already Yours", "You own the " + item.Name + ". It works once in every try of a level.");
+    return;
+  }
   if (!CurrencyCheck(item.Price, item.Currency)) {
-    ShowDismissPrompt("Cannot Purchase",
-                      "You don't have enough " + engine::NameOrValue(item.Currency) + ".");
+    std::string message = "You don't have enough " + engine::NameOrValue(item.Currency) + ".";
+    // Coins are what the player can earn: name the price and the balance, as every screen does.
+    if (item.Currency == CurrencyTypes::Coins)
+      message += " " + TolvarInteractive::Ludora::NotEnoughCoinsMessage(item.Price, SaveData::Instance->Coins);
+    ShowDismissPrompt("Cannot Purchase", message);
     return;
   }
   tempID = id;
@@ -135,11 +146,21 @@ void LUD_StoreManager::PurchaseVirtualItem() {
   SaveData& save = *SaveData::Instance;
   save.Coins = SpendCoins(save.Coins, item.Price);
   if (tempIdentifer == "onehundred_bullets") engine::Log::Info("One Hundred Bullets");
+  // The store keeps no inventory; the items for play are kept where the game reads them.
+  StorePowers::SetOwned(tempIdentifer);
+  ShowPrice(item);
   if (GameManager::Instance().IsSFXControllerAvailable())
     LUD_SFXController::Instance->PlaySingleSFX(SoundType::VirtualItemPurchased);
   LUD_SaveLoad::SaveProgress();
   ShowDismissPrompt("Item Purchased", item.Name + " Added to Your Inventory !");
   UpdateCoins();
+}
+
+void LUD_StoreManager::ShowPrice(const VirtualItem& item) {
+  ui::Button* button = item.ItemButton.get();
+  if (!button) return;
+  if (auto* t = ChildWidget<ui::Text>(button->gameObject(), "Price"))
+    t->text = StorePowers::Owned(item.Identifier) ? OwnedText : std::to_string(item.Price);
 }
 
 void LUD_StoreManager::ShowDismissPrompt(const std::string& title, const std::string& message) {

@@ -1,7 +1,9 @@
 // The coin store: a panel, reachable from any scene, that sells designer-defined items
 // for coins after a confirmation alert. One instance lives for the whole run (a later
-// scene's copy removes itself at creation); it records only the coin deduction, the
-// game keeps no inventory of what was bought.
+// scene's copy removes itself at creation); it records the coin deduction and keeps no
+// inventory itself. The items with a use in play (StorePowers: shield, parachute) are
+// bought once: the purchase marks them owned where the game reads them, the card then
+// says OwnedText, and a second purchase is refused.
 //
 // Template: Resources/Menus/Store.json (its own canvas, above the scenes'). A scene opens
 // it with StoreOpener (the instance may come from an earlier scene); the game hooks open
@@ -56,6 +58,8 @@ class LUD_StoreManager : public engine::Component {
   int32_t tempID = 0;
   std::string tempIdentifer;
   CurrencyTypes tempCurrency = CurrencyTypes::Coins;
+  // Shown in place of the price of an item for play the player owns (bought once).
+  std::string OwnedText = "OWNED";
 
   void Awake() override;
   void OnDestroy() override;
@@ -84,6 +88,7 @@ class LUD_StoreManager : public engine::Component {
     v("tempID", tempID);
     v("tempIdentifer", tempIdentifer);
     v("tempCurrency", tempCurrency);
+    v("OwnedText", OwnedText);
   }
   static void VisitMethods(engine::MethodTable<LUD_StoreManager>& m) {
     m("Initialize", &LUD_StoreManager::Initialize);
@@ -94,4 +99,8 @@ class LUD_StoreManager : public engine::Component {
     m("UpdateCoins", &LUD_StoreManager::UpdateCoins);
     m("ButtonPressed", &LUD_StoreManager::ButtonPressed);
   }
+
+ private:
+  // The item's price, or OwnedText once an item for play is the player's.
+  void ShowPrice(const VirtualItem& item);
 };

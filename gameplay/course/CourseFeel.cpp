@@ -18,6 +18,7 @@
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/LevelRun.h"
+#include "gameplay/session/StorePowers.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
 #include "render/RenderSystem.h"
@@ -166,6 +167,7 @@ void CourseFeel::Update() {
     const LUD_GameController* gc = gm.GC.get();
     const int level = gc && !LUD_GameController::IsSurvivalMode() ? gc->currentLevel : 0;
     LevelRun::Current().Begin(level, gm.FirstStartCheck);
+    TolvarInteractive::Ludora::GameController::StorePowers::BeginTry(level, gm.FirstStartCheck);
   }
   UpdateFlight();
   UpdateGrade();

@@ -11,6 +11,7 @@
 #include "gameplay/course/CourseFeel.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/course/LevelFailCheck.h"
+#include "gameplay/course/Shield.h"
 #include "gameplay/session/GameManager.h"
 #include "input/VirtualInput.h"
 #include "physics/Collider.h"
@@ -128,6 +129,8 @@ void PlayerHandle::Crash(CrashKind kind) {
 }
 
 void PlayerHandle::Fail(int32_t reason, const CrashKind* kind) {
+  // A shield from the store takes one crash per try.
+  if (OneTimeCheck && Shield::TakesCrash(*this)) return;
   engine::GameObject& self = gameObject();
   engine::GameObject* under = self.childCount() > 0 ? self.child(0) : &self;
   engine::GameObject* copy = engine::Instantiate(Ragdoll, under);

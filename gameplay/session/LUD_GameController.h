@@ -127,6 +127,8 @@ class LUD_GameController : public engine::Component {
   // Unlocks the next level when the current one is the furthest reached; writes the save.
   void UpdateLevel();
   void GiveRewards();
+  // After the time rewards of a won level: coins for its stars and flips.
+  void GiveSkillBonus();
   // The amount of reward `index` for the share of time left (percent, 100 without a limit).
   int CalculateRewardAmount(int index);
   void SaveRewards(TolvarInteractive::Shared::CurrencyTypes RewardType, int rewardAmount);

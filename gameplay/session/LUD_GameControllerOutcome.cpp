@@ -123,6 +123,7 @@ void LUD_GameController::GiveRewards() {
     engine::Log::Info("Reward # " + std::to_string(i) + "-> " + std::to_string(amount) + " " +
                       std::string(engine::ToName(type)));
   }
+  GiveSkillBonus();
 }
 
 int LUD_GameController::CalculateRewardAmount(int index) {

@@ -16,6 +16,7 @@ REGISTER_COMPONENT(LevelSummary);
 using TolvarInteractive::Ludora::BestRecords;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::LevelRun;
+using TolvarInteractive::Ludora::GameController::SkillPayoff;
 using TolvarInteractive::Shared::GameState;
 
 namespace {
@@ -35,6 +36,30 @@ std::string LevelSummary::Fill(std::string format, const std::vector<std::pair<s
   return format;
 }
 
+std::vector<std::string> LevelSummary::MissedReasons(int secondsLeft, int limitSeconds, int falls,
+                                                    int perfectLandings, int landings) const {
+  const StarRules::Missed m = Rules.MissedOnes(secondsLeft, limitSeconds, falls, perfectLandings, landings);
+  std::vector<std::string> out;
+  if (m.time)
+    out.push_back(Fill(MissedTimeFormat, {{"need", std::to_string(Rules.SecondsToLeave(limitSeconds))},
+                                          {"left", std::to_string(std::max(secondsLeft, 0))}}));
+  if (m.steady)
+    out.push_back(Fill(Rules.MostFalls <= 0 ? MissedFallsFormat : MissedSomeFallsFormat,
+                       {{"most", std::to_string(Rules.MostFalls)},
+                        {"falls", std::to_string(falls) + (falls == 1 ? " fall" : " falls")}}));
+  if (m.clean) {
+    const bool half = std::fabs(Rules.PerfectShare - 0.5f) < 1e-4f;
+    out.push_back(Fill(half ? MissedPerfectFormat : MissedSharePerfectFormat,
+                       {{"share", std::to_string(static_cast<int>(std::lround(Rules.PerfectShare * 100)))},
+                        {"perfect", std::to_string(perfectLandings)},
+                        {"landings", std::to_string(landings)}}));
+  }
+  // Finishing alone is worth a star: never more reasons than grey stars.
+  const int stars = Rules.Stars(secondsLeft, limitSeconds, falls, perfectLandings, landings);
+  if (out.size() > static_cast<size_t>(3 - stars)) out.resize(static_cast<size_t>(3 - stars));
+  return out;
+}
+
 void LevelSummary::OnEnable() {
   // Shown again in the same scene (it is not): the figures stand as they were.
   if (!settled_) Settle();
@@ -50,6 +75,10 @@ void LevelSummary::Settle() {
   const LUD_GameController::LevelData* level = gc->CurrentLevelData();
   const int limit = level && level->EnableTimer ? level->Minutes * 60 + level->Seconds : 0;
   stars_ = Rules.Stars(gc->LevelTime, limit, run.Falls, run.PerfectLandings, run.Landings);
+  std::string missed;
+  for (const std::string& line : MissedReasons(gc->LevelTime, limit, run.Falls, run.PerfectLandings, run.Landings))
+    missed += (missed.empty() ? "" : "\n") + line;
+  SetText(Missed, missed);
 
   BestRecords& records = BestRecords::Instance();
   const bool better = records.Record(gc->currentLevel, stars_, run.Flips);
@@ -77,7 +106,27 @@ void LevelSummary::Settle() {
     }
   }
   shownCoins_ = 0;
+
+  // The controller paid the skill bonus with the rewards (only a level that gives some).
+  const SkillPayoff& payoff = SkillPayoff::Last();
+  bonusShown_ = payoff.Level == gc->currentLevel && level && level->EnableRewards;
+  bonusStars_ = payoff.Stars;
+  starCoins_ = payoff.StarCoins;
+  flipCoins_ = payoff.FlipCoins;
+  flips_ = run.Flips;
+  for (const auto* line : {&StarBonusLine, &FlipBonusLine})
+    if (ui::Text* t = line->get()) t->gameObject().SetActive(bonusShown_);
+  ShowBonusLines(0);
   since_ = engine::Time::unscaledTime();
+}
+
+void LevelSummary::ShowBonusLines(float share) {
+  if (!bonusShown_) return;
+  auto part = [share](int amount) { return std::to_string(std::lround(static_cast<float>(amount) * share)); };
+  auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
+  SetText(StarBonusLine,
+          Fill(StarBonusFormat, {{"stars", count(bonusStars_, " star", " stars")}, {"coins", part(starCoins_)}}));
+  SetText(FlipBonusLine, Fill(FlipBonusFormat, {{"flips", count(flips_, " flip", " flips")}, {"coins", part(flipCoins_)}}));
 }
 
 void LevelSummary::Update() {
@@ -91,8 +140,14 @@ void LevelSummary::Update() {
     Play(StarSound);
   }
   const float countFrom = StarDelay * static_cast<float>(std::max<size_t>(Stars.size(), 1) + 1);
-  if (coins_ < 0 || elapsed < countFrom) return;
+  if (elapsed < countFrom) return;
   const float share = CountSeconds > 0 ? std::min((elapsed - countFrom) / CountSeconds, 1.0f) : 1.0f;
+  // The bonus lines count beside the time reward.
+  ShowBonusLines(share);
+  if (coins_ < 0) {
+    if (share >= 1) since_ = -1;
+    return;
+  }
   const int shown = static_cast<int>(std::lround(static_cast<float>(coins_) * share));
   if (shown != shownCoins_) {
     shownCoins_ = shown;

@@ -17,6 +17,16 @@ struct StarRules {
 
   int Stars(int secondsLeft, int limitSeconds, int falls, int perfectLandings, int landings) const;
 
+  // Which of the three a run missed.
+  struct Missed {
+    bool time = false;
+    bool steady = false;
+    bool clean = false;
+  };
+  Missed MissedOnes(int secondsLeft, int limitSeconds, int falls, int perfectLandings, int landings) const;
+  // The seconds that must be left for the time star.
+  int SecondsToLeave(int limitSeconds) const;
+
   template <class V>
   void VisitFields(V& v) {
     v("TimeLeftShare", TimeLeftShare);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/ScreenshotMoment.h"
+#include "menus/LUD_StoreManager.h"
+#include "native/Alerts.h"
 #include "engine/Time.h"
 #include "engine/WorldFixture.h"
 #include "gameplay/course/AimGuide.h"
@@ -106,9 +108,24 @@ TEST_F(ScreenshotMomentTest, TheLevelCompleteMomentWaitsForThePanelToCountUp) {
   MomentWatch watch(ScreenshotMoment::LevelComplete);
   EXPECT_LT(Until(watch, 1), 0);
   gc->Interface.LevelComplete->SetActive(true);
+  // The time reward and the bonus lines finish counting 2.2 s after the panel opens.
   const double took = Until(watch, 5);
-  EXPECT_GE(took, 1.9);
-  EXPECT_LE(took, 2.1);
+  EXPECT_GE(took, 2.2);
+  EXPECT_LE(took, 2.5);
+}
+
+// The menu pictures' moments make their own tap once the main menu has settled.
+TEST_F(ScreenshotMomentTest, TheMenuMomentsTapTheirButtonAndWaitForWhatItOpens) {
+  TolvarInteractive::Ludora::GameController::GameManager::Instance().InitializeGame();
+  world->LoadScene("MainMenu");
+  MomentWatch reset(ScreenshotMoment::ResetConfirm);
+  ASSERT_GE(Until(reset, 5), 0);
+  ASSERT_NE(native::Alerts::Current(), nullptr);
+  EXPECT_EQ(native::Alerts::Current()->title, "Erase all progress?");
+  ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Cancel));
+  MomentWatch store(ScreenshotMoment::Store);
+  ASSERT_GE(Until(store, 5), 0);
+  EXPECT_TRUE(LUD_StoreManager::Instance->StorePanel->activeInHierarchy());
 }
 
 // The moments of the evidence pictures, from runs of the shipped scene on the manual

@@ -3,10 +3,15 @@
 #include "CourseScene.h"
 #include "engine/Log.h"
 #include "gameplay/course/LevelFailCheck.h"
+#include "gameplay/course/CourseRules.h"
+#include "gameplay/course/Parachute.h"
+#include "gameplay/course/Shield.h"
+#include "gameplay/session/StorePowers.h"
 #include "input/VirtualInput.h"
 
 using namespace course_test;
 using input::VirtualInput;
+using TolvarInteractive::Ludora::GameController::StorePowers;
 using TolvarInteractive::Shared::GameState;
 
 namespace {
@@ -163,6 +168,115 @@ TEST_F(PlayerHandleTest, ABodyWithoutAControllerOnTheGroundChangesNothing) {
   EXPECT_EQ(check->playerref.get(), nullptr);
   EXPECT_NE(gm().CurrentGameState, GameState::GameLoose);
   EXPECT_TRUE(SoldierObject()->activeSelf());
+}
+
+// ---- the store's items at work: the shield takes one crash a try and sets the soldier back
+// on the deck he started from; the parachute slows one fall a try. Neither acts for a
+// player who has not bought it.
+
+class StorePowersTest : public CourseTest {};
+
+TEST_F(StorePowersTest, TheShieldTakesOneCrashATryAndSetsTheSoldierBackOnTheDeck) {
+  StorePowers::SetOwned(StorePowers::kShield);
+  Build();
+  SoldierObject()->AddComponent<Shield>();
+  StorePowers::BeginTry(1, false);
+  Frame();  // held on the deck: the shield knows where that is
+  Place({0, 3, -4}, WithLean(60));
+  SoldierBody()->SetVelocity({0, -6, 2});
+  Handle()->Crash(CrashKind::BadLanding);
+
+  EXPECT_NE(gm().CurrentGameState, GameState::GameLoose);
+  EXPECT_TRUE(SoldierObject()->activeSelf());
+  EXPECT_EQ(LooseRagdolls(), 0);
+  EXPECT_NEAR(glm::length(SoldierObject()->position() - Vec3{0, 5, 0}), 0, 1e-4f);  // the spawn deck
+  EXPECT_NEAR(SoldierObject()->rotation().x, 0, 1e-5f);
+  EXPECT_TRUE(SoldierBody()->isKinematic);  // held still until the next jump
+  EXPECT_EQ(SoldierBody()->velocity(), Vec3(0, 0, 0));
+  EXPECT_TRUE(Find("UI/JumpButton")->GetComponent<ui::CanvasGroup>()->interactable);
+  EXPECT_TRUE(engine::Log::Contains("Shield: the crash is taken; back on the last deck"));
+  Frames(10);
+  EXPECT_NE(gm().CurrentGameState, GameState::GameLoose);
+
+  // A checkpoint hop goes on with the same try: the next crash loses.
+  StorePowers::BeginTry(1, true);
+  Place({0, 3, -4}, WithLean(60));
+  Handle()->Crash(CrashKind::Ground);
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameLoose);
+  EXPECT_EQ(LooseRagdolls(), 1);
+}
+
+TEST_F(StorePowersTest, WithoutTheShieldACrashLoses) {
+  Build();
+  SoldierObject()->AddComponent<Shield>();
+  Frame();
+  Place({0, 3, -4}, WithLean(60));
+  Handle()->Crash(CrashKind::Obstacle);
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameLoose);
+  EXPECT_FALSE(SoldierObject()->activeSelf());
+}
+
+// One frame, one physics step.
+constexpr double kStep = 0.02;
+
+TEST_F(StorePowersTest, TheParachuteSlowsOneFallATryAndSwingsTheSoldierUpright) {
+  StorePowers::SetOwned(StorePowers::kParachute);
+  Build(Scene(0, "FreezePositionX"));
+  auto* chute = SoldierObject()->AddComponent<Parachute>();
+  StorePowers::BeginTry(1, false);
+  Place({0, 30, 0}, WithLean(40));
+  // Slower than it opens for: a plain fall.
+  SoldierBody()->SetVelocity({0, -4, 1});
+  Frames(1, kStep);
+  EXPECT_FALSE(chute->isOpen());
+  SoldierBody()->SetVelocity({0, -15, 1});
+  Frames(1, kStep);
+  ASSERT_TRUE(chute->isOpen());
+  Frames(40, kStep);
+  EXPECT_GE(SoldierBody()->velocity().y, -chute->SinkSpeed - 0.25f);
+  EXPECT_NEAR(SoldierBody()->velocity().z, 1, 0.2f);  // it slows the fall, not the way forward
+  EXPECT_LT(std::abs(course::Lean(*SoldierObject())), 5.0f);
+
+  // Thrown up again: it closes, and the next fall of the same try is a plain one.
+  SoldierBody()->SetVelocity({0, 6, 0});
+  Frames(1, kStep);
+  EXPECT_FALSE(chute->isOpen());
+  SoldierBody()->SetVelocity({0, -15, 0});
+  Frames(5, kStep);
+  EXPECT_FALSE(chute->isOpen());
+  EXPECT_LT(SoldierBody()->velocity().y, -15.0f);
+
+  // A new try: it opens again.
+  StorePowers::BeginTry(1, false);
+  Frames(1, kStep);
+  EXPECT_TRUE(chute->isOpen());
+}
+
+TEST_F(StorePowersTest, WithoutTheParachuteAFastFallStaysFast) {
+  Build();
+  auto* chute = SoldierObject()->AddComponent<Parachute>();
+  Place({0, 30, 0}, engine::kIdentityQuat);
+  SoldierBody()->SetVelocity({0, -15, 0});
+  Frames(5, kStep);
+  EXPECT_FALSE(chute->isOpen());
+  EXPECT_LT(SoldierBody()->velocity().y, -15.0f);
+}
+
+// Owned items are kept for later runs; the bullets and unknown names are no items for play.
+TEST_F(StorePowersTest, OwnershipIsKeptAcrossRunsAndOnlyItemsForPlayCount) {
+  EXPECT_FALSE(StorePowers::Owned(StorePowers::kShield));
+  StorePowers::SetOwned(StorePowers::kShield);
+  StorePowers::SetOwned("onehundred_bullets");
+  MakeWorld();
+  EXPECT_TRUE(StorePowers::Owned(StorePowers::kShield));
+  EXPECT_FALSE(StorePowers::Owned(StorePowers::kParachute));
+  EXPECT_FALSE(StorePowers::IsPower("onehundred_bullets"));
+  EXPECT_FALSE(StorePowers::Owned("onehundred_bullets"));
+  EXPECT_FALSE(StorePowers::Use(StorePowers::kParachute));
+  EXPECT_TRUE(StorePowers::Use(StorePowers::kShield));
+  EXPECT_FALSE(StorePowers::Use(StorePowers::kShield));
+  StorePowers::BeginTry(2, false);
+  EXPECT_TRUE(StorePowers::Use(StorePowers::kShield));
 }
 
 }  // namespace

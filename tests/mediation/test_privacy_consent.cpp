@@ -2,6 +2,9 @@
 // the region request, "inside" when started with --eea) and canned replies for the bad ones.
 #include <gtest/gtest.h>
 
+#include "core/DialogueTurn.h"
+#include "native/Alerts.h"
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -291,6 +294,24 @@ TEST_F(ConsentTest, BeforeTheRegionIsKnownShowAndHideWaitForTheStep) {
   EXPECT_FALSE(controller->ConsentGiven);
   Decide();
   EXPECT_TRUE(DialogueShown());  // the step itself asks
+}
+
+// First-start dialogues never stack: an alert up when the region is known (the reminders
+// question) keeps the consent dialogue back until it closes.
+TEST_F(ConsentTest, TheDialogueWaitsForAnAlertOnScreenToClose) {
+  native::Alerts::Show({"Stay in the game", "A question of its own", "Allow", nullptr, "Not now"});
+  StartAndDecide(Url(inside_));
+  Frames(3);
+  EXPECT_FALSE(DialogueShown());
+  EXPECT_TRUE(privacy->waitingForTurn());
+  ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Cancel));
+  Frame();
+  EXPECT_TRUE(DialogueShown());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.001f);
+  // While it is open, the other dialogues wait for it in turn.
+  EXPECT_TRUE(TolvarInteractive::Shared::DialogueTurn::MustWait());
+  Tap("AcceptButton");
+  EXPECT_FALSE(TolvarInteractive::Shared::DialogueTurn::MustWait());
 }
 
 // A missing template leaves nothing to ask with: the game goes on without consent.

@@ -17,13 +17,16 @@
 #include "engine/WorldFixture.h"
 #include "gameplay/session/GameManager.h"
 #include "menus/LUD_LevelSelection.h"
+#include "persistence/BestRecords.h"
 #include "persistence/SaveData.h"
+#include "engine/Files.h"
 #include "sound/AudioSource.h"
 #include "ui/Rect.h"
 #include "ui/RectTransform.h"
 #include "ui/UiSystem.h"
 
 using engine::Json;
+using TolvarInteractive::Ludora::BestRecords;
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::Settings::LUDSettings;
@@ -300,6 +303,83 @@ TEST_F(LevelSelectionTest, ShippedSceneOpensLevelOneOfAFreshGame) {
     for (const ui::Rect& other : seen) EXPECT_EQ(ui::Intersect(r, other).w * ui::Intersect(r, other).h, 0) << k;
     seen.push_back(r);
   }
+}
+
+// The shipped screen over a best-records file: each won, open level shows its best.
+TEST_F(LevelSelectionTest, WonLevelsShowTheirBestStarsAndFlipsFromTheRecordsFile) {
+  ASSERT_TRUE(engine::Files::WriteAtomic(BestRecords::GetPath(), R"({"Levels": [
+      {"Level": 1, "Stars": 3, "Flips": 12}, {"Level": 2, "Stars": 1, "Flips": 1},
+      {"Level": 4, "Stars": 2, "Flips": 0}, {"Level": 6, "Stars": 3, "Flips": 9}]})"));
+  BestRecords::Instance().Load();
+  GameManager::Instance().InitializeGame();
+  SaveData::Instance->Level = 5;
+  world->LoadScene("LevelSelection");
+  Frame();
+  auto* s = engine::FindObjectOfType<LUD_LevelSelection>();
+  ASSERT_NE(s, nullptr);
+  struct Shown {
+    int level;
+    const char* stars;  // nullptr: nothing shown
+    const char* flips;
+  };
+  // Level 3 was never won; level 6 has a record but is locked (progress from before a reset).
+  const Shown expected[] = {{1, "\u2605\u2605\u2605", "12 flips"}, {2, "\u2605\u2606\u2606", "1 flip"},
+                            {3, nullptr, nullptr}, {4, "\u2605\u2605\u2606", "0 flips"},
+                            {5, nullptr, nullptr}, {6, nullptr, nullptr}};
+  for (const Shown& e : expected) {
+    SCOPED_TRACE(e.level);
+    engine::GameObject& b = ButtonOf(s, e.level)->gameObject();
+    engine::GameObject* stars = b.Find("Stars");
+    engine::GameObject* flips = b.Find("Flips");
+    ASSERT_NE(stars, nullptr);
+    ASSERT_NE(flips, nullptr);
+    EXPECT_EQ(stars->activeInHierarchy(), e.stars != nullptr);
+    EXPECT_EQ(flips->activeInHierarchy(), e.flips != nullptr);
+    if (e.stars) {
+      EXPECT_EQ(stars->GetComponent<ui::Text>()->text, e.stars);
+    }
+    if (e.flips) {
+      EXPECT_EQ(flips->GetComponent<ui::Text>()->text, e.flips);
+    }
+    // The number stays the button's label.
+    EXPECT_EQ(b.Find("Text")->GetComponent<ui::Text>()->text, std::to_string(e.level));
+  }
+}
+
+TEST_F(LevelSelectionTest, ATapOnALockedLevelShakesItAndSaysWhatOpensIt) {
+  GameManager::Instance().InitializeGame();
+  SaveData::Instance->Level = 3;
+  world->LoadScene("LevelSelection");
+  Frame();
+  auto* s = engine::FindObjectOfType<LUD_LevelSelection>();
+  ASSERT_NE(s, nullptr);
+  ui::UiSystem& ui = ui::UiSystem::Get();
+  auto centre = [&](int level) {
+    ui.Layout();
+    return ButtonOf(s, level)->gameObject().GetComponent<ui::RectTransform>()->screenRect().center();
+  };
+  auto* rect = ButtonOf(s, 4)->gameObject().GetComponent<ui::RectTransform>();
+  const engine::Vec2 rest = rect->anchoredPosition;
+  engine::GameObject* notice = s->LockedNotice->gameObject().activeSelf() ? nullptr : &s->LockedNotice->gameObject();
+  ASSERT_NE(notice, nullptr) << "the notice starts hidden";
+
+  // An open level is chosen as before, without a word.
+  ui.Tap(centre(2));
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+  EXPECT_FALSE(notice->activeInHierarchy());
+
+  ui.Tap(centre(4));
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);  // nothing chosen
+  EXPECT_TRUE(notice->activeInHierarchy());
+  EXPECT_EQ(s->LockedNotice->text, "Win level 3 to open level 4");
+  Frame(0.03);
+  EXPECT_NE(rect->anchoredPosition.x, rest.x);  // it wobbles
+  EXPECT_EQ(rect->anchoredPosition.y, rest.y);
+  RunFor(0.5);
+  EXPECT_EQ(rect->anchoredPosition.x, rest.x);  // and comes to rest where it was
+
+  ui.Tap(centre(7));
+  EXPECT_EQ(s->LockedNotice->text, "Win level 6 to open level 7");
 }
 
 }  // namespace

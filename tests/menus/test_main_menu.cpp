@@ -15,6 +15,10 @@
 #include "native/Addresses.h"
 #include "native/Alerts.h"
 #include "native/BackKey.h"
+#include "native/Share.h"
+#include "menus/LUD_StoreManager.h"
+#include "engine/BackgroundWriter.h"
+#include "engine/Files.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -45,6 +49,11 @@ class MainMenuTest : public MenuWorldTest {
   }
   std::string Balance() { return Find("Canvas/CoinBalance/CoinsText")->GetComponent<ui::Text>()->text; }
   engine::GameObject* HighlightObject() { return menu->Highlight.get(); }
+  // The alert on screen as "title | message", or "" when none is up.
+  static std::string AlertShown() {
+    const native::AlertDialog* a = native::Alerts::Current();
+    return a ? a->title + " | " + a->message : "";
+  }
   engine::GameObject* ThemeButton(int n) { return Find("Canvas/ThemePicker/Buttons/Theme" + std::to_string(n)); }
   bool BadgeShown(int n) {
     return Shown("Canvas/ThemePicker/Buttons/Theme" + std::to_string(n) + "/Price" + std::to_string(n));
@@ -82,8 +91,8 @@ TEST_F(MainMenuTest, EntryPutsTheMenuInItsStartingState) {
   EXPECT_TRUE(BadgeShown(1));
   EXPECT_FALSE(BadgeShown(2));
   EXPECT_TRUE(BadgeShown(3));
-  // The highlight goes back to the free theme; the chosen theme itself stays.
-  EXPECT_EQ(HighlightObject()->parent(), ThemeButton(0));
+  // The highlight (and its tick) marks the theme in use.
+  EXPECT_EQ(HighlightObject()->parent(), ThemeButton(2));
   EXPECT_EQ(gm().BackGroundValue, 2);
   EXPECT_EQ(Find("Canvas/Background")->GetComponent<ui::Image>()->sprite, "Menus/Backgrounds/Theme2");
   for (const char* panel : {"SettingsPanel", "ExitScreen", "BuyThemePanel", "NotEnoughCoinsPanel"})
@@ -243,25 +252,47 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"Production", Platforms::Amazon, Stage::PRODUCTION, true, {"Tools/ResetButton"}}),
     [](const testing::TestParamInfo<ConfigCase>& i) { return std::string(i.param.name); });
 
-TEST_F(MainMenuTest, AConfirmedShareIsThankedForAndNothingElseIs) {
+TEST_F(MainMenuTest, ADesktopShareCopiesTheLinkAndSaysSo) {
+  LUDSettings::Instance().RateUs_Google = "https://play.example/rate";
   menu = Open();
   ASSERT_NE(menu, nullptr);
   Tap("Canvas/Tools/ShareButton");
-  EXPECT_EQ(native::Alerts::Current(), nullptr);  // the sheet answers on a later frame
+  EXPECT_EQ(native::Alerts::Current(), nullptr);  // the kit answers on a later frame
+  EXPECT_NE(native::Share::ClipboardText().find("\n Get this game now , It is awesome !"), std::string::npos);
+  EXPECT_NE(native::Share::ClipboardText().find("https://play.example/rate"), std::string::npos);
   Frame();
-  const native::AlertDialog* alert = native::Alerts::Current();
-  ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->title, "Share Successfull");
-  EXPECT_EQ(alert->message, "Thank you for sharing our game.");
-  EXPECT_EQ(alert->cancelText, "Ok");
-  EXPECT_TRUE(alert->actionText.empty());
-  EXPECT_TRUE(native::Alerts::Press(native::AlertButton::Cancel));
+  EXPECT_EQ(AlertShown(), "Link copied | The game's name and link are on your clipboard.");
+}
 
-  for (native::ShareResult r : {native::ShareResult::Cancelled, native::ShareResult::Failed}) {
-    LUD_MainMenu::ShareFinished(r);
-    EXPECT_EQ(native::Alerts::Current(), nullptr);
+struct ShareCase {
+  const char* name;
+  native::ShareResult result;
+  const char* alert;  // "" : none
+};
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+
+class ShareAnswerTest : public MainMenuTest, public testing::WithParamInterface<ShareCase> {};
+
+TEST_P(ShareAnswerTest, OnlyASheetsReportedShareIsThankedFor) {
+  const ShareCase& c = GetParam();
+  menu = Open();
+  ASSERT_NE(menu, nullptr);
+  LUD_MainMenu::ShareFinished(c.result);
+  EXPECT_EQ(AlertShown(), c.alert);
+  if (native::Alerts::Current()) {
+    EXPECT_EQ(native::Alerts::Current()->cancelText, "Ok");
+    EXPECT_TRUE(native::Alerts::Current()->actionText.empty());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ShareAnswerTest,
+    testing::Values(ShareCase{"SheetShared", native::ShareResult::Shared, "Share Successfull | Thank you for sharing our game."},
+                    ShareCase{"Copied", native::ShareResult::Copied,
+                              "Link copied | The game's name and link are on your clipboard."},
+                    ShareCase{"Cancelled", native::ShareResult::Cancelled, ""},
+                    ShareCase{"Failed", native::ShareResult::Failed, ""}),
+    [](const testing::TestParamInfo<ShareCase>& i) { return std::string(i.param.name); });
 
 struct RateCase {
   const char* name;
@@ -285,6 +316,8 @@ TEST_P(RateTest, OpensThePlatformsRatingPage) {
   ASSERT_NE(menu, nullptr);
   menu->RateGame();
   EXPECT_EQ(opened, c.opened);
+  // A desktop shows which address it opened, so the click visibly did something.
+  EXPECT_EQ(AlertShown(), c.opened.empty() ? "" : "Opened in your browser | " + c.opened[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, RateTest,
@@ -306,6 +339,8 @@ TEST_F(MainMenuTest, LinksOpenTheirPagesThroughTheAddressOpener) {
   menu = Open();
   ASSERT_NE(menu, nullptr);
   Tap("Canvas/Tools/MoreGamesButton");
+  EXPECT_EQ(AlertShown(), "Opened in your browser | https://play.example/maker");
+  ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Cancel));
   Tap("Canvas/Socials/FacebookButton");
   Tap("Canvas/Socials/YoutubeButton");
   Tap("Canvas/Socials/InstagramButton");
@@ -317,18 +352,33 @@ TEST_F(MainMenuTest, LinksOpenTheirPagesThroughTheAddressOpener) {
   EXPECT_GT(Count("Vantrel Instance Not Available !"), 0);
 }
 
-TEST_F(MainMenuTest, ResetWritesAFreshFileAndTheBalanceWaitsForTheNextVisit) {
+TEST_F(MainMenuTest, ResetAsksFirstThenWritesAFreshFileAndTheScreenShowsItAtOnce) {
   WriteSave([](SaveData& s) {
-    s.Coins = 700;
+    s.Coins = 7000;
     s.Level = 3;
     s.BackGround1 = true;
     s.MusicVolume = 0.25f;
     s.PlayersData = {PlayerData(true), PlayerData(true)};
   });
+  // A backup kept from an earlier damaged file.
+  const std::string backup = LUD_SaveLoad::GetSavePath() + ".bak";
+  ASSERT_TRUE(engine::Files::WriteAtomic(backup, "older progress"));
+  gm().BackGroundValue = 1;
   menu = Open();
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(SaveData::Instance->Coins, 700);
+  ASSERT_EQ(HighlightObject()->parent(), ThemeButton(1));
+
+  // Cancel keeps everything.
   Tap("Canvas/Tools/ResetButton");
+  ASSERT_EQ(AlertShown(), "Erase all progress? | Coins, levels and characters will be lost.");
+  EXPECT_EQ(native::Alerts::Current()->actionText, "Erase");
+  EXPECT_EQ(native::Alerts::Current()->cancelText, "Cancel");
+  ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Cancel));
+  EXPECT_EQ(SaveData::Instance->Coins, 7000);
+  EXPECT_EQ(SavedFile()["Coins"], 7000);
+
+  Tap("Canvas/Tools/ResetButton");
+  ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Action));
   EXPECT_EQ(SaveData::Instance->Coins, 0);
   EXPECT_EQ(SaveData::Instance->Level, 1);
   EXPECT_FALSE(SaveData::Instance->BackGround1);
@@ -339,10 +389,56 @@ TEST_F(MainMenuTest, ResetWritesAFreshFileAndTheBalanceWaitsForTheNextVisit) {
   EXPECT_EQ(file["BackGround1"], false);
   EXPECT_EQ(file["MusicVolume"], 1.0);
   EXPECT_EQ(file["hashOfSaveData"], LUD_SaveLoad::HashGenerator(LUD_SaveLoad::SaveObjectJSON()));
-  EXPECT_EQ(Balance(), "700");
-  menu = Open();
+  EXPECT_EQ(engine::Files::ReadAll(backup), std::optional<std::string>("older progress"));
+  // The screen shows the erased progress at once: balance, price and padlock, the theme in use.
   EXPECT_EQ(Balance(), "0");
   EXPECT_TRUE(BadgeShown(1));
+  EXPECT_TRUE(Shown("Canvas/ThemePicker/Buttons/Theme1/Lock"));
+  EXPECT_EQ(gm().BackGroundValue, 0);
+  EXPECT_EQ(HighlightObject()->parent(), ThemeButton(0));
+  Frame();
+  EXPECT_EQ(Find("Canvas/Background")->GetComponent<ui::Image>()->sprite, "Menus/Backgrounds/Theme0");
+}
+
+TEST_F(MainMenuTest, ABoughtThemeShowsOwnedOnTheNextVisitAndAfterARestart) {
+  WriteSave([](SaveData& s) { s.Coins = 3000; });
+  menu = Open();
+  ASSERT_NE(menu, nullptr);
+  for (int t = 1; t <= 3; ++t) ASSERT_TRUE(Shown("Canvas/ThemePicker/Buttons/Theme" + std::to_string(t) + "/Lock"));
+  Tap("Canvas/ThemePicker/Buttons/Theme2");
+  Tap("Canvas/BuyThemePanel/Box/BuyButton");
+  auto owned = [&](int t) {
+    const std::string button = "Canvas/ThemePicker/Buttons/Theme" + std::to_string(t);
+    return !Shown(button + "/Lock") && !BadgeShown(t);
+  };
+  EXPECT_TRUE(owned(2));
+  EXPECT_TRUE(Shown("Canvas/ThemePicker/Buttons/Theme2/Highlight/Tick"));
+  menu = Open();  // the next visit
+  EXPECT_TRUE(owned(2));
+  EXPECT_FALSE(owned(1));
+  EXPECT_TRUE(Shown("Canvas/ThemePicker/Buttons/Theme2/Highlight/Tick"));
+
+  engine::BackgroundWriter::Flush();
+  MakeWorld();  // a restart: the chosen theme is gone with the process, the purchase is not
+  menu = Open();
+  EXPECT_TRUE(owned(2));
+  EXPECT_FALSE(owned(3));
+  EXPECT_TRUE(Shown("Canvas/ThemePicker/Buttons/Theme0/Highlight/Tick"));
+  Tap("Canvas/ThemePicker/Buttons/Theme2");  // chosen without an offer
+  EXPECT_FALSE(Shown("Canvas/BuyThemePanel"));
+  EXPECT_TRUE(Shown("Canvas/ThemePicker/Buttons/Theme2/Highlight/Tick"));
+  EXPECT_EQ(SaveData::Instance->Coins, 500);
+}
+
+TEST_F(MainMenuTest, NotEnoughCoinsNamesThePriceAndTheBalance) {
+  WriteSave([](SaveData& s) { s.Coins = 2999; });
+  menu = Open();
+  ASSERT_NE(menu, nullptr);
+  Tap("Canvas/ThemePicker/Buttons/Theme3");
+  Tap("Canvas/BuyThemePanel/Box/BuyButton");
+  ASSERT_TRUE(Shown("Canvas/NotEnoughCoinsPanel"));
+  EXPECT_EQ(Find("Canvas/NotEnoughCoinsPanel/Box/Message")->GetComponent<ui::Text>()->text,
+            "You need 5000 coins to buy this item. You have 2999.");
 }
 
 TEST_F(MainMenuTest, TheBackKeyOpensTheExitPanelAndYesQuits) {
@@ -364,6 +460,53 @@ TEST_F(MainMenuTest, TheBackKeyOpensTheExitPanelAndYesQuits) {
   Tap("Canvas/ExitScreen/Box/YesButton");
   EXPECT_TRUE(engine::Application::quitRequested());
   engine::Application::ClearQuit();
+}
+
+TEST_F(MainMenuTest, TheBackKeyClosesTheTopmostPanelFirst) {
+  WriteSave([](SaveData& s) { s.Coins = 10; });
+  menu = Open();
+  ASSERT_NE(menu, nullptr);
+  native::BackKey::IsHeld();  // binds the key, as the menu's first frame did
+  auto back = [&] {
+    input::VirtualInput::KeyDown("Escape");
+    Frame();
+    input::VirtualInput::KeyUp("Escape");
+    Frame();
+  };
+  // Each panel the menu opens is closed by one press, and the exit panel stays shut.
+  Tap("Canvas/Tools/SettingsButton");
+  back();
+  EXPECT_FALSE(Shown("Canvas/SettingsPanel"));
+  Tap("Canvas/ThemePicker/Buttons/Theme1");
+  ASSERT_TRUE(Shown("Canvas/BuyThemePanel"));
+  back();
+  EXPECT_FALSE(Shown("Canvas/BuyThemePanel"));
+  Tap("Canvas/ThemePicker/Buttons/Theme1");
+  Tap("Canvas/BuyThemePanel/Box/BuyButton");
+  ASSERT_TRUE(Shown("Canvas/NotEnoughCoinsPanel"));
+  back();
+  EXPECT_FALSE(Shown("Canvas/NotEnoughCoinsPanel"));
+  EXPECT_FALSE(Shown("Canvas/ExitScreen"));
+  // The store over the menu.
+  Tap("Canvas/StoreButton");
+  ASSERT_TRUE(LUD_StoreManager::Instance->StorePanel->activeInHierarchy());
+  back();
+  EXPECT_FALSE(LUD_StoreManager::Instance->StorePanel->activeInHierarchy());
+  EXPECT_FALSE(Shown("Canvas/ExitScreen"));
+  // An alert goes before everything under it.
+  Tap("Canvas/Tools/SettingsButton");
+  Tap("Canvas/Tools/ResetButton");
+  back();
+  EXPECT_EQ(native::Alerts::Current(), nullptr);
+  EXPECT_TRUE(Shown("Canvas/SettingsPanel"));
+  EXPECT_EQ(SaveData::Instance->Coins, 10);
+  back();
+  // Nothing open: the exit panel; once more closes it.
+  back();
+  EXPECT_TRUE(Shown("Canvas/ExitScreen"));
+  back();
+  EXPECT_FALSE(Shown("Canvas/ExitScreen"));
+  EXPECT_FALSE(engine::Application::quitRequested());
 }
 
 TEST_F(MainMenuTest, SettingsOpenAndCloseThroughThePanel) {

@@ -13,6 +13,10 @@
 #include "menus/LUD_NotificationManager.h"
 #include "native/Alerts.h"
 #include "native/Notifications.h"
+#include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 
 using native::AuthorizationStatus;
 using TolvarInteractive::Shared::SharedUtils;
@@ -151,6 +155,58 @@ TEST_F(NotificationManagerTest, EmptyMessagesScheduleNothingAndSayWhy) {
   std::vector<std::string> warnings = Lines(engine::LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Messages is empty"), std::string::npos);
+}
+
+// The first start's question waits for the splash screen to be over; the reminder itself
+// is handed over at once.
+TEST_F(NotificationManagerTest, TheQuestionWaitsUntilTheSplashScreenIsOver) {
+  WriteScene("SplashScreen", R"({ "objects": [ { "template": "Menus/NotificationManager" } ] })");
+  StartRun("SplashScreen");
+  EXPECT_EQ(native::Alerts::Current(), nullptr);
+  EXPECT_EQ(native::Notifications::Pending().size(), 1u);
+  Frames(30);
+  EXPECT_EQ(native::Alerts::Current(), nullptr);
+  world->LoadScene("Menu");
+  Frames(2);
+  ASSERT_NE(native::Alerts::Current(), nullptr);
+  EXPECT_EQ(native::Alerts::Current()->title, "Stay in the game");
+}
+
+// The settings' switch: off cancels the reminder and keeps later starts quiet (no
+// question, nothing scheduled); on schedules it again as a start does. Kept in the
+// preferences across runs.
+TEST_F(NotificationManagerTest, TheRemindersSwitchCancelsAndSchedulesAndIsKept) {
+  WriteScene("Settings", R"({ "objects": [ { "template": "Menus/NotificationManager" },
+                                            { "name": "Canvas", "components": [{"type": "Canvas"}],
+                                              "children": [{ "template": "UI/SettingsPanel" }] } ] })");
+  StartRun("Settings");
+  ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Cancel));  // "Not now": denied
+  Frames(2);
+  ASSERT_EQ(native::Notifications::Pending().size(), 1u);
+  engine::GameObject* sw = world->FindObjectByName("Switch");
+  ASSERT_NE(sw, nullptr);
+  auto state = [&] { return sw->Find("State")->GetComponent<ui::Text>()->text; };
+  EXPECT_EQ(state(), "ON");
+
+  sw->GetComponent<ui::Button>()->Press();
+  EXPECT_EQ(state(), "OFF");
+  EXPECT_TRUE(native::Notifications::Pending().empty());
+  EXPECT_EQ(engine::Preferences::GetInt("RemindersOn", 1), 0);
+
+  StartRun("Settings");  // a later start: nothing asked, nothing scheduled
+  EXPECT_EQ(native::Alerts::Current(), nullptr);
+  EXPECT_TRUE(native::Notifications::Pending().empty());
+  sw = world->FindObjectByName("Switch");
+  ASSERT_NE(sw, nullptr);
+  EXPECT_EQ(state(), "OFF");
+
+  sw->GetComponent<ui::Button>()->Press();
+  Frames(3);
+  EXPECT_EQ(state(), "ON");
+  std::vector<native::Notification> held = native::Notifications::Pending();
+  ASSERT_EQ(held.size(), 1u);
+  ExpectTheReminder(held[0]);
+  EXPECT_EQ(native::Alerts::Current(), nullptr);  // the earlier answer stands: no question again
 }
 
 }  // namespace

@@ -169,8 +169,8 @@ TEST_P(CoinPurchaseTest, ThePriceUnlocksForGoodOrNothingChanges) {
 INSTANTIATE_TEST_SUITE_P(
     Coins, CoinPurchaseTest,
     testing::Values(CoinCase{"Exact", 300, true, 0, "Player Unlocked | You have unlocked Paratrooper."},
-                    CoinCase{"OneShort", 299, false, 299, "Purchase Failed | You need 300 coins to buy this item."},
-                    CoinCase{"Negative", -50, false, -50, "Purchase Failed | You need 300 coins to buy this item."},
+                    CoinCase{"OneShort", 299, false, 299, "Purchase Failed | You need 300 coins to buy this item. You have 299."},
+                    CoinCase{"Negative", -50, false, -50, "Purchase Failed | You need 300 coins to buy this item. You have -50."},
                     CoinCase{"Richest", INT_MAX, true, INT_MAX - 300,
                              "Player Unlocked | You have unlocked Paratrooper."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "gameplay/session/LUD_Demo.h"
+#include "gameplay/session/StorePowers.h"
 #include "menus/LUD_StoreManager.h"
 #include "menus/StoreOpener.h"
 #include "ui/Image.h"
@@ -21,8 +22,49 @@ namespace {
 
 // The shipped store template in a scene of the test's own, beside the game hooks and a
 // scene button's opener.
+// The store's operations are tried on four items of every kind the store can hold (the
+// shipped list sells only items for play): the bullets with their log line, two items for
+// play and one priced in another currency.
+Json StoreWithEveryKindOfItem() {
+  Json tmpl = ShippedJson("Resources/Menus/Store.json");
+  Json& store = tmpl["objects"][0];
+  Json& cards = store["children"][0]["children"][0]["children"][2]["children"];
+  const Json card = cards[0];
+  cards = Json::array();
+  for (int i = 1; i <= 4; ++i) {
+    Json c = card;
+    c["name"] = "Item" + std::to_string(i);
+    cards.push_back(c);
+  }
+  struct Item {
+    const char* name;
+    const char* identifier;
+    const char* currency;
+    int price;
+  };
+  const Item items[] = {{"100 Bullets", "onehundred_bullets", "Coins", 500},
+                        {"Shield", "shield", "Coins", 800},
+                        {"Parachute", "parachute", "Coins", 1200},
+                        {"Medal of Honour", "medal_of_honour", "Other", 5}};
+  for (Json& c : store["components"])
+    if (c["type"] == "LUD_StoreManager") {
+      c["VirtualItems"] = Json::array();
+      for (int i = 0; i < 4; ++i)
+        c["VirtualItems"].push_back({{"Name", items[i].name},
+                                     {"Description", std::string("About ") + items[i].name},
+                                     {"Identifier", items[i].identifier},
+                                     {"Currency", items[i].currency},
+                                     {"Price", items[i].price},
+                                     {"Icon", "Menus/Store/Item" + std::to_string(i + 1)},
+                                     {"ItemButton", "Store/StorePanel/Box/Items/Item" + std::to_string(i + 1)}});
+    }
+  return tmpl;
+}
+
 class StoreTest : public MenuTest {
  protected:
+  StoreTest() { WriteResource("Menus/Store", StoreWithEveryKindOfItem().dump()); }
+
   static constexpr const char* kScene = R"({"objects": [
       {"template": "Menus/Store"},
       {"name": "Hooks", "components": [{"type": "LUD_Demo"}]},
@@ -75,7 +117,7 @@ TEST_F(StoreTest, CreationHidesThePanelAndFillsTheItemButtons) {
 
 TEST_F(StoreTest, ItemButtonsLoseTheirOldActionsAndBuyTheirOwnItem) {
   // A designer's leftover binding on the first item: the store replaces it.
-  Json tmpl = ShippedJson("Resources/Menus/Store.json");
+  Json tmpl = StoreWithEveryKindOfItem();
   Json& item1 = tmpl["objects"][0]["children"][0]["children"][0]["children"][2]["children"][0];
   ASSERT_EQ(item1["name"], "Item1");
   for (Json& c : item1["components"])
@@ -158,8 +200,12 @@ TEST_P(StoreRefusalTest, RefusedWithADismissAlertAndNothingTaken) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreRefusalTest,
-    testing::Values(RefusalCase{"OneCoinShort", 799, 1, "Cannot Purchase | You don't have enough Coins."},
-                    RefusalCase{"NegativeBalance", -5, 0, "Cannot Purchase | You don't have enough Coins."},
+    testing::Values(RefusalCase{"OneCoinShort", 799, 1,
+                                "Cannot Purchase | You don't have enough Coins. You need 800 coins to buy this item. "
+                                "You have 799."},
+                    RefusalCase{"NegativeBalance", -5, 0,
+                                "Cannot Purchase | You don't have enough Coins. You need 500 coins to buy this item. "
+                                "You have -5."},
                     RefusalCase{"OtherCurrencyWithPlentyOfCoins", 2000000000, 3,
                                 "Cannot Purchase | You don't have enough Other."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -210,7 +256,52 @@ TEST_F(StoreTest, ASecondStoreIsDestroyedAtCreation) {
   EXPECT_EQ(world->FindObjectsOfType<LUD_StoreManager>(true).size(), 1u);
   EXPECT_TRUE(PanelShown());  // the survivor was not re-initialised by the newcomer
   Tap(0);  // the survivor's buttons still buy
-  EXPECT_EQ(AlertShown(), "Cannot Purchase | You don't have enough Coins.");
+  EXPECT_EQ(AlertShown(),
+            "Cannot Purchase | You don't have enough Coins. You need 500 coins to buy this item. You have 10.");
+}
+
+// The shipped store sells only items a player can see at work in play, for coins.
+TEST(ShippedStoreTest, EveryItemSoldHasAUseInPlay) {
+  const Json tmpl = ShippedJson("Resources/Menus/Store.json");
+  const Json* items = nullptr;
+  for (const Json& c : tmpl["objects"][0]["components"])
+    if (c["type"] == "LUD_StoreManager") items = &c["VirtualItems"];
+  ASSERT_NE(items, nullptr);
+  ASSERT_FALSE(items->empty());
+  for (const Json& item : *items) {
+    SCOPED_TRACE(item["Name"].get<std::string>());
+    EXPECT_TRUE(TolvarInteractive::Ludora::GameController::StorePowers::IsPower(item["Identifier"].get<std::string>()));
+    EXPECT_EQ(item["Currency"], "Coins");
+  }
+}
+
+// An item for play is bought once: its card says so from then on, after a restart too,
+// and a second purchase is refused without taking coins.
+TEST_F(StoreTest, AnItemForPlayIsBoughtOnceAndShowsOwned) {
+  Shop(5000);
+  Tap(1);  // the shield
+  ASSERT_TRUE(Alerts::Press(AlertButton::Action));
+  ASSERT_TRUE(Alerts::Press(AlertButton::Cancel));
+  EXPECT_EQ(SaveData::Instance->Coins, 4200);
+  auto priceOf = [&](int i) {
+    return TextOf(store()->VirtualItems.at(static_cast<size_t>(i)).ItemButton->gameObject(), "Price");
+  };
+  EXPECT_EQ(priceOf(1), "OWNED");
+  EXPECT_EQ(priceOf(2), "1200");
+  EXPECT_TRUE(TolvarInteractive::Ludora::GameController::StorePowers::Owned("shield"));
+
+  MakeWorld();  // a restart
+  Shop(4200);
+  EXPECT_EQ(priceOf(1), "OWNED");
+  Tap(1);
+  EXPECT_EQ(AlertShown(), "Already Yours | You own the Shield. It works once in every try of a level.");
+  ASSERT_TRUE(Alerts::Press(AlertButton::Cancel));
+  EXPECT_EQ(Alerts::Current(), nullptr);
+  EXPECT_EQ(SaveData::Instance->Coins, 4200);
+  // The bullets have no use in play: bought as often as paid for, as the store always did.
+  Tap(0);
+  ASSERT_TRUE(Alerts::Press(AlertButton::Action));
+  EXPECT_EQ(priceOf(0), "500");
 }
 
 }  // namespace

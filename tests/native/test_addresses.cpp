@@ -53,19 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ShareTest : public testing_support::WorldTest {};
 
-TEST_F(ShareTest, TheShareResultArrivesOnALaterFrameAndTheReviewPromptOpensTheRatingAddress) {
+TEST_F(ShareTest, ADesktopCopiesTheTextAndSaysSoOnALaterFrameAndTheReviewPromptOpensTheRatingAddress) {
+  ASSERT_TRUE(native::Share::IsDesktop());
   std::vector<native::ShareResult> results;
   native::Share::Text("Trooper\n Get this game now", [&](native::ShareResult r) { results.push_back(r); });
   EXPECT_TRUE(results.empty());
+  EXPECT_EQ(native::Share::ClipboardText(), "Trooper\n Get this game now");
   Frame();
-  EXPECT_EQ(results, std::vector<native::ShareResult>{native::ShareResult::Shared});
+  // No share sheet ran, so the answer is not a share.
+  EXPECT_EQ(results, std::vector<native::ShareResult>{native::ShareResult::Copied});
   Frame();
   EXPECT_EQ(results.size(), 1u);
 
   std::vector<std::string> opened;
   native::Addresses::Intercept([&](const std::string& a) { opened.push_back(a); });
-  native::Share::RequestReview("market://details?id=local.trooper");
-  native::Share::RequestReview("file:///not/a/store");
+  EXPECT_TRUE(native::Share::RequestReview("market://details?id=local.trooper"));
+  EXPECT_FALSE(native::Share::RequestReview("file:///not/a/store"));
   EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=local.trooper"});
 }
 

@@ -3,6 +3,7 @@
 // stores its coins for the next start.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/SceneFile.h"
 #include "engine/Time.h"
 #include "gameplay/session/LUD_Demo.h"
+#include "gameplay/session/LevelRun.h"
 #include "gameplay/session/LevelSummary.h"
 #include "persistence/BestRecords.h"
 #include "persistence/SaveData.h"
@@ -79,9 +81,10 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   EXPECT_TRUE(Shown("Interface/LevelComplete"));
   EXPECT_TRUE(Shown("Interface/RewardsPanel"));
   EXPECT_FALSE(Shown("Interface/LevelFailed"));
-  // 92 of 95 seconds left: the top tier of level 1's table, counted up from 0 on the panel.
+  // 92 of 95 seconds left: the top tier of level 1's table, counted up from 0 on the panel;
+  // beside it the star bonus (two stars, see below) and no flips.
   EXPECT_NE(TextOf("Interface/RewardsPanel/CoinsText"), "100");
-  EXPECT_EQ(SaveData::Instance->Coins, 100);
+  EXPECT_EQ(SaveData::Instance->Coins, 150);
   EXPECT_EQ(SaveData::Instance->Level, 2);
   RunFor(0.5);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.001f);
@@ -89,6 +92,9 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   // no falls, but no landing at all: two stars.
   RunFor(2.5);
   EXPECT_EQ(TextOf("Interface/RewardsPanel/CoinsText"), "100");
+  EXPECT_EQ(TextOf("Interface/LevelComplete/Box/StarBonus"), "Star bonus (2 stars)  +50");
+  EXPECT_EQ(TextOf("Interface/LevelComplete/Box/FlipBonus"), "Flip bonus (0 flips)  +0");
+  EXPECT_EQ(TextOf("Interface/LevelComplete/Box/Missed"), "Missed: Half the landings PERFECT (0 of 0)");
   EXPECT_EQ(TextOf("Interface/LevelComplete/Box/Subtitle"), "Level 1 of " + std::to_string(gc->PlayableLevels));
   EXPECT_EQ(Find("Interface/LevelComplete")->GetComponent<LevelSummary>()->stars(), 2);
   EXPECT_EQ(TolvarInteractive::Ludora::BestRecords::Instance().Best(1).Stars, 2);
@@ -105,9 +111,65 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
 
   MakeWorld();
   gm().InitializeGame();
-  EXPECT_EQ(SaveData::Instance->Coins, 100);
+  EXPECT_EQ(SaveData::Instance->Coins, 150);
   EXPECT_EQ(SaveData::Instance->Level, 2);
 }
+
+struct SkillCase {
+  const char* name;
+  int flips, perfect, landings, falls;
+  int stars;
+  const char* missed;
+  int starCoins, flipCoins;
+};
+void PrintTo(const SkillCase& c, std::ostream* os) { *os << c.name; }
+
+class SkillPayTest : public GamePlayInterfaceTest, public testing::WithParamInterface<SkillCase> {};
+
+// Level 1 won with 92 of 95 seconds left (its time reward is 100) after a run of the
+// case's figures: the star and flip bonuses are paid, counted up on lines of their own,
+// and the missed stars say why.
+TEST_P(SkillPayTest, StarsAndFlipsPayOnLinesOfTheirOwn) {
+  const SkillCase& c = GetParam();
+  ASSERT_NE(Open(), nullptr);
+  Play();
+  RunFor(3.2);
+  auto& run = TolvarInteractive::Ludora::GameController::LevelRun::Current();
+  run.Flipped(c.flips);
+  for (int i = 0; i < c.landings; ++i) run.Landed(i < c.perfect);
+  run.Falls = c.falls;
+  WriteResource("Test/WinButton", kWinButton);
+  ASSERT_NE(engine::Instantiate(engine::TemplateRef{"Test/WinButton"}, Find("Interface")), nullptr);
+  TapOn("Interface/WinButton");
+  RunFor(1.6);
+  ASSERT_TRUE(Shown("Interface/LevelComplete/Box/StarBonus"));
+  ASSERT_TRUE(Shown("Interface/LevelComplete/Box/FlipBonus"));
+  EXPECT_EQ(SaveData::Instance->Coins, 100 + c.starCoins + c.flipCoins);
+  const std::string starLine = "Star bonus (" + std::to_string(c.stars) + (c.stars == 1 ? " star" : " stars") +
+                               ")  +" + std::to_string(c.starCoins);
+  const std::string flipLine = "Flip bonus (" + std::to_string(c.flips) + (c.flips == 1 ? " flip" : " flips") +
+                               ")  +" + std::to_string(c.flipCoins);
+  // They count up: not there yet in the middle of the count, there at its end.
+  RunFor(1.6);
+  if (c.starCoins > 0) {
+    EXPECT_NE(TextOf("Interface/LevelComplete/Box/StarBonus"), starLine);
+  }
+  RunFor(1.5);
+  EXPECT_EQ(TextOf("Interface/LevelComplete/Box/StarBonus"), starLine);
+  EXPECT_EQ(TextOf("Interface/LevelComplete/Box/FlipBonus"), flipLine);
+  EXPECT_EQ(TextOf("Interface/LevelComplete/Box/Missed"), c.missed);
+  EXPECT_EQ(Find("Interface/LevelComplete")->GetComponent<LevelSummary>()->stars(), c.stars);
+  EXPECT_EQ(TextOf("Interface/RewardsPanel/CoinsText"), "100");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SkillPayTest,
+    testing::Values(SkillCase{"AllThreeFlipsCapped", 9, 2, 3, 0, 3, "", 75, 25},
+                    SkillCase{"TwoFlipsOneFall", 2, 2, 2, 1, 2, "Missed: No falls (you had 1 fall)", 50, 10},
+                    SkillCase{"OnlyFinished", 1, 0, 4, 3, 1,
+                              "Missed: No falls (you had 3 falls)\nMissed: Half the landings PERFECT (0 of 4)", 25,
+                              5}),
+    [](const testing::TestParamInfo<SkillCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GamePlayInterfaceTest, PauseAndSettingsButtonsHoldAndReleaseTheGame) {
   auto* gc = Open();

@@ -1,13 +1,19 @@
 // The figures of a level across its attempts, and the stars they earn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "gameplay/session/LevelRun.h"
 #include "gameplay/session/LevelSummary.h"
+#include "gameplay/session/SkillBonus.h"
 #include "gameplay/session/StarRules.h"
 
 using TolvarInteractive::Ludora::GameController::LevelRun;
+using TolvarInteractive::Ludora::GameController::SkillBonus;
 using TolvarInteractive::Ludora::GameController::StarRules;
 
 namespace {
@@ -74,6 +80,48 @@ TEST(LevelRunTest, CheckpointsKeepTheFiguresRetriesKeepTheFallsAWinOrAnotherLeve
 TEST(LevelSummaryTest, FillsEveryKeyOfAFormat) {
   EXPECT_EQ(LevelSummary::Fill("Level {n} of {of}, {n}!", {{"n", "2"}, {"of", "10"}}), "Level 2 of 10, 2!");
   EXPECT_EQ(LevelSummary::Fill("{missing} stays", {{"n", "2"}}), "{missing} stays");
+}
+
+// A run with more stars never pays less than one with fewer, whatever either's flips, for
+// the shipped values and for designers' values whose flip cap outgrows a star.
+TEST(SkillBonusTest, MoreStarsNeverPayLessWhateverTheFlips) {
+  const SkillBonus designs[] = {SkillBonus{}, SkillBonus{20, 5, 60}, SkillBonus{10, 50, 1000}, SkillBonus{0, 5, 30}};
+  for (const SkillBonus& b : designs) {
+    SCOPED_TRACE(testing::Message() << b.CoinsPerStar << "/" << b.CoinsPerFlip << "/" << b.FlipCoinsCap);
+    EXPECT_LE(b.EffectiveFlipCap(), std::max(b.CoinsPerStar, 0));
+    for (int stars = 1; stars < 3; ++stars)
+      for (int flipsFewer = 0; flipsFewer <= 40; ++flipsFewer)
+        for (int flipsMore : {0, 1, 7, 40})
+          EXPECT_GE(b.StarCoins(stars + 1) + b.FlipCoins(flipsMore), b.StarCoins(stars) + b.FlipCoins(flipsFewer))
+              << stars << " stars, " << flipsMore << " vs " << flipsFewer << " flips";
+  }
+}
+
+TEST(SkillBonusTest, BadDesignerValuesPayNothingAndHugeOnesStopAtTheLargestAmount) {
+  const SkillBonus negative{-20, -5, -1};
+  EXPECT_EQ(negative.StarCoins(3), 0);
+  EXPECT_EQ(negative.FlipCoins(10), 0);
+  const SkillBonus huge{INT32_MAX, INT32_MAX, INT32_MAX};
+  EXPECT_EQ(huge.StarCoins(3), INT32_MAX);
+  EXPECT_EQ(huge.FlipCoins(1000), INT32_MAX);
+  EXPECT_EQ(SkillBonus{}.FlipCoins(-3), 0);
+  EXPECT_EQ(SkillBonus{}.StarCoins(7), SkillBonus{}.StarCoins(3));
+}
+
+// Each missed star names what it asks for and what the run did instead.
+TEST(LevelSummaryTest, MissedStarsSayWhatTheyAskFor) {
+  LevelSummary summary;
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(summary.MissedReasons(12, 90, 0, 3, 3), Lines{"Missed: Finish with 32 s left (you had 12 s)"});
+  EXPECT_EQ(summary.MissedReasons(60, 90, 2, 1, 4),
+            (Lines{"Missed: No falls (you had 2 falls)", "Missed: Half the landings PERFECT (1 of 4)"}));
+  EXPECT_EQ(summary.MissedReasons(60, 90, 0, 3, 3), Lines{});
+  // Nothing done well still earns a star, so two reasons at most.
+  EXPECT_EQ(summary.MissedReasons(1, 90, 1, 0, 2).size(), 2u);
+  summary.Rules.MostFalls = 2;
+  summary.Rules.PerfectShare = 0.75f;
+  EXPECT_EQ(summary.MissedReasons(60, 90, 3, 2, 4),
+            (Lines{"Missed: At most 2 falls (you had 3 falls)", "Missed: 75% of the landings PERFECT (2 of 4)"}));
 }
 
 }  // namespace

@@ -91,6 +91,11 @@ def level_buttons(count):
         b.update(normalColor=ORANGE, pressedColor="#d9700fff", disabledColor="#6b7280ff")
         out.append(node("Level%d" % (i + 1), rect, image("Menus/UI/ButtonRound", WHITE), b, children=[
             label("Text", str(i + 1), int(72 * size / 150)),
+            # A won level's best: its stars inside the button's foot, its flips just below it.
+            node("Stars", Rect((0, 0.68), (1, 0.94)), dict(text("", int(24 * size / 100), "MiddleCenter", COIN),
+                                                          raycastTarget=False), active=False),
+            node("Flips", Rect((0, 1), (1, 1), (0.5, 0), pos=(0, 1), size=(40, 22)),
+                 dict(text("", 18, "MiddleCenter", WHITE), raycastTarget=False), active=False),
             node("Lock", Rect((0.28, 0.28), (0.72, 0.72)), image("Menus/Icons/Lock", WHITE, raycast=False),
                  active=False),
         ]))
@@ -112,6 +117,7 @@ def main():
         "InfoPanel": "Canvas/InfoPanel",
         "InfoText": "Canvas/InfoPanel/InfoText",
         "LevelInfo": info,
+        "LockedNotice": "Canvas/LevelsPanel/LockedNotice",
     })
 
     levels_panel = node(
@@ -120,7 +126,10 @@ def main():
              portrait=Rect((0.5, 0), (0.5, 0), pivot=(0.5, 0), pos=(0, 250), size=(660, 440))),
         image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS),
         children=[node("Header", Rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 22), size=(-56, 48)),
-                       dict(text("LEVELS", 34, "MiddleLeft", COIN), raycastTarget=False))]
+                       dict(text("LEVELS", 34, "MiddleLeft", COIN), raycastTarget=False)),
+                  # What opens a locked level, once one is tapped.
+                  node("LockedNotice", Rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 22), size=(-56, 48)),
+                       dict(text("", 26, "MiddleRight", WHITE), raycastTarget=False), active=False)]
         + level_buttons(count) + [
             # Corners too large for the round button shrink to fit: the frame becomes a ring.
             node("Highlight", fill(), image("Menus/UI/Frame", COIN, raycast=False, sliced=4), active=False)])

@@ -103,8 +103,11 @@ def main_menu():
             theme_button(2, -108, 62, -108, 62),
             theme_button(3, 108, 62, 108, 62),
         ]),
-        # A frame around the chosen theme; the menu moves it into that theme's button.
-        node("Highlight", Rect((0, 0), (1, 1), size=(18, 18)), image("Menus/UI/Frame", ORANGE, raycast=False, sliced=0.32)),
+        # A frame around the chosen theme, with a tick in its corner; the menu moves it into
+        # that theme's button.
+        node("Highlight", Rect((0, 0), (1, 1), size=(18, 18)), image("Menus/UI/Frame", ORANGE, raycast=False, sliced=0.32),
+             children=[node("Tick", Rect((0, 0), (0, 0), (0, 0), pos=(4, 4), size=(38, 38)),
+                            image("Menus/Icons/Check", GOLD, raycast=False, preserve_aspect=True))]),
     ])
 
     coins = node("CoinBalance", top_right(-136, 32, 220, 72),
@@ -166,7 +169,7 @@ def main_menu():
             dialog_button("BuyButton", "BUY", ORANGE, "BuyBtnFunc", -136),
             dialog_button("CancelButton", "CANCEL", BLUE, "CloseBuyThemePanel", 136),
         ]),
-        dialog("NotEnoughCoinsPanel", "NOT ENOUGH COINS", "Play levels to earn more coins.", [
+        dialog("NotEnoughCoinsPanel", "NOT ENOUGH COINS", "You need 1000 coins to buy this item. You have 0.", [
             dialog_button("CloseButton", "CLOSE", BLUE, "CloseNotEnoughCoinsPanel", 0),
         ]),
         dialog("ExitScreen", "EXIT", "Leave the game?", [
@@ -206,6 +209,7 @@ def main_menu():
             "Instagram": c + "Socials/InstagramButton",
         },
         "BuyThemeText": c + "BuyThemePanel/Box/Message",
+        "NotEnoughCoinsText": c + "NotEnoughCoinsPanel/Box/Message",
     })
     return [menu, camera("#0b1020ff"), ui_canvas, node("SFXController", None, template="Audio/SFXController"),
             store_template()]

@@ -2,7 +2,7 @@
 """Writes the music and sound settings panel's template, assets/Resources/UI/SettingsPanel.json.
 
 A dim cover over the screen and a navy box: the title, one slider row for the music and
-one for the effects, Save and Discard along the bottom. LUD_GameSettings on the root
+one for the effects, the reminders switch, Save and Discard along the bottom. LUD_GameSettings on the root
 reads the sliders and closes the panel. The box fits both orientations unchanged.
 """
 import os
@@ -39,6 +39,19 @@ def slider_row(name, caption, y, setter):
     ])
 
 
+def switch_row(name, caption, y):
+    """A caption and an ON/OFF button; ReminderSwitch on the button flips and shows it."""
+    path = f"{ROOT}/Box/{name}/Switch"
+    return node(name, Rect((0, 0.5), (1, 0.5), pos=(0, y), size=(-80, 60)), children=[
+        label("Label", caption, 30, align="MiddleLeft", rect=Rect((0, 0), (0.6, 1))),
+        node("Switch", Rect((1, 0.5), (1, 0.5), (1, 0.5), size=(160, 60)),
+             image("Menus/UI/ButtonWide", BLUE, sliced=ends("Menus/UI/ButtonWide", 60)),
+             button(call(path, "ReminderSwitch", "Toggle")),
+             {"type": "ReminderSwitch", "State": path + "/State"},
+             children=[label("State", "ON", 30)]),
+    ])
+
+
 def panel_button(name, caption, color, method, x):
     return node(name, Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(x, -36), size=(240, 72)),
                 image("Menus/UI/ButtonWide", color, sliced=ends("Menus/UI/ButtonWide", 72)),
@@ -46,10 +59,11 @@ def panel_button(name, caption, color, method, x):
 
 
 def settings_panel():
-    box = node("Box", centered(640, 420), image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
+    box = node("Box", centered(640, 500), image("Menus/UI/Panel", NAVY, sliced=PANEL_CORNERS), children=[
         label("Title", "SETTINGS", 46, color=GOLD, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 30), size=(-40, 64))),
-        slider_row("MusicRow", "Music", -60, "SetMusicVolume"),
-        slider_row("SFXRow", "Effects", 20, "SetSFXVolume"),
+        slider_row("MusicRow", "Music", -90, "SetMusicVolume"),
+        slider_row("SFXRow", "Effects", -10, "SetSFXVolume"),
+        switch_row("RemindersRow", "Reminders", 70),
         panel_button("SaveButton", "SAVE", ORANGE, "SaveSettings", 136),
         panel_button("DiscardButton", "DISCARD", BLUE, "DiscardSettings", -136),
     ])

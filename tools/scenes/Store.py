@@ -3,6 +3,9 @@
 The store object carries its own canvas, drawn above the scenes' canvases (and below the
 screen fader), so the panel covers whichever scene opened it. Four item cards in a row
 on a landscape screen, two by two on a portrait one.
+
+Only items with a use in play are sold (the game reads the shield and the parachute in
+play); each card says what its item does.
 """
 import os
 
@@ -17,10 +20,9 @@ COIN = "#ffd166ff"
 
 ITEMS = [
     # name, description, identifier, currency, price, picture
-    ("100 Bullets", "A full ammo box for the next missions.", "onehundred_bullets", "Coins", 500, "Menus/Store/Item1"),
-    ("Shield", "Takes one bad landing for you.", "shield", "Coins", 800, "Menus/Store/Item2"),
-    ("Parachute", "Floats you down gently from the highest throw.", "parachute", "Coins", 1200, "Menus/Store/Item3"),
-    ("Medal of Honour", "Earned in the field, never sold for coins.", "medal_of_honour", "Other", 5, "Menus/Store/Item4"),
+    ("Shield", "Takes one crash in every try: back on the last deck.", "shield", "Coins", 800, "Menus/Store/Item2"),
+    ("Parachute", "Slows one fall in every try into a soft landing.", "parachute", "Coins", 1200,
+     "Menus/Store/Item3"),
 ]
 
 CARD_W, CARD_H = 230, 330
@@ -29,17 +31,18 @@ CARD_W_P, CARD_H_P = 280, 360
 
 def card_rect(i):
     # Landscape: one row across the middle of the box; portrait: two by two.
-    x = (i - 1.5) * (CARD_W + 20)
+    x = (i - (len(ITEMS) - 1) / 2) * (CARD_W + 20)
     col, row = i % 2, i // 2
     xp = (col - 0.5) * (CARD_W_P + 24)
-    yp = (row - 0.5) * (CARD_H_P + 24) + 40
+    rows = (len(ITEMS) + 1) // 2
+    yp = (row - (rows - 1) / 2) * (CARD_H_P + 24) + 40
     return centered(CARD_W, CARD_H, x, 0, portrait=centered(CARD_W_P, CARD_H_P, xp, yp))
 
 
 def item_card(i, item):
     # The texts and picture are filled in from the item by the store at creation; the same
     # values here keep the file readable on its own.
-    name, _, _, currency, price, picture = item
+    name, description, _, currency, price, picture = item
     buyable = currency == "Coins"
     price_icon = "Menus/Icons/Coin" if buyable else "Menus/Icons/Star"
     return node(
@@ -49,8 +52,12 @@ def item_card(i, item):
             node("Icon", Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 24), size=(128, 128),
                               portrait=Rect((0.5, 0), (0.5, 0), (0.5, 0), pos=(0, 28), size=(150, 150))),
                  image(picture, "#ffffffff", raycast=False, preserve_aspect=True)),
-            label("Name", name, 26, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 164), size=(-20, 70),
-                                              portrait=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 190), size=(-20, 70)))),
+            label("Name", name, 26, rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 154), size=(-20, 40),
+                                              portrait=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 180), size=(-20, 40)))),
+            # What it does in play, in the card's own words (the store itself shows no description).
+            label("Use", description, 18, color="#e6edf5ff",
+                  rect=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 196), size=(-24, 60),
+                            portrait=Rect((0, 0), (1, 0), (0.5, 0), pos=(0, 222), size=(-24, 60)))),
             # The price row: badge, currency glyph and the "Price" text, all direct children.
             node("PriceBadge", Rect((0.5, 1), (0.5, 1), (0.5, 1), pos=(0, -18), size=(190, 64)),
                  image("Menus/UI/Badge", "#0f172aff", raycast=False, sliced=ends("Menus/UI/Badge", 64))),

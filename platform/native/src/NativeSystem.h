@@ -38,6 +38,8 @@ class NativeSystem : public engine::System {
   void ShowCurrentAlert() { overlay_.Show(alerts.empty() ? nullptr : &alerts.front().dialog); }
 
   std::function<void(const std::string&)> addressSink;
+  // The clipboard of a run without a window.
+  std::string clipboard;
 
   // The back key as the game sees it: not while an alert takes it, nor a hold that
   // began by closing one.
