@@ -15,6 +15,10 @@
 #include "engine/World.h"
 #include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
+#include "gameplay/course/NovicePlayer.h"
+#include "app/ReplayCommand.h"
+#include "gameplay/replay/ReplayPlayback.h"
+#include "gameplay/replay/ReplayRecorder.h"
 #include "gameplay/session/GameManager.h"
 #include "menus/MenuAutoPlayer.h"
 #include "persistence/LUD_SaveLoad.h"
@@ -37,6 +41,15 @@ class FramePacer {
     next_ += period;
     if (next_ > now) std::this_thread::sleep_until(next_);
   }
+  // A replay's frame: as long as its recorded time (stretched in slow motion), 0 for none.
+  void WaitSeconds(double seconds) {
+    using clock = std::chrono::steady_clock;
+    auto now = clock::now();
+    auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+    if (next_ == clock::time_point{} || now - next_ > std::chrono::milliseconds(250)) next_ = now;
+    next_ += period;
+    if (next_ > now) std::this_thread::sleep_until(next_);
+  }
 
  private:
   static constexpr int kDefaultFps = 60;
@@ -54,6 +67,16 @@ void SaveOneMoreCoin() {
 }  // namespace
 
 int Run(const Options& opts) {
+  // A replay file is read and checked before anything starts: a bad one plays nothing.
+  std::optional<replay::Replay> toPlay;
+  if (!opts.replay.empty()) {
+    std::string error;
+    toPlay = LoadReplayFile(opts.replay, error);
+    if (!toPlay) {
+      std::fprintf(stderr, "%s: %s\n", opts.replay.c_str(), error.c_str());
+      return 2;
+    }
+  }
   engine::Log::EnableConsole(true);
   ConfigurePlatform();
   engine::ManualClock manual;
@@ -75,6 +98,8 @@ int Run(const Options& opts) {
   renderConfig.window.portrait = LUDSettings::Instance().ProjectOrientation == Orientation::Portrait;
   render::RenderSystem::Install(renderConfig);  // the window, or the null renderer when headless
   course::BindCourseKeys();
+  replay::ReplayRecorder::Install();
+  if (opts.noviceSeed) NovicePlayer::Install(*opts.noviceSeed);
   if (opts.autoplay) {  // presses the buttons instead of a person
     MenuAutoPlayer::Install();
     AutoPlayer::Install();
@@ -89,7 +114,13 @@ int Run(const Options& opts) {
     GameManager::Instance().CurrentLevel = opts.level;
     GameManager::Instance().SessionStartScene = TolvarInteractive::Shared::Scenes::LevelSelection;
   }
-  world.LoadScene(opts.level && !opts.sceneGiven ? std::string("GamePlay") : opts.scene);
+  std::unique_ptr<ReplayVideo> video;
+  if (toPlay) {
+    if (!opts.video.empty()) video = std::make_unique<ReplayVideo>(opts.video);
+    StartReplay(*toPlay, opts.headless, !opts.video.empty());
+  } else {
+    world.LoadScene(opts.level && !opts.sceneGiven ? std::string("GamePlay") : opts.scene);
+  }
   const double frameTime = 1.0 / 60.0;
   long long frame = 0;
   FramePacer pacer;
@@ -107,10 +138,21 @@ int Run(const Options& opts) {
       momentReached = true;
       break;
     }
+    if (toPlay) {
+      if (video) video->Frame();
+      if (ReplayOver(opts.headless)) break;
+      if (!opts.headless && !video) {
+        const replay::ReplayPlayback* p = replay::ReplayPlayback::Active();
+        pacer.WaitSeconds(p ? p->PaceSeconds() : 1.0 / 60.0);
+      }
+      continue;
+    }
     if (!opts.headless) pacer.Wait(world.targetFrameRate);
   }
   // Quitting waits for the last save to reach the disk.
   engine::BackgroundWriter::Flush();
+  if (video && !video->Finish()) return 1;
+  if (toPlay && opts.headless) return ReportReplay(*toPlay);
   if (opts.screenshotAt != ScreenshotMoment::None && !momentReached) {
     engine::Log::Error("--screenshot-at: the moment '" + std::string(ScreenshotMomentName(opts.screenshotAt)) +
                        "' did not come within the run; no screenshot written");

@@ -36,6 +36,8 @@ class GameManager {
   // Beyond the session record's own fields: the gameplay scene is being reloaded by a
   // quick retry (LUD_GameController::QuickRetry), so its briefing stays closed.
   bool QuickRetryStart = false;
+  // A recorded try is being played again: it earns, saves and reports nothing.
+  bool ReplayRun = false;
 
   static GameManager& Instance();
 
