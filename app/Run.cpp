@@ -18,6 +18,8 @@
 #include "gameplay/course/NovicePlayer.h"
 #include "app/ReplayCommand.h"
 #include "gameplay/replay/ReplayPlayback.h"
+#include "gameplay/replay/GhostRunner.h"
+#include "gameplay/replay/ReplayPanelButtons.h"
 #include "gameplay/replay/ReplayRecorder.h"
 #include "gameplay/session/GameManager.h"
 #include "menus/MenuAutoPlayer.h"
@@ -99,6 +101,8 @@ int Run(const Options& opts) {
   render::RenderSystem::Install(renderConfig);  // the window, or the null renderer when headless
   course::BindCourseKeys();
   replay::ReplayRecorder::Install();
+  replay::ReplayPanelButtons::Install();
+  replay::GhostRunner::Install();
   if (opts.noviceSeed) NovicePlayer::Install(*opts.noviceSeed);
   if (opts.autoplay) {  // presses the buttons instead of a person
     MenuAutoPlayer::Install();
@@ -141,13 +145,14 @@ int Run(const Options& opts) {
     if (toPlay) {
       if (video) video->Frame();
       if (ReplayOver(opts.headless)) break;
-      if (!opts.headless && !video) {
-        const replay::ReplayPlayback* p = replay::ReplayPlayback::Active();
-        pacer.WaitSeconds(p ? p->PaceSeconds() : 1.0 / 60.0);
-      }
-      continue;
     }
-    if (!opts.headless) pacer.Wait(world.targetFrameRate);
+    if (opts.headless || video) continue;
+    // A viewed replay paces its frames by their recorded time (slow motion stretches it).
+    const replay::ReplayPlayback* viewed = replay::ReplayPlayback::Active();
+    if (viewed && viewed->mode() == replay::ReplayPlayback::Mode::View && !viewed->over())
+      pacer.WaitSeconds(viewed->PaceSeconds());
+    else
+      pacer.Wait(world.targetFrameRate);
   }
   // Quitting waits for the last save to reach the disk.
   engine::BackgroundWriter::Flush();

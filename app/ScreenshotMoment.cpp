@@ -10,6 +10,8 @@
 #include "gameplay/course/FlightRing.h"
 #include "gameplay/course/LandingGrade.h"
 #include "gameplay/course/TrampolineManager.h"
+#include "gameplay/replay/GhostRunner.h"
+#include "gameplay/replay/ReplayViewing.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/SceneObjects.h"
@@ -34,6 +36,8 @@ constexpr Named kMoments[] = {
     {ScreenshotMoment::Crash, "crash"},
     {ScreenshotMoment::RingGreen, "ring-green"},
     {ScreenshotMoment::Sag, "sag"},
+    {ScreenshotMoment::Replay, "replay"},
+    {ScreenshotMoment::Ghost, "ghost"},
 };
 
 // The menu's own fade is over and nothing covers it (no alert: the scripted player answers them).
@@ -134,6 +138,25 @@ float DentUnderSoldier() {
   return 0;
 }
 
+// The side camera has followed the soldier for a moment of the slow motion.
+constexpr double kSideCameraSeconds = 0.8;
+bool SideCameraOn() {
+  const replay::ReplayViewing* v = replay::ReplayViewing::Find();
+  return v && v->sideCamera();
+}
+
+// The ghost and the live soldier both clear of the deck, apart enough to see both.
+constexpr double kGhostInAirSeconds = 0.25;
+bool GhostBeside() {
+  const replay::GhostRunner* runner = replay::GhostRunner::Find();
+  const engine::GameObject* ghost = runner ? runner->ghost() : nullptr;
+  const engine::GameObject* soldier = Soldier();
+  const CourseFeel* feel = CourseFeel::Find();
+  if (!ghost || !ghost->activeInHierarchy() || !soldier || !feel || !feel->flying()) return false;
+  const float apart = glm::length(ghost->position() - soldier->position());
+  return apart > 0.6f && apart < 4.0f;
+}
+
 bool LevelCompleteShown() {
   const LUD_GameController* gc = Controller();
   const engine::GameObject* panel = gc ? gc->Interface.LevelComplete.get() : nullptr;
@@ -193,6 +216,8 @@ bool MomentWatch::Reached() {
     case ScreenshotMoment::Crash: return HeldFor(CrashSlowMotion(jumpFrames_), kPushedInSeconds);
     case ScreenshotMoment::RingGreen: return HeldFor(RingGreen(), kRingInAirSeconds);
     case ScreenshotMoment::Sag: return sag_.Next(DentUnderSoldier());
+    case ScreenshotMoment::Replay: return HeldFor(SideCameraOn(), kSideCameraSeconds);
+    case ScreenshotMoment::Ghost: return HeldFor(GhostBeside(), kGhostInAirSeconds);
   }
   return false;
 }

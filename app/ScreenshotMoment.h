@@ -17,6 +17,8 @@ enum class ScreenshotMoment {
   Crash,          // "crash": the ragdoll in the crash's slow motion, the camera pushed in (the run crashes itself)
   RingGreen,      // "ring-green": the soldier in the air inside the landing window, his ring green
   Sag,            // "sag": the trampoline's mat pressed in under the soldier, at or near its deepest
+  Replay,         // "replay": a viewed replay in its slow motion, seen by the side camera (with --replay FILE)
+  Ghost,          // "ghost": the best win's ghost beside the live soldier, both in the air
 };
 
 // The moment named `name`; false for a name that is none of them.

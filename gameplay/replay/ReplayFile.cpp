@@ -1,6 +1,7 @@
 #include "gameplay/replay/ReplayFile.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Application.h"
@@ -138,6 +139,12 @@ std::string EncodeBody(const Replay& r) {
     w.U32(g.frame);
     w.Bool(g.perfect);
   }
+  w.U32(static_cast<std::uint32_t>(r.poses.size()));
+  for (const Pose& p : r.poses) {
+    w.F32(p.time);
+    for (float v : p.position) w.F32(v);
+    for (float v : p.rotation) w.F32(v);
+  }
   w.I32(r.stars);
   w.F64(r.playTime);
   w.Raw(std::string_view(reinterpret_cast<const char*>(r.finalHash.data()), r.finalHash.size()));
@@ -219,6 +226,9 @@ std::optional<Replay> Decode(std::string_view bytes, std::string& error) {
   c.timeScale = in.F32();
   c.frameCount = in.I32();
   if (!in.ok()) return error = "replay is truncated (start)", std::nullopt;
+  for (double v : {c.time, c.unscaledTime, c.fixedAccumulator, double(c.deltaTime), double(c.unscaledDeltaTime),
+                   double(c.timeScale)})
+    if (!std::isfinite(v) || v < 0) return error = "replay's clock holds a bad value", std::nullopt;
   if (s.level < 1 || s.level > 1000) return error = "replay names no level", std::nullopt;
 
   // Counts are checked against the bytes left before anything is reserved.
@@ -261,8 +271,24 @@ std::optional<Replay> Decode(std::string_view bytes, std::string& error) {
     if (g.frame >= r.frames()) return error = "replay's grades are out of range", std::nullopt;
     r.grades.push_back(g);
   }
+  const std::uint32_t poses = in.U32();
+  if (!in.ok() || poses > in.left() / 32) return error = "replay's poses are truncated", std::nullopt;
+  r.poses.reserve(poses);
+  for (std::uint32_t i = 0; i < poses; ++i) {
+    Pose p;
+    p.time = in.F32();
+    for (float& v : p.position) v = in.F32();
+    for (float& v : p.rotation) v = in.F32();
+    bool finite = std::isfinite(p.time);
+    for (float v : p.position) finite = finite && std::isfinite(v);
+    for (float v : p.rotation) finite = finite && std::isfinite(v);
+    if (!finite || (!r.poses.empty() && p.time < r.poses.back().time))
+      return error = "replay's poses are out of order", std::nullopt;
+    r.poses.push_back(p);
+  }
   r.stars = in.I32();
   r.playTime = in.F64();
+  if (!std::isfinite(r.playTime)) return error = "replay's time holds a bad value", std::nullopt;
   const std::string_view hash = in.Raw(r.finalHash.size());
   if (!in.ok()) return error = "replay is truncated (end)", std::nullopt;
   if (in.left() != 0) return error = "replay has bytes after its end", std::nullopt;

@@ -45,6 +45,15 @@ struct Grade {
   bool operator==(const Grade&) const = default;
 };
 
+// Where the soldier stood, a few times a second of the try's scaled time: what a ghost of
+// the try shows beside a live run (which the inputs cannot drive without touching its course).
+struct Pose {
+  float time = 0;
+  float position[3] = {0, 0, 0};
+  float rotation[4] = {0, 0, 0, 1};  // x, y, z, w
+  bool operator==(const Pose&) const = default;
+};
+
 enum class Outcome : std::uint8_t { Won = 1, Lost = 2 };
 
 // The session record as the gameplay scene found it when the try began.
@@ -78,6 +87,7 @@ struct Replay {
   std::vector<InputEvent> events;  // in frame order
   Outcome outcome = Outcome::Lost;
   std::vector<Grade> grades;
+  std::vector<Pose> poses;    // in time order
   std::int32_t stars = 0;     // of a win
   double playTime = 0;        // scaled seconds from the first frame to the outcome
   std::array<std::uint8_t, 32> finalHash{};  // StateHash at the last frame

@@ -47,6 +47,8 @@ const Replay* ReplayRecorder::best(int level) const {
   return it == best_.end() ? nullptr : &it->second;
 }
 
+double ReplayRecorder::tryTime() const { return recording_ ? engine::World::Get().time() - startTime_ : -1; }
+
 void ReplayRecorder::Awake() {
   engine::World::Get().activeSceneChanged.Add(engine::HandlerKey::Named(this, "replay-recorder"),
                                               [this](engine::SceneInfo, engine::SceneInfo) { SceneChanged(); });
@@ -107,6 +109,7 @@ void ReplayRecorder::Begin() {
   rec_.clock = {c.time, c.unscaledTime, c.fixedAccumulator, c.deltaTime, c.unscaledDeltaTime, c.timeScale, c.frameCount};
   rec_.frameTimes.reserve(60 * 120);
   rec_.events.reserve(256);
+  rec_.poses.reserve(30 * 120);
   rec_.frameTimes.push_back(world.rawFrameTime());
   frame_ = 0;
   steps_ = 0;
@@ -143,6 +146,7 @@ void ReplayRecorder::LateUpdate() {
     pauseShown_ = pause;
     briefShown_ = brief;
   }
+  SamplePose();
   const LevelRun& run = LevelRun::Current();
   if (run.Landings > landings_) rec_.grades.push_back({frame_, run.PerfectLandings > perfect_});
   landings_ = run.Landings;
@@ -153,6 +157,17 @@ void ReplayRecorder::LateUpdate() {
     Finish(Outcome::Won);
   else if (++frame_ >= 600000 || rec_.frameTimes.size() >= 600000)
     recording_ = false;  // past any try's length: given up rather than grown without end
+}
+
+void ReplayRecorder::SamplePose() {
+  const LUD_GameController* gc = GameManager::Instance().GC.get();
+  const engine::GameObject* soldier = gc ? gc->MainPlayer.get() : nullptr;
+  if (!soldier || !soldier->activeInHierarchy()) return;
+  const float t = static_cast<float>(engine::World::Get().time() - startTime_);
+  if (!rec_.poses.empty() && t - rec_.poses.back().time < kPoseEvery) return;
+  const engine::Vec3 p = soldier->position();
+  const engine::Quat q = soldier->rotation();
+  rec_.poses.push_back({t, {p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}});
 }
 
 void ReplayRecorder::Finish(Outcome outcome) {

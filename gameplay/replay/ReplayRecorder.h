@@ -34,12 +34,17 @@ class ReplayRecorder : public engine::Component {
   // The last finished try and the best win of a level, as written.
   const std::optional<Replay>& last() const { return last_; }
   const Replay* best(int level) const;
+  // Scaled seconds since the try being recorded began (a ghost runs on this clock).
+  double tryTime() const;
 
  private:
   void SceneChanged();
   void Begin();
   void Finish(Outcome outcome);
   void Event(Input input, bool down);
+  void SamplePose();
+  // Scaled seconds between two of the soldier's poses kept for a ghost.
+  static constexpr float kPoseEvery = 1.0f / 30;
 
   bool recording_ = false;
   Replay rec_;

@@ -70,7 +70,8 @@ void ReplayViewing::Build(bool forVideo) {
   sheet->AddComponent<ui::Image>()->color = engine::Color(0, 0, 0, 0);
 
   engine::GameObject* mark = engine::CreateObject("Mark", root);
-  Place(mark, {0, 1}, {36, -28}, {300, 72});
+  // Canvas y runs downwards: (0, 0) is the top-left corner. Below the objective line.
+  Place(mark, {0, 0}, {36, 112}, {300, 72});
   ui::Text* text = mark->AddComponent<ui::Text>();
   text->text = "REPLAY";
   text->fontSize = 54;
@@ -80,7 +81,7 @@ void ReplayViewing::Build(bool forVideo) {
 
   if (forVideo) return;
   engine::GameObject* skip = engine::CreateObject("Skip", root);
-  Place(skip, {1, 0}, {-36, 36}, {200, 80});
+  Place(skip, {0.5f, 1}, {0, -24}, {200, 80});  // bottom middle, between the course's buttons
   skip->AddComponent<ui::Image>()->color = engine::Color(0.1f, 0.13f, 0.2f, 0.8f);
   skip->AddComponent<ui::Button>()->onClick.AddListener([] {
     if (ReplayPlayback* p = ReplayPlayback::Active()) p->Skip();
