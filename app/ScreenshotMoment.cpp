@@ -138,11 +138,12 @@ float DentUnderSoldier() {
   return 0;
 }
 
-// The side camera has followed the soldier for a moment of the slow motion.
-constexpr double kSideCameraSeconds = 0.8;
+// The side camera has followed the soldier in the air for a moment of the slow motion.
+constexpr double kSideCameraSeconds = 0.3;
 bool SideCameraOn() {
   const replay::ReplayViewing* v = replay::ReplayViewing::Find();
-  return v && v->sideCamera();
+  const CourseFeel* feel = CourseFeel::Find();
+  return v && v->sideCamera() && feel && feel->flying();
 }
 
 // The ghost and the live soldier both clear of the deck, apart enough to see both.

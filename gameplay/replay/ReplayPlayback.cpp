@@ -171,7 +171,8 @@ void ReplayPlayback::FixedUpdate() {
 
 void ReplayPlayback::LateUpdate() {
   if (stage_ != Stage::Playing) return;
-  if (next_ >= replay_.frames()) {
+  ranRecorded_ = next_ < replay_.frames();
+  if (!ranRecorded_) {
     lastPace_ = 1.0f / 60.0f;
     return;
   }
@@ -211,8 +212,8 @@ void ReplayPlayback::Finish() {
 }
 
 bool ReplayPlayback::inSlowMotion() const {
-  return mode_ == Mode::View && !skipping_ && stage_ == Stage::Playing && next_ >= slowFrom_ &&
-         next_ < replay_.frames();
+  // Asked after the playback's own end of frame: next_ is already the frame after the one shown.
+  return mode_ == Mode::View && !skipping_ && stage_ == Stage::Playing && ranRecorded_ && next_ > slowFrom_;
 }
 
 double ReplayPlayback::PaceSeconds() const {

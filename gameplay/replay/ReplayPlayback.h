@@ -82,6 +82,7 @@ class ReplayPlayback : public engine::Component {
   Mode mode_ = Mode::Check;
   Stage stage_ = Stage::Loading;
   std::uint32_t next_ = 0, steps_ = 0, slowFrom_ = 0;
+  bool ranRecorded_ = false;  // this frame played a recorded frame (not the tail after them)
   std::size_t buttonCursor_ = 0, panelCursor_ = 0;
   int landings_ = 0, perfect_ = 0;
   bool skipping_ = false;

@@ -107,6 +107,7 @@ void ReplayViewing::LateUpdate() {
   const bool justAfter = p->finished() && !p->over() && !p->skipping() && tailSince_ >= 0 &&
                          engine::Time::unscaledTime() - tailSince_ < kSideAfterEnd;
   SetSideCamera(p->inSlowMotion() || justAfter);
+  if (sideOn_ && engine::World::Get().activeScene().handle() != hiddenIn_) HideSceneCameras();  // a hop's new scene
   if (sideOn_) FollowSoldier();
   if (p->over()) {
     if (overSince_ < 0) overSince_ = engine::Time::unscaledTime();
@@ -134,11 +135,7 @@ void ReplayViewing::SetSideCamera(bool on) {
   sideOn_ = on;
   if (on) {
     hidden_.clear();
-    for (render::Camera* c : engine::FindObjectsOfType<render::Camera>())
-      if (c->enabled()) {
-        c->SetEnabled(false);
-        hidden_.push_back(c);
-      }
+    HideSceneCameras();
     engine::GameObject* o = engine::CreateObject("ReplaySideCamera", &gameObject());
     auto* cam = o->AddComponent<render::Camera>();
     cam->fieldOfView = kSideFieldOfView;
@@ -160,6 +157,15 @@ void ReplayViewing::SetSideCamera(bool on) {
   for (auto& c : hidden_)
     if (render::Camera* cam = c.get()) cam->SetEnabled(true);
   hidden_.clear();
+}
+
+void ReplayViewing::HideSceneCameras() {
+  hiddenIn_ = engine::World::Get().activeScene().handle();
+  for (render::Camera* c : engine::FindObjectsOfType<render::Camera>())
+    if (c->enabled() && &c->gameObject() != camera_.get()) {
+      c->SetEnabled(false);
+      hidden_.push_back(c);
+    }
 }
 
 void ReplayViewing::FollowSoldier() {

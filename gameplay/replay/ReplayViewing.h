@@ -41,10 +41,12 @@ class ReplayViewing : public engine::Component {
   void Build(bool forVideo);
   void SetSideCamera(bool on);
   void FollowSoldier();
+  void HideSceneCameras();
 
   engine::Ref<engine::GameObject> camera_;
   std::vector<engine::Ref<render::Camera>> hidden_;
   bool sideOn_ = false;
+  int hiddenIn_ = -1;  // the scene whose cameras were switched off
   engine::Vec3 lastTarget_{0, 0, 0};
   double tailSince_ = -1, overSince_ = -1;
 };
