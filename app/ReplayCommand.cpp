@@ -25,6 +25,7 @@ std::optional<replay::Replay> LoadReplayFile(const std::string& path, std::strin
 void StartReplay(const replay::Replay& r, bool headless, bool forVideo) {
   ReplayPlayback* p = ReplayPlayback::Play(r, headless ? ReplayPlayback::Mode::Check : ReplayPlayback::Mode::View);
   if (p && !headless) replay::ReplayViewing::Install(forVideo);
+  if (p && forVideo) p->SetSteadyTail(true);
 }
 
 bool ReplayOver(bool headless) {

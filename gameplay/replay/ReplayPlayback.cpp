@@ -111,7 +111,10 @@ void ReplayPlayback::FrameBegins() {
   if (stage_ == Stage::Over) return;
   engine::World& world = engine::World::Get();
   if (stage_ == Stage::Loading) world.timeScale = replay_.clock.timeScale;
-  if (next_ >= replay_.frames()) return;
+  if (next_ >= replay_.frames()) {
+    if (steadyTail_) world.OverrideNextFrameTime(1.0 / 60.0);
+    return;
+  }
   world.OverrideNextFrameTime(replay_.frameTimes[next_]);
   ApplyButtons(next_);
 }

@@ -62,6 +62,9 @@ class ReplayPlayback : public engine::Component {
   bool inSlowMotion() const;
   // Real seconds the app should give the frame that just ran (View), 0 when skipping.
   double PaceSeconds() const;
+  // After the recorded frames, each frame takes 1/60 s instead of the clock's time (a video
+  // rendered faster or slower than real time still shows the end at its speed).
+  void SetSteadyTail(bool steady) { steadyTail_ = steady; }
   // Runs the rest without pacing or slow motion.
   void Skip() { skipping_ = true; }
   bool skipping() const { return skipping_; }
@@ -86,6 +89,7 @@ class ReplayPlayback : public engine::Component {
   std::size_t buttonCursor_ = 0, panelCursor_ = 0;
   int landings_ = 0, perfect_ = 0;
   bool skipping_ = false;
+  bool steadyTail_ = false;
   Result result_;
   float lastPace_ = 0;
 };
