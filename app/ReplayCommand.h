@@ -19,16 +19,4 @@ bool ReplayOver(bool headless);
 // Prints the headless check's outcome; the exit code (0 matched, 3 not).
 int ReportReplay(const replay::Replay& r);
 
-// Renders the frames of a viewing into a video file.
-class ReplayVideo {
- public:
-  explicit ReplayVideo(std::string path);
-  ~ReplayVideo();
-  void Frame();   // after each frame
-  bool Finish();  // false (with a message) when the file could not be made
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
-
 }  // namespace app

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "gameplay/replay/GhostRunner.h"
 #include "gameplay/replay/ReplayPanelButtons.h"
 #include "gameplay/replay/ReplayRecorder.h"
+#include "gameplay/replay/ReplayVideo.h"
 #include "gameplay/session/GameManager.h"
 #include "menus/MenuAutoPlayer.h"
 #include "persistence/LUD_SaveLoad.h"
@@ -118,9 +120,9 @@ int Run(const Options& opts) {
     GameManager::Instance().CurrentLevel = opts.level;
     GameManager::Instance().SessionStartScene = TolvarInteractive::Shared::Scenes::LevelSelection;
   }
-  std::unique_ptr<ReplayVideo> video;
+  std::unique_ptr<replay::ReplayVideo> video;
   if (toPlay) {
-    if (!opts.video.empty()) video = std::make_unique<ReplayVideo>(opts.video);
+    if (!opts.video.empty()) video = std::make_unique<replay::ReplayVideo>(opts.video);
     StartReplay(*toPlay, opts.headless, !opts.video.empty());
   } else {
     world.LoadScene(opts.level && !opts.sceneGiven ? std::string("GamePlay") : opts.scene);
@@ -156,7 +158,15 @@ int Run(const Options& opts) {
   }
   // Quitting waits for the last save to reach the disk.
   engine::BackgroundWriter::Flush();
-  if (video && !video->Finish()) return 1;
+  if (video) {
+    std::string error;
+    if (!video->Finish(error)) {
+      std::fprintf(stderr, "--video %s: %s\n", opts.video.c_str(), error.c_str());
+      return 1;
+    }
+    std::printf("video: %lld pictures (%.1f s, %s) written to %s\n", video->pictures(),
+                video->pictures() / double(replay::ReplayVideo::kFps), video->codecName().c_str(), opts.video.c_str());
+  }
   if (toPlay && opts.headless) return ReportReplay(*toPlay);
   if (opts.screenshotAt != ScreenshotMoment::None && !momentReached) {
     engine::Log::Error("--screenshot-at: the moment '" + std::string(ScreenshotMomentName(opts.screenshotAt)) +

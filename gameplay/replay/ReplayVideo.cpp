@@ -1,16 +1,10 @@
-#include <cstdio>
+#include "gameplay/replay/ReplayVideo.h"
 
-#include "app/ReplayCommand.h"
-#include "engine/Log.h"
 #include "gameplay/replay/ReplayPlayback.h"
 #include "render/RenderSystem.h"
 #include "video/VideoWriter.h"
 
-namespace app {
-
-namespace {
-constexpr int kVideoFps = 30;
-}
+namespace replay {
 
 struct ReplayVideo::Impl {
   std::string path;
@@ -26,14 +20,14 @@ ReplayVideo::~ReplayVideo() = default;
 
 void ReplayVideo::Frame() {
   Impl& v = *impl_;
-  const replay::ReplayPlayback* p = replay::ReplayPlayback::Active();
+  const ReplayPlayback* p = ReplayPlayback::Active();
   if (v.failed || !p) return;
   render::RenderSystem* rs = render::RenderSystem::Find();
   if (!rs) return;
   // The viewing's own time: recorded frame times, slowed in the slow motion. The video holds
   // as many of its pictures as that time needs, each the frame drawn last.
   v.shown += p->PaceSeconds();
-  const long long due = static_cast<long long>(v.shown * kVideoFps);
+  const long long due = static_cast<long long>(v.shown * kFps);
   if (due <= v.emitted) return;
   const render::Image img = rs->renderer().ReadFrame();
   if (img.empty()) {
@@ -42,7 +36,7 @@ void ReplayVideo::Frame() {
     return;
   }
   if (!v.open) {
-    if (!v.writer.Open(v.path, img.width, img.height, kVideoFps, v.error)) {
+    if (!v.writer.Open(v.path, img.width, img.height, kFps, v.error)) {
       v.failed = true;
       return;
     }
@@ -55,18 +49,17 @@ void ReplayVideo::Frame() {
     }
 }
 
-bool ReplayVideo::Finish() {
+bool ReplayVideo::Finish(std::string& error) {
   Impl& v = *impl_;
   if (!v.failed && !v.open) v.error = "nothing was drawn", v.failed = true;
   std::string closeError;
   if (v.open && !v.writer.Close(closeError) && !v.failed) v.error = closeError, v.failed = true;
-  if (v.failed) {
-    std::fprintf(stderr, "--video %s: %s\n", v.path.c_str(), v.error.c_str());
-    return false;
-  }
-  std::printf("video: %lld frames (%.1f s, %s) written to %s\n", v.emitted, v.emitted / double(kVideoFps),
-              v.writer.codecName().c_str(), v.path.c_str());
+  v.open = false;
+  if (v.failed) return error = v.error, false;
   return true;
 }
 
-}  // namespace app
+long long ReplayVideo::pictures() const { return impl_->emitted; }
+const std::string& ReplayVideo::codecName() const { return impl_->writer.codecName(); }
+
+}  // namespace replay
