@@ -1,6 +1,7 @@
 // Renders a viewed replay into a video file: after each frame, the picture drawn is kept
 // for as long as the viewing shows it (its recorded time, stretched in the slow motion),
-// at 30 pictures a second of video. Needs a window (xvfb-run -a works).
+// at 30 pictures a second of video. Needs a window (xvfb-run -a works). The encoding and
+// the file's writes run on a worker thread; Finish waits for them.
 #pragma once
 
 #include <memory>

@@ -13,7 +13,10 @@
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/SceneObjects.h"
+#include "engine/BackgroundWriter.h"
+#include "engine/Files.h"
 #include "input/VirtualInput.h"
+#include "native/Alerts.h"
 #include "render/Camera.h"
 
 namespace {
@@ -131,6 +134,26 @@ TEST_F(ReplayViewingTest, ASkippedViewingRunsTheRestUnpacedWithoutTheSideCamera)
   }
   EXPECT_TRUE(p->over());
   EXPECT_FALSE(side);
+  EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(ReplayViewingTest, SharingWithoutPicturesToReadSharesTheReplayFileAndSaysWhere) {
+  const replay::Replay r = WinToPanel();
+  auto* buttons = replay::ReplayPanelButtons::Install();
+  ASSERT_TRUE(buttons->ShareLastTry());
+  EXPECT_FALSE(buttons->ShareLastTry()) << "a second share while one is under way";
+  for (int frame = 0; frame < static_cast<int>(r.frames()) + 600 && buttons->sharing(); ++frame) Frame();
+  EXPECT_FALSE(buttons->sharing());
+  const native::AlertDialog* alert = native::Alerts::Current();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title, "Replay saved");
+  const std::string path = replay::ReplayPanelButtons::SharedReplayPath(2);
+  EXPECT_NE(alert->message.find(path), std::string::npos) << alert->message;
+  engine::BackgroundWriter::Flush();
+  std::string error;
+  const auto shared = replay::Decode(engine::Files::ReadAll(path, replay::kMaxBytes).value_or(""), error);
+  ASSERT_TRUE(shared) << error;
+  EXPECT_EQ(*shared, r);
   EXPECT_TRUE(PanelShown());
 }
 
