@@ -18,6 +18,8 @@
 #include "input/VirtualInput.h"
 #include "native/Alerts.h"
 #include "render/Camera.h"
+#include "render/RenderSystem.h"
+#include "render/Window.h"
 
 namespace {
 
@@ -155,6 +157,51 @@ TEST_F(ReplayViewingTest, SharingWithoutPicturesToReadSharesTheReplayFileAndSays
   ASSERT_TRUE(shared) << error;
   EXPECT_EQ(*shared, r);
   EXPECT_TRUE(PanelShown());
+}
+
+// The same share with a window: the video is drawn as the viewing plays and saved.
+TEST(ReplayShareWindowed, TheViewingIsDrawnIntoAVideoAndTheAlertSaysWhere) {
+  if (!render::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  testing_support::TempDir data;
+  engine::ManualClock clock;
+  engine::Log::StartCapture();
+  engine::WorldConfig cfg;
+  cfg.clock = &clock;
+  cfg.headless = false;
+  cfg.dataDir = data.path();
+  auto world = std::make_unique<engine::World>(cfg);
+  render::RenderConfig rc;
+  rc.window.hidden = true;
+  rc.window.vsync = false;
+  rc.window.width = 320;  // a small picture: software drawing and encoding stay quick
+  rc.window.height = 180;
+  render::RenderSystem::Install(rc);
+  course::BindCourseKeys();
+  ReplayRecorder* recorder = ReplayRecorder::Install();
+  auto* buttons = replay::ReplayPanelButtons::Install();
+  GameManager::Instance().CurrentLevel = 1;
+  GameManager::Instance().SessionStartScene = Scenes::LevelSelection;
+  world->LoadScene("GamePlay");
+  AutoPlayer* player = AutoPlayer::Install();
+  auto frame = [&] {
+    clock.Advance(1.0 / 60);
+    world->Tick();
+  };
+  for (int i = 0; i < 60 * 60 && !recorder->last(); ++i) frame();
+  ASSERT_TRUE(recorder->last());
+  engine::Destroy(&player->gameObject());
+  frame();
+  ASSERT_TRUE(buttons->ShareLastTry());
+  for (int i = 0; i < static_cast<int>(recorder->last()->frames()) + 600 && buttons->sharing(); ++i) frame();
+  const native::AlertDialog* alert = native::Alerts::Current();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title, "Replay video saved") << alert->message;
+  const auto head = engine::Files::ReadAll(replay::ReplayPanelButtons::SharedVideoPath(1), 1 << 30);
+  ASSERT_TRUE(head);
+  EXPECT_GT(head->size(), 1000u);
+  EXPECT_EQ(head->substr(4, 4), "ftyp");
+  world.reset();
+  engine::Log::StopCapture();
 }
 
 }  // namespace
