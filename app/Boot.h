@@ -37,6 +37,12 @@ struct Options {
   ScreenshotMoment screenshotAt = ScreenshotMoment::None;
   // The gameplay background theme for this run (0 to 3), as if chosen in the main menu.
   std::optional<int> theme;
+  // Play this replay file instead of a session (--replay); with --video, render it to this
+  // file instead of showing it.
+  std::string replay;
+  std::string video;
+  // Hidden, for scripts/replay-check.sh: a beginner (NovicePlayer) with this seed plays.
+  std::optional<unsigned> noviceSeed;
   // The product server for this run (its probe is this address + "/probe"); empty: the
   // project settings' addresses.
   std::string server;

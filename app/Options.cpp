@@ -40,6 +40,9 @@ std::string UsageText() {
          "                      by themselves; reset-confirm and store tap their button)\n"
          "  --theme N           the background theme (0 to 3), as if chosen in the main menu\n"
          "  --server URL        the product server (https, or http to 127.0.0.1/localhost); probe at URL/probe\n"
+         "  --replay FILE       play a replay file (with --headless: print the outcome and whether its hash matched;\n"
+         "                      exit code 0 matched, 3 not, 2 for a bad file)\n"
+         "  --video OUT.mp4     with --replay: render it to a video file (H.264, else MPEG-4 Part 2)\n"
          "  --analytics-report  print a summary of the analytics journal in the data folder, then quit\n"
          "  --playtest N        N beginners play the ten levels and the survival run; print the curve, then quit\n"
          "  --help              this text\n";
@@ -94,6 +97,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!v) return false;
       if (!ParseNumber(v, n) || n < 1 || n > 1000) return error = "--level needs a level number from 1", false;
       o.level = static_cast<int>(n);
+    } else if (a == "--replay") {
+      const char* v = value("--replay");
+      if (!v) return false;
+      o.replay = v;
+    } else if (a == "--video") {
+      const char* v = value("--video");
+      if (!v) return false;
+      o.video = v;
+    } else if (a == "--novice") {
+      const char* v = value("--novice");
+      long long n = 0;
+      if (!v) return false;
+      if (!ParseNumber(v, n) || n > 0xffffffffll) return error = "--novice needs a seed (a whole number)", false;
+      o.noviceSeed = static_cast<unsigned>(n);
     } else if (a == "--save-every-frame") {
       o.saveEveryFrame = true;
     } else if (a == "--crosspromo-showcase") {
@@ -143,6 +160,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
+  if (!o.video.empty() && o.replay.empty()) return error = "--video needs --replay FILE", false;
+  if (!o.video.empty() && o.headless) return error = "--video draws the frames: leave out --headless (xvfb-run -a works)", false;
   if (o.screenshotAt != ScreenshotMoment::None && o.screenshot.empty())
     return error = "--screenshot-at needs --screenshot FILE", false;
   return true;

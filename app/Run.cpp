@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -16,6 +17,13 @@
 #include "engine/World.h"
 #include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
+#include "gameplay/course/NovicePlayer.h"
+#include "app/ReplayCommand.h"
+#include "gameplay/replay/ReplayPlayback.h"
+#include "gameplay/replay/GhostRunner.h"
+#include "gameplay/replay/ReplayPanelButtons.h"
+#include "gameplay/replay/ReplayRecorder.h"
+#include "gameplay/replay/ReplayVideo.h"
 #include "gameplay/session/GameManager.h"
 #include "menus/MenuAutoPlayer.h"
 #include "persistence/LUD_SaveLoad.h"
@@ -38,6 +46,15 @@ class FramePacer {
     next_ += period;
     if (next_ > now) std::this_thread::sleep_until(next_);
   }
+  // A replay's frame: as long as its recorded time (stretched in slow motion), 0 for none.
+  void WaitSeconds(double seconds) {
+    using clock = std::chrono::steady_clock;
+    auto now = clock::now();
+    auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+    if (next_ == clock::time_point{} || now - next_ > std::chrono::milliseconds(250)) next_ = now;
+    next_ += period;
+    if (next_ > now) std::this_thread::sleep_until(next_);
+  }
 
  private:
   static constexpr int kDefaultFps = 60;
@@ -55,6 +72,16 @@ void SaveOneMoreCoin() {
 }  // namespace
 
 int Run(const Options& opts) {
+  // A replay file is read and checked before anything starts: a bad one plays nothing.
+  std::optional<replay::Replay> toPlay;
+  if (!opts.replay.empty()) {
+    std::string error;
+    toPlay = LoadReplayFile(opts.replay, error);
+    if (!toPlay) {
+      std::fprintf(stderr, "%s: %s\n", opts.replay.c_str(), error.c_str());
+      return 2;
+    }
+  }
   engine::Log::EnableConsole(true);
   ConfigurePlatform();
   engine::ManualClock manual;
@@ -81,6 +108,10 @@ int Run(const Options& opts) {
   renderConfig.skipUndrawn = opts.headless && opts.screenshot.empty();
   render::RenderSystem::Install(renderConfig);  // the window, or the null renderer when headless
   course::BindCourseKeys();
+  replay::ReplayRecorder::Install();
+  replay::ReplayPanelButtons::Install();
+  replay::GhostRunner::Install();
+  if (opts.noviceSeed) NovicePlayer::Install(*opts.noviceSeed);
   if (opts.autoplay) {  // presses the buttons instead of a person
     MenuAutoPlayer::Install();
     AutoPlayer* player = AutoPlayer::Install();
@@ -102,7 +133,13 @@ int Run(const Options& opts) {
     GameManager::Instance().CurrentLevel = opts.level;
     GameManager::Instance().SessionStartScene = TolvarInteractive::Shared::Scenes::LevelSelection;
   }
-  world.LoadScene(opts.level && !opts.sceneGiven ? std::string("GamePlay") : opts.scene);
+  std::unique_ptr<replay::ReplayVideo> video;
+  if (toPlay) {
+    if (!opts.video.empty()) video = std::make_unique<replay::ReplayVideo>(opts.video);
+    StartReplay(*toPlay, opts.headless, !opts.video.empty());
+  } else {
+    world.LoadScene(opts.level && !opts.sceneGiven ? std::string("GamePlay") : opts.scene);
+  }
   const double frameTime = 1.0 / 60.0;
   long long frame = 0;
   FramePacer pacer;
@@ -120,10 +157,30 @@ int Run(const Options& opts) {
       momentReached = true;
       break;
     }
-    if (!opts.headless) pacer.Wait(world.targetFrameRate);
+    if (toPlay) {
+      if (video) video->Frame();
+      if (ReplayOver(opts.headless)) break;
+    }
+    if (opts.headless || video) continue;
+    // A viewed replay paces its frames by their recorded time (slow motion stretches it).
+    const replay::ReplayPlayback* viewed = replay::ReplayPlayback::Active();
+    if (viewed && viewed->mode() == replay::ReplayPlayback::Mode::View && !viewed->over())
+      pacer.WaitSeconds(viewed->PaceSeconds());
+    else
+      pacer.Wait(world.targetFrameRate);
   }
   // Quitting waits for the last save to reach the disk.
   engine::BackgroundWriter::Flush();
+  if (video) {
+    std::string error;
+    if (!video->Finish(error)) {
+      std::fprintf(stderr, "--video %s: %s\n", opts.video.c_str(), error.c_str());
+      return 1;
+    }
+    std::printf("video: %lld pictures (%.1f s, %s) written to %s\n", video->pictures(),
+                video->pictures() / double(replay::ReplayVideo::kFps), video->codecName().c_str(), opts.video.c_str());
+  }
+  if (toPlay && opts.headless) return ReportReplay(*toPlay);
   if (opts.screenshotAt != ScreenshotMoment::None && !momentReached) {
     engine::Log::Error("--screenshot-at: the moment '" + std::string(ScreenshotMomentName(opts.screenshotAt)) +
                        "' did not come within the run; no screenshot written");

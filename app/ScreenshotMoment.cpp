@@ -11,6 +11,8 @@
 #include "gameplay/course/FlightRing.h"
 #include "gameplay/course/LandingGrade.h"
 #include "gameplay/course/TrampolineManager.h"
+#include "gameplay/replay/GhostRunner.h"
+#include "gameplay/replay/ReplayViewing.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/SceneObjects.h"
@@ -41,6 +43,8 @@ constexpr Named kMoments[] = {
     {ScreenshotMoment::ResetConfirm, "reset-confirm"},
     {ScreenshotMoment::Store, "store"},
     {ScreenshotMoment::LevelSelect, "level-select"},
+    {ScreenshotMoment::Replay, "replay"},
+    {ScreenshotMoment::Ghost, "ghost"},
 };
 
 // The menu's own fade is over and nothing covers it (no alert: the scripted player answers them).
@@ -163,6 +167,26 @@ float DentUnderSoldier() {
   return 0;
 }
 
+// The side camera has followed the soldier in the air for a moment of the slow motion.
+constexpr double kSideCameraSeconds = 0.3;
+bool SideCameraOn() {
+  const replay::ReplayViewing* v = replay::ReplayViewing::Find();
+  const CourseFeel* feel = CourseFeel::Find();
+  return v && v->sideCamera() && feel && feel->flying();
+}
+
+// The ghost and the live soldier both clear of the deck, apart enough to see both.
+constexpr double kGhostInAirSeconds = 0.25;
+bool GhostBeside() {
+  const replay::GhostRunner* runner = replay::GhostRunner::Find();
+  const engine::GameObject* ghost = runner ? runner->ghost() : nullptr;
+  const engine::GameObject* soldier = Soldier();
+  const CourseFeel* feel = CourseFeel::Find();
+  if (!ghost || !ghost->activeInHierarchy() || !soldier || !feel || !feel->flying()) return false;
+  const float apart = glm::length(ghost->position() - soldier->position());
+  return apart > 0.6f && apart < 4.0f;
+}
+
 bool LevelCompleteShown() {
   const LUD_GameController* gc = Controller();
   const engine::GameObject* panel = gc ? gc->Interface.LevelComplete.get() : nullptr;
@@ -258,6 +282,8 @@ bool MomentWatch::Reached() {
     case ScreenshotMoment::Store: return HeldFor(StoreShown(tapped_), kMenuSettledSeconds);
     case ScreenshotMoment::LevelSelect:
       return HeldFor(MenuSettled("LevelSelection") && !native::Alerts::Current(), kMenuSettledSeconds);
+    case ScreenshotMoment::Replay: return HeldFor(SideCameraOn(), kSideCameraSeconds);
+    case ScreenshotMoment::Ghost: return HeldFor(GhostBeside(), kGhostInAirSeconds);
   }
   return false;
 }

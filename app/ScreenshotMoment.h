@@ -21,6 +21,8 @@ enum class ScreenshotMoment {
   ResetConfirm,   // "reset-confirm": the main menu's reset question (the run taps Reset)
   Store,          // "store": the coin store over the main menu (the run opens it)
   LevelSelect,    // "level-select": the level selection settled, the won levels' stars on their buttons
+  Replay,         // "replay": a viewed replay in its slow motion, seen by the side camera (with --replay FILE)
+  Ghost,          // "ghost": the best win's ghost beside the live soldier, both in the air
 };
 
 // The moment named `name`; false for a name that is none of them.

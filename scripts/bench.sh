@@ -187,6 +187,27 @@ if gv and gs and not gv.get("error_occurred") and not gs.get("error_occurred"):
                  "x still picture", f"{gv['cpu_time'] / gs['cpu_time']:.2f}", ""))
     rows.append(("video 720p in a GL frame: decoding and upload, per frame", fmt(max(cost, 0.0)), "<= 1.00 ms", "",
                  "ok" if cost <= 1000 else "OVER"))
+# Replays: recording's cost per frame, a played-back frame beside the frame played, and the
+# video render's speed beside a bare encoder of the same pictures.
+rec = raw.get("BM_ReplayRecordingPerFrame/iterations:400000")
+if rec and not rec.get("error_occurred"):
+    seen.add("BM_ReplayRecordingPerFrame")
+    v = us(rec)
+    rows.append(("replay recording per frame", f"{v * 1000:,.0f} ns", "<= 1.0 us", "", "ok" if v <= 1.0 else "OVER"))
+pb = raw.get("BM_ReplayPlaybackFrame/iterations:3")
+if pb and not pb.get("error_occurred"):
+    seen.add("BM_ReplayPlaybackFrame")
+    rows.append(("level 2 frame as played (reference, mean)", fmt(pb["play_frame_us"]), "", "", ""))
+    rows.append(("level 2 frame played back from its replay (mean)", fmt(pb["playback_frame_us"]), "x frame as played",
+                 f"{pb['ratio']:.2f}", "ok" if pb["ratio"] <= 1.1 else "OVER"))
+vr = raw.get("BM_ReplayVideoRender/iterations:1")
+seen.add("BM_ReplayVideoRender")
+if vr and not vr.get("error_occurred"):
+    rows.append(("bare encoder, 720p pictures (reference)", f"{vr['bare_encoder_fps']:,.0f} fps", "", "", ""))
+    rows.append(("replay video render", f"{vr['video_fps']:,.0f} fps of output", "x bare encoder",
+                 f"{vr['ratio']:.2f}", "ok" if vr["video_fps"] >= 30 else "SLOW"))
+else:
+    rows.append(("replay video render", "not run (no display: xvfb-run -a scripts/bench.sh)", "", "", ""))
 for key, b in sorted(bench.items()):
     if key in seen: continue
     rows.append((key, fmt(us(b)) if not b.get("error_occurred") else "error", "", "", ""))

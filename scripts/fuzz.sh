@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Every reader of outside input has a target here.
 targets=(save best_records settings scene image wav ogg video notifications project_reply placements_reply
   identifiers_reply region_reply analytics_journal crosspromo_projects_reply crosspromo_links_reply creative_link
-  test_network)
+  test_network replay)
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -59,6 +59,16 @@ if [[ ! -d $seeds ]]; then
         rm -rf "$data"
       done
       printf '{}' >"$tmp/empty-object.json"
+      ;;
+    replay)
+      # Replays as the game writes them: a scripted win and a beginner's crash.
+      for run in "--autoplay" "--novice 2"; do
+        data="$(mktemp -d)"
+        # shellcheck disable=SC2086
+        "$build/bin/trooper" --headless --level 2 $run --seconds 60 --data-dir "$data" >/dev/null
+        cp "$data/Replays/2-last.replay" "$tmp/level2-${run//[ -]/}.replay"
+        rm -rf "$data"
+      done
       ;;
     best_records)
       # Records as the game writes them: one level, and several.

@@ -42,6 +42,8 @@ class GameManager {
   int32_t ContinuesUsed = 0;
   bool ContinueStart = false;
   int32_t CheckpointClock = 0;
+  // A recorded try is being played again: it earns, saves and reports nothing.
+  bool ReplayRun = false;
 
   static GameManager& Instance();
 

@@ -37,9 +37,11 @@ void LUD_GameController::Start() {
     SetupCurrentLevel();
     ActivateCurrentLevel();
   }
-  AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
-  // A checkpoint hop reloads the scene within the same attempt; only a fresh start counts.
-  if (gm.CurrentGameMode == GameMode::LevelMode && !gm.FirstStartCheck) AdsManager::LevelStartedEvent(currentLevel);
+  if (!gm.ReplayRun) {
+    AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
+    // A checkpoint hop reloads the scene within the same attempt; only a fresh start counts.
+    if (gm.CurrentGameMode == GameMode::LevelMode && !gm.FirstStartCheck) AdsManager::LevelStartedEvent(currentLevel);
+  }
   // The briefing stays open only on the first start of the briefed levels (and not after a
   // quick retry: the player has read it).
   const bool quickRetry = gm.QuickRetryStart;

@@ -73,16 +73,16 @@ engine::Routine LUD_GameController::LevelStatusVerified() {
     co_await engine::WaitForSeconds(GameLooseDelay);
     SetShown(Interface.LevelFailed, true);
     SetShown(ContinueButton, CanContinueFromCheckpoint());
-    AdsManager::LevelFailedEvent(currentLevel);
+    if (!gm.ReplayRun) AdsManager::LevelFailedEvent(currentLevel);
     placement = PlacementNames::LevelFailed;
   } else {
     UpdateLevel();
     co_await engine::WaitForSeconds(GameWinDelay);
     SetShown(currentLevel == PlayableLevels ? Interface.GameComplete : Interface.LevelComplete, true);
-    AdsManager::LevelCompletedEvent(currentLevel);
+    if (!gm.ReplayRun) AdsManager::LevelCompletedEvent(currentLevel);
     placement = PlacementNames::LevelComplete;
   }
-  AdsManager::ShowAds(placement);
+  if (!gm.ReplayRun) AdsManager::ShowAds(placement);
 
   // The state is read again: a loss may have followed a win during the delay.
   if (gm.CurrentGameMode == GameMode::LevelMode) {
@@ -101,6 +101,7 @@ engine::Routine LUD_GameController::LevelStatusVerified() {
 }
 
 void LUD_GameController::UpdateLevel() {
+  if (GameManager::Instance().ReplayRun) return;  // a replay unlocks and saves nothing
   SaveData& save = *SaveData::Instance;
   if (currentLevel == save.Level) ++save.Level;
   // The rewards were added in memory just before; this write stores them too.
@@ -140,6 +141,7 @@ int LUD_GameController::CalculateRewardAmount(int index) {
 }
 
 void LUD_GameController::SaveRewards(CurrencyTypes RewardType, int rewardAmount) {
+  if (GameManager::Instance().ReplayRun) return;  // the try's rewards were given when it was played
   if (RewardType == CurrencyTypes::Coins)
     SaveData::Instance->Coins = TolvarInteractive::Shared::SaturatingAdd(SaveData::Instance->Coins, rewardAmount);
 }

@@ -33,8 +33,10 @@ void ResumeMusic() {
 
 void LUD_GameController::PauseGame() {
   ButtonPressedSFX();
-  AdsManager::ShowAds(PlacementNames::PauseScreen);
-  AdsManager::ShowBanner(PlacementNames::MainMenu);
+  if (!GameManager::Instance().ReplayRun) {
+    AdsManager::ShowAds(PlacementNames::PauseScreen);
+    AdsManager::ShowBanner(PlacementNames::MainMenu);
+  }
   GameManager::Instance().CurrentGameState = GameState::GamePaused;
   SetShown(Interface.PauseScreen, true);
   PauseMusic();

@@ -81,7 +81,8 @@ void LevelSummary::Settle() {
   SetText(Missed, missed);
 
   BestRecords& records = BestRecords::Instance();
-  const bool better = records.Record(gc->currentLevel, stars_, run.Flips);
+  // A replay's win was recorded when it was played.
+  const bool better = !gm.ReplayRun && records.Record(gc->currentLevel, stars_, run.Flips);
   const auto best = records.Best(gc->currentLevel);
 
   SetText(LevelName, Fill(LevelNameFormat, {{"n", std::to_string(gc->currentLevel)},

@@ -172,7 +172,7 @@ TEST(Options, ScreenshotMomentsByNameAndOnlyWithAFile) {
   EXPECT_EQ(error, "--screenshot-at needs --screenshot FILE");
   app::Options other;
   EXPECT_FALSE(Parse({"--screenshot", "out.png", "--screenshot-at", "Menu"}, other, error));
-  EXPECT_EQ(error, "--screenshot-at needs one of menu, flip, level-complete, landing, crash, ring-green, sag, aim, reset-confirm, store, level-select");
+  EXPECT_EQ(error, "--screenshot-at needs one of menu, flip, level-complete, landing, crash, ring-green, sag, aim, reset-confirm, store, level-select, replay, ghost");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ const std::map<std::string, std::set<std::string>>& GameArrows() {
       {"gameplay/session", {"mediation", "persistence", "audio", "core"}},
       {"gameplay/course", {"gameplay/session", "audio", "core"}},
       {"menus", {"gameplay/session", "mediation", "persistence", "audio", "core"}},
+      {"gameplay/replay", {"gameplay/course", "gameplay/session", "persistence", "audio", "core"}},
   };
   return arrows;
 }

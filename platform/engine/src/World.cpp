@@ -493,9 +493,15 @@ void World::RunPerFrame(const std::vector<Component*>& list, void (Component::*h
 void World::Tick() {
   gCurrent = this;
   BackgroundWriter::ReportFailures();
+  detail::GuardCall("The frame-begins notification", [&] { frameBegins.Invoke(); });
   double now = clock_->Now();
   double raw = now - lastClock_;
   if (raw < 0) raw = 0;
+  if (hasNextFrameTime_) {
+    hasNextFrameTime_ = false;
+    raw = nextFrameTime_ < 0 ? 0 : nextFrameTime_;
+  }
+  rawFrameTime_ = raw;
   firstFrame_ = false;
   lastClock_ = now;
   unscaledDeltaTime_ = static_cast<float>(raw);
@@ -541,6 +547,20 @@ void World::Tick() {
 }
 
 // ---- time ---------------------------------------------------------------------------
+
+World::ClockState World::clockState() const {
+  return {time_, unscaledTime_, fixedAccumulator_, deltaTime_, unscaledDeltaTime_, timeScale, frameCount_};
+}
+
+void World::RestoreClockState(const ClockState& s) {
+  time_ = s.time;
+  unscaledTime_ = s.unscaledTime;
+  fixedAccumulator_ = s.fixedAccumulator;
+  deltaTime_ = s.deltaTime;
+  unscaledDeltaTime_ = s.unscaledDeltaTime;
+  timeScale = s.timeScale;
+  frameCount_ = s.frameCount;
+}
 
 double SystemClock::Now() const {
   using namespace std::chrono;

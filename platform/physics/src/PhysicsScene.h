@@ -172,6 +172,8 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   std::vector<Collider*> OverlapBounds(const Vec3& min, const Vec3& max, bool includeTriggers);
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
 
+  // No body, collider, joint or spring is registered.
+  bool empty() const { return bodies_.empty() && colliders_.empty() && joints_.empty() && springs_.empty(); }
   Vec3 gravity() const { return gravity_; }
   void SetGravity(const Vec3& g);
   PhysicsWorld::Stats stats() const;

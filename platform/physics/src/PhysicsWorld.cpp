@@ -11,6 +11,12 @@ PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld& PhysicsWorld::Get() { return World::Get().GetOrAddSystem<PhysicsWorld>(); }
 
 void PhysicsWorld::FixedStep(float dt) { scene_->Step(dt); }
+void PhysicsWorld::OnSceneUnloaded() {
+  if (!scene_->empty()) return;
+  const Vec3 g = scene_->gravity();
+  scene_ = std::make_shared<physics_detail::PhysicsScene>();
+  scene_->SetGravity(g);
+}
 void PhysicsWorld::SyncTransforms() { scene_->Sync(); }
 Vec3 PhysicsWorld::gravity() const { return scene_->gravity(); }
 void PhysicsWorld::SetGravity(const Vec3& g) { scene_->SetGravity(g); }

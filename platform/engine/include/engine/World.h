@@ -166,6 +166,24 @@ class World {
   float maximumDeltaTime = 1.0f / 3.0f;
   int targetFrameRate = -1;
 
+  // The frame clock's whole state: what a recorded stretch of frames must start from to be
+  // played again exactly (the physics steps fall where they fell).
+  struct ClockState {
+    double time = 0, unscaledTime = 0, fixedAccumulator = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+    int frameCount = 0;
+  };
+  ClockState clockState() const;
+  void RestoreClockState(const ClockState& s);
+  // The real seconds the current frame took, unrounded (what the next frame's override takes).
+  double rawFrameTime() const { return rawFrameTime_; }
+  // The next frame takes exactly this many real seconds instead of the clock's reading
+  // (the clock is still read, so the frame after continues from it).
+  void OverrideNextFrameTime(double seconds) { nextFrameTime_ = seconds; hasNextFrameTime_ = true; }
+  // Raised first in every frame, before the clock is read: a player of recorded input
+  // sets the frame's time and presses its buttons here.
+  Event<> frameBegins;
+
   // Routines and repeating calls that have not ended (diagnostics, tests).
   size_t routineCount() const;
   size_t repeatingCallCount() const;
@@ -237,6 +255,9 @@ class World {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double time_ = 0, unscaledTime_ = 0;
   double fixedAccumulator_ = 0;
+  double rawFrameTime_ = 0;
+  double nextFrameTime_ = 0;
+  bool hasNextFrameTime_ = false;
   bool inFixedStep_ = false;
   int frameCount_ = 0;
 };

@@ -27,6 +27,10 @@ class PhysicsWorld final : public System {
   static PhysicsWorld& Get();
 
   void FixedStep(float dt) override;
+  // A scene load that leaves nothing physical behind starts a fresh Bullet world, so that a
+  // scene plays the same whatever scenes ran before it (the broadphase's tree and pair
+  // order otherwise carry over and change the last bits of a contact's result).
+  void OnSceneUnloaded() override;
   // Pushes pending changes (new bodies, moved objects) into the simulation.
   void SyncTransforms();
 
