@@ -180,11 +180,18 @@ bool Rename(const std::string& from, const std::string& to, std::string* error) 
 
 std::optional<double> CreationTime(const std::string& path) {
   BackgroundWriter::Settle(path);
+#ifdef STATX_BTIME
   struct statx st {};
   if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &st) != 0) return std::nullopt;
   auto seconds = [](const struct statx_timestamp& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; };
   if (st.stx_mask & STATX_BTIME) return seconds(st.stx_btime);
   return seconds(st.stx_mtime);
+#else
+  // Without statx (the browser's file system) the last change stands in for the birth.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec * 1e-9;
+#endif
 }
 
 bool MakeDirs(const std::string& path) {
