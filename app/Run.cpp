@@ -10,6 +10,7 @@
 #include "core/SharedUtils.h"
 #include "engine/Application.h"
 #include "engine/BackgroundWriter.h"
+#include "engine/FrameLoop.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -53,6 +54,9 @@ void SaveOneMoreCoin() {
 
 }  // namespace
 
+// After the last frame: the last save flushed, the screenshot taken; the exit code.
+int FinishRun(const Options& opts, bool momentReached);
+
 int Run(const Options& opts) {
   engine::Log::EnableConsole(true);
   ConfigurePlatform();
@@ -95,20 +99,30 @@ int Run(const Options& opts) {
   FramePacer pacer;
   MomentWatch moment(opts.screenshotAt);
   bool momentReached = false;
-  while (!engine::Application::quitRequested()) {
-    if (opts.frames && frame >= *opts.frames) break;
+  auto oneFrame = [&] {
+    if (engine::Application::quitRequested()) return false;
+    if (opts.frames && frame >= *opts.frames) return false;
     // Real (unscaled) time: a paused game runs at a tiny time scale and must still end.
-    if (opts.seconds && world.unscaledTime() >= *opts.seconds - 1e-9) break;
+    if (opts.seconds && world.unscaledTime() >= *opts.seconds - 1e-9) return false;
     if (opts.headless) manual.Advance(frameTime);
     world.Tick();
     if (opts.saveEveryFrame) SaveOneMoreCoin();
     ++frame;
     if (moment.Reached()) {
       momentReached = true;
-      break;
+      return false;
     }
+    return true;
+  };
+  auto pace = [&] {
     if (!opts.headless) pacer.Wait(world.targetFrameRate);
-  }
+  };
+  int code = 0;
+  engine::RunFrameLoop(oneFrame, pace, [&] { code = FinishRun(opts, momentReached); });
+  return code;
+}
+
+int FinishRun(const Options& opts, bool momentReached) {
   // Quitting waits for the last save to reach the disk.
   engine::BackgroundWriter::Flush();
   if (opts.screenshotAt != ScreenshotMoment::None && !momentReached) {

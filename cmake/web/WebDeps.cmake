@@ -42,12 +42,13 @@ function(trooper_web_page target)
   target_link_options(${target} PRIVATE
     -O2 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -Wno-pthreads-mem-growth
-    -sPTHREAD_POOL_SIZE=8 -sSTACK_SIZE=1048576 -sEXIT_RUNTIME=0
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+    -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=0
+    # SDL's audio code needs two JS helpers a port would bring (a file: their names start with $).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"ENV\"]"
-    --pre-js ${web}/pre.js
-    --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-    --preload-file ${TROOPER_WEB_GEN_ASSETS}@/gen-assets)
+    "SHELL:--pre-js ${web}/pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${TROOPER_WEB_GEN_ASSETS}@/gen-assets")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html $<TARGET_FILE_DIR:${target}>/index.html)

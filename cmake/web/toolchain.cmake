@@ -6,5 +6,6 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${TROOPER_WEB_PREFIX}")
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/node-emu.sh" CACHE FILEPATH "" FORCE)
 # Every object shares memory with the game's threads, and the game throws and catches.
 set(CMAKE_C_FLAGS_INIT "-pthread")
-set(CMAKE_CXX_FLAGS_INIT "-pthread -fexceptions")
+# libc++ 13 has only <experimental/coroutine>, which clang 14 calls deprecated.
+set(CMAKE_CXX_FLAGS_INIT "-pthread -fexceptions -Wno-deprecated-experimental-coroutine")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-pthread -fexceptions")

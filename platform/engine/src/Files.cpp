@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "AtomicWrite.h"
+#include "DurableStore.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
 #include "engine/UniqueFd.h"
@@ -119,6 +120,7 @@ bool detail::WriteAtomicNow(const std::string& path, std::string_view content, s
   std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
   Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dfd.get() >= 0) ::fsync(dfd.get());
+  DurableStore::AfterWrite(path);
   return true;
 }
 
