@@ -1,5 +1,6 @@
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/AppConfig.h"
@@ -57,15 +58,30 @@ void SaveOneMoreCoin() {
 // After the last frame: the last save flushed, the screenshot taken; the exit code.
 int FinishRun(const Options& opts, bool momentReached);
 
-int Run(const Options& opts) {
+// What the frame loop uses lives on the heap: in a browser the loop goes on after Run's
+// stack (and main's) is gone.
+struct RunState {
+  explicit RunState(const Options& given) : opts(given), moment(given.screenshotAt) {}
+  Options opts;
+  engine::ManualClock manual;
+  std::optional<engine::World> world;
+  long long frame = 0;
+  FramePacer pacer;
+  MomentWatch moment;
+  bool momentReached = false;
+};
+
+int Run(const Options& given) {
+  auto state = std::make_shared<RunState>(given);
+  const Options& opts = state->opts;
   engine::Log::EnableConsole(true);
   ConfigurePlatform();
-  engine::ManualClock manual;
+  engine::ManualClock& manual = state->manual;
   engine::WorldConfig cfg;
   cfg.headless = opts.headless;
   cfg.dataDir = opts.dataDir;
   if (opts.headless) cfg.clock = &manual;
-  engine::World world(cfg);
+  engine::World& world = state->world.emplace(cfg);
   engine::Log::Info(engine::Application::productName() + " " + engine::Application::version() +
                     (opts.headless ? " (headless)" : ""));
   // The orientation is the project's unless the command line asks for portrait; the
@@ -94,32 +110,29 @@ int Run(const Options& opts) {
     GameManager::Instance().SessionStartScene = TolvarInteractive::Shared::Scenes::LevelSelection;
   }
   world.LoadScene(opts.level && !opts.sceneGiven ? std::string("GamePlay") : opts.scene);
-  const double frameTime = 1.0 / 60.0;
-  long long frame = 0;
-  FramePacer pacer;
-  MomentWatch moment(opts.screenshotAt);
-  bool momentReached = false;
-  auto oneFrame = [&] {
+  auto oneFrame = [s = state] {
+    const double frameTime = 1.0 / 60.0;
+    const Options& opts = s->opts;
     if (engine::Application::quitRequested()) return false;
-    if (opts.frames && frame >= *opts.frames) return false;
+    if (opts.frames && s->frame >= *opts.frames) return false;
     // Real (unscaled) time: a paused game runs at a tiny time scale and must still end.
-    if (opts.seconds && world.unscaledTime() >= *opts.seconds - 1e-9) return false;
-    if (opts.headless) manual.Advance(frameTime);
-    world.Tick();
+    if (opts.seconds && s->world->unscaledTime() >= *opts.seconds - 1e-9) return false;
+    if (opts.headless) s->manual.Advance(frameTime);
+    s->world->Tick();
     if (opts.saveEveryFrame) SaveOneMoreCoin();
-    ++frame;
-    if (moment.Reached()) {
-      momentReached = true;
+    ++s->frame;
+    if (s->moment.Reached()) {
+      s->momentReached = true;
       return false;
     }
     return true;
   };
-  auto pace = [&] {
-    if (!opts.headless) pacer.Wait(world.targetFrameRate);
+  auto pace = [s = state] {
+    if (!s->opts.headless) s->pacer.Wait(s->world->targetFrameRate);
   };
-  int code = 0;
-  engine::RunFrameLoop(oneFrame, pace, [&] { code = FinishRun(opts, momentReached); });
-  return code;
+  auto code = std::make_shared<int>(0);
+  engine::RunFrameLoop(oneFrame, pace, [s = state, code] { *code = FinishRun(s->opts, s->momentReached); });
+  return *code;
 }
 
 int FinishRun(const Options& opts, bool momentReached) {

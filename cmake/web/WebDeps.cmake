@@ -35,6 +35,8 @@ set(TROOPER_ASSETS_DIR /assets)
 set(TROOPER_GEN_ASSETS_DIR /gen-assets)
 set(TROOPER_WEB_GEN_ASSETS "${CMAKE_BINARY_DIR}/../gen-assets" CACHE PATH "Generated assets (the native synthesiser's sounds)")
 
+set(TROOPER_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "The font packed into the page (fonts-dejavu-core)")
+
 # The page: our shell and start-up script, the assets packed beside the wasm.
 function(trooper_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/platform/browser)
@@ -48,7 +50,9 @@ function(trooper_web_page target)
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"ENV\"]"
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${TROOPER_WEB_GEN_ASSETS}@/gen-assets")
+    "SHELL:--preload-file ${TROOPER_WEB_GEN_ASSETS}@/gen-assets"
+    # The interface font, where the desktop build finds it.
+    "SHELL:--preload-file ${TROOPER_WEB_FONT}@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html $<TARGET_FILE_DIR:${target}>/index.html)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/PageReport.h"
 #include "engine/World.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -107,6 +108,7 @@ void AdOverlay::ShowBanner(BannerSize size, int position) {
                                                              std::to_string(static_cast<int>(points.y));
   bannerLabel_->text = "Test advertisement - banner " + dims;
   banner_->SetActive(true);
+  engine::PageReport::Note("test advertisement banner " + dims);
 }
 
 void AdOverlay::HideBanner() {
@@ -158,6 +160,7 @@ void AdOverlay::ShowFullScreen(FullScreen kind, std::function<void()> onClose) {
   title_->text = kind == FullScreen::RewardedVideo ? "Rewarded video" : "Interstitial";
   Refresh(kind, 0, false);
   fullScreen_->SetActive(true);
+  engine::PageReport::Note("test advertisement " + title_->text);
 }
 
 void AdOverlay::HideFullScreen() {

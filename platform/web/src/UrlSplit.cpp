@@ -1,4 +1,4 @@
-#include "UrlSplit.h"
+#include "web/UrlSplit.h"
 
 #include <cctype>
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "../UrlSplit.h"
+#include "web/UrlSplit.h"
 
 namespace web {
 
