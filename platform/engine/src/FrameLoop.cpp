@@ -1,7 +1,6 @@
 #include "engine/FrameLoop.h"
 
 #include "FrameTimes.h"
-#include "engine/Log.h"
 
 namespace engine {
 
@@ -14,7 +13,7 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> pace, std::
     if (!more) break;
     pace();
   }
-  if (times.on()) Log::Info("Frame loop: " + times.Summary());
+  times.Finish();
   after();
 }
 

@@ -1,5 +1,6 @@
 // The frame loop's own timing, for comparing builds: with TROOPER_FRAME_TIMES set, the
-// loop logs how long its frames took once it ends (and, in a browser, every few seconds).
+// loop logs how long the frames of each scene took ("Frame loop in GamePlay: ...") when
+// the scene changes and when the loop ends.
 #pragma once
 
 #include <chrono>
@@ -10,15 +11,17 @@ namespace engine::detail {
 class FrameTimes {
  public:
   FrameTimes();
-  bool on() const { return on_; }
   void Begin() { start_ = std::chrono::steady_clock::now(); }
-  void End();
-  // "N frames, mean X ms, worst Y ms" since the start or the last Reset.
-  std::string Summary() const;
-  void Reset() { *this = FrameTimes(); }
+  // After a frame; true when the active scene changed with it (`scene` names the new one).
+  bool End();
+  // Logs the last scene's figures.
+  void Finish();
+  const std::string& scene() const { return scene_; }
 
  private:
+  void Report() const;
   bool on_ = false;
+  std::string scene_;
   std::chrono::steady_clock::time_point start_{};
   long long frames_ = 0;
   double totalMs_ = 0, worstMs_ = 0;

@@ -4,13 +4,10 @@
 
 #include <emscripten.h>
 
-#include <string>
 #include <utility>
 
 #include "../FrameTimes.h"
-#include "engine/Log.h"
 #include "engine/PageReport.h"
-#include "engine/World.h"
 
 namespace engine {
 
@@ -19,23 +16,16 @@ struct Loop {
   std::function<bool()> frame;
   std::function<void()> after;
   detail::FrameTimes times;
-  std::string scene;  // the active scene the page was last told of
 };
 
 void OneFrame(void* arg) {
   auto* loop = static_cast<Loop*>(arg);
   loop->times.Begin();
   const bool more = loop->frame();
-  loop->times.End();
-  if (World* w = World::Current(); w && w->activeScene().name() != loop->scene) {
-    if (loop->times.on() && !loop->scene.empty()) Log::Info("Frame loop in " + loop->scene + ": " + loop->times.Summary());
-    loop->times.Reset();
-    loop->scene = w->activeScene().name();
-    PageReport::Note("scene " + loop->scene);
-  }
+  if (loop->times.End()) PageReport::Note("scene " + loop->times.scene());
   if (more) return;
   emscripten_cancel_main_loop();
-  if (loop->times.on()) Log::Info("Frame loop in " + loop->scene + ": " + loop->times.Summary());
+  loop->times.Finish();
   PageReport::Note("ended");
   loop->after();
 }
@@ -45,7 +35,7 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()>, std::funct
   static Loop loop;  // lives as long as the page
   loop.frame = std::move(frame);
   loop.after = std::move(after);
-  // 0: the page's own frame rate; 1: keep the caller's stack (not that anything lives there).
+  // 0: the page's own frame rate; 1: the call never returns (the caller's stack is left).
   emscripten_set_main_loop_arg(&OneFrame, &loop, 0, 1);
 }
 
