@@ -45,7 +45,7 @@ char* FallbackToChars(char* first, char* last, T value) {
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
     std::string scientific = sign + mantissa.substr(0, 1);
     if (mantissa.size() > 1) scientific += "." + mantissa.substr(1);
-    char e[8];
+    char e[16];
     std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += e;
     std::string plain = sign;
@@ -53,7 +53,10 @@ char* FallbackToChars(char* first, char* last, T value) {
     if (exponent < 0) {
       plain += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
     } else if (exponent + 1 >= n) {
-      plain += mantissa + std::string(static_cast<size_t>(exponent + 1 - n), '0');
+      // A whole number: of the plain forms that read back, to_chars writes the exact value.
+      char whole[400];
+      std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
+      plain = whole;
     } else {
       plain += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." + mantissa.substr(static_cast<size_t>(exponent + 1));
     }
