@@ -5,6 +5,7 @@
 #include "app/Boot.h"
 #include "core/LUDSettings.h"
 #include "core/ServerUrl.h"
+#include "engine/NumberText.h"
 #include "engine/Resources.h"
 
 namespace app {
@@ -18,7 +19,7 @@ bool ParseNumber(const char* s, long long& out) {
 // (a run of "nan" seconds would never end).
 bool ParseSeconds(const char* s, double& out) {
   const char* end = s + std::strlen(s);
-  auto r = std::from_chars(s, end, out);
+  auto r = engine::FromChars(s, end, out);
   return r.ec == std::errc() && r.ptr == end && std::isfinite(out) && out >= 0;
 }
 }  // namespace

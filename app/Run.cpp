@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/AppConfig.h"
@@ -12,6 +13,7 @@
 #include "core/SharedUtils.h"
 #include "engine/Application.h"
 #include "engine/BackgroundWriter.h"
+#include "engine/FrameLoop.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -71,29 +73,48 @@ void SaveOneMoreCoin() {
 
 }  // namespace
 
-int Run(const Options& opts) {
-  // A replay file is read and checked before anything starts: a bad one plays nothing.
+// After the last frame: the last save flushed, the video finished, the screenshot taken; the exit code.
+struct RunState;
+int FinishRun(RunState& s);
+
+// What the frame loop uses lives on the heap: in a browser the loop goes on after Run's
+// stack (and main's) is gone.
+struct RunState {
+  explicit RunState(const Options& given) : opts(given), moment(given.screenshotAt) {}
+  Options opts;
+  engine::ManualClock manual;
+  // Headless, the calendar runs with the manual clock, so that what counts real hours (the
+  // rewarded videos' cap, the journal's times) sees the run's own time.
+  engine::ManualClock calendar;
+  std::optional<engine::World> world;
   std::optional<replay::Replay> toPlay;
+  std::unique_ptr<replay::ReplayVideo> video;
+  long long frame = 0;
+  FramePacer pacer;
+  MomentWatch moment;
+  bool momentReached = false;
+};
+
+int Run(const Options& given) {
+  auto state = std::make_shared<RunState>(given);
+  const Options& opts = state->opts;
+  // A replay file is read and checked before anything starts: a bad one plays nothing.
   if (!opts.replay.empty()) {
     std::string error;
-    toPlay = LoadReplayFile(opts.replay, error);
-    if (!toPlay) {
+    state->toPlay = LoadReplayFile(opts.replay, error);
+    if (!state->toPlay) {
       std::fprintf(stderr, "%s: %s\n", opts.replay.c_str(), error.c_str());
       return 2;
     }
   }
   engine::Log::EnableConsole(true);
   ConfigurePlatform();
-  engine::ManualClock manual;
   engine::WorldConfig cfg;
   cfg.headless = opts.headless;
   cfg.dataDir = opts.dataDir;
-  // Headless, the calendar runs with the manual clock, so that what counts real hours (the
-  // rewarded videos' cap, the journal's times) sees the run's own time.
-  engine::ManualClock calendar;
-  calendar.Set(engine::SystemWallClock().Now());
-  if (opts.headless) cfg.clock = &manual, cfg.wallClock = &calendar;
-  engine::World world(cfg);
+  state->calendar.Set(engine::SystemWallClock().Now());
+  if (opts.headless) cfg.clock = &state->manual, cfg.wallClock = &state->calendar;
+  engine::World& world = state->world.emplace(cfg);
   engine::Log::Info(engine::Application::productName() + " " + engine::Application::version() +
                     (opts.headless ? " (headless)" : ""));
   // The orientation is the project's unless the command line asks for portrait; the
@@ -133,54 +154,63 @@ int Run(const Options& opts) {
     GameManager::Instance().CurrentLevel = opts.level;
     GameManager::Instance().SessionStartScene = TolvarInteractive::Shared::Scenes::LevelSelection;
   }
-  std::unique_ptr<replay::ReplayVideo> video;
-  if (toPlay) {
-    if (!opts.video.empty()) video = std::make_unique<replay::ReplayVideo>(opts.video);
-    StartReplay(*toPlay, opts.headless, !opts.video.empty());
+  if (state->toPlay) {
+    if (!opts.video.empty()) state->video = std::make_unique<replay::ReplayVideo>(opts.video);
+    StartReplay(*state->toPlay, opts.headless, !opts.video.empty());
   } else {
     world.LoadScene(opts.level && !opts.sceneGiven ? std::string("GamePlay") : opts.scene);
   }
-  const double frameTime = 1.0 / 60.0;
-  long long frame = 0;
-  FramePacer pacer;
-  MomentWatch moment(opts.screenshotAt);
-  bool momentReached = false;
-  while (!engine::Application::quitRequested()) {
-    if (opts.frames && frame >= *opts.frames) break;
+  auto oneFrame = [s = state] {
+    const double frameTime = 1.0 / 60.0;
+    const Options& opts = s->opts;
+    if (engine::Application::quitRequested()) return false;
+    if (opts.frames && s->frame >= *opts.frames) return false;
     // Real (unscaled) time: a paused game runs at a tiny time scale and must still end.
-    if (opts.seconds && world.unscaledTime() >= *opts.seconds - 1e-9) break;
-    if (opts.headless) manual.Advance(frameTime), calendar.Advance(frameTime);
-    world.Tick();
+    if (opts.seconds && s->world->unscaledTime() >= *opts.seconds - 1e-9) return false;
+    if (opts.headless) s->manual.Advance(frameTime), s->calendar.Advance(frameTime);
+    s->world->Tick();
     if (opts.saveEveryFrame) SaveOneMoreCoin();
-    ++frame;
-    if (moment.Reached()) {
-      momentReached = true;
-      break;
+    ++s->frame;
+    if (s->moment.Reached()) {
+      s->momentReached = true;
+      return false;
     }
-    if (toPlay) {
-      if (video) video->Frame();
-      if (ReplayOver(opts.headless)) break;
+    if (s->toPlay) {
+      if (s->video) s->video->Frame();
+      if (ReplayOver(opts.headless)) return false;
     }
-    if (opts.headless || video) continue;
+    return true;
+  };
+  auto pace = [s = state] {
+    if (s->opts.headless || s->video) return;
     // A viewed replay paces its frames by their recorded time (slow motion stretches it).
     const replay::ReplayPlayback* viewed = replay::ReplayPlayback::Active();
     if (viewed && viewed->mode() == replay::ReplayPlayback::Mode::View && !viewed->over())
-      pacer.WaitSeconds(viewed->PaceSeconds());
+      s->pacer.WaitSeconds(viewed->PaceSeconds());
     else
-      pacer.Wait(world.targetFrameRate);
-  }
+      s->pacer.Wait(s->world->targetFrameRate);
+  };
+  auto code = std::make_shared<int>(0);
+  engine::RunFrameLoop(oneFrame, pace, [s = state, code] { *code = FinishRun(*s); });
+  return *code;
+}
+
+int FinishRun(RunState& s) {
+  const Options& opts = s.opts;
+  const bool momentReached = s.momentReached;
   // Quitting waits for the last save to reach the disk.
   engine::BackgroundWriter::Flush();
-  if (video) {
+  if (s.video) {
     std::string error;
-    if (!video->Finish(error)) {
+    if (!s.video->Finish(error)) {
       std::fprintf(stderr, "--video %s: %s\n", opts.video.c_str(), error.c_str());
       return 1;
     }
-    std::printf("video: %lld pictures (%.1f s, %s) written to %s\n", video->pictures(),
-                video->pictures() / double(replay::ReplayVideo::kFps), video->codecName().c_str(), opts.video.c_str());
+    std::printf("video: %lld pictures (%.1f s, %s) written to %s\n", s.video->pictures(),
+                s.video->pictures() / double(replay::ReplayVideo::kFps), s.video->codecName().c_str(),
+                opts.video.c_str());
   }
-  if (toPlay && opts.headless) return ReportReplay(*toPlay);
+  if (s.toPlay && opts.headless) return ReportReplay(*s.toPlay);
   if (opts.screenshotAt != ScreenshotMoment::None && !momentReached) {
     engine::Log::Error("--screenshot-at: the moment '" + std::string(ScreenshotMomentName(opts.screenshotAt)) +
                        "' did not come within the run; no screenshot written");

@@ -6,7 +6,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#if __has_include(<coroutine>)  // an older library has only the experimental one
 #include <coroutine>
+#endif
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -167,6 +167,12 @@ if [[ ! -d $seeds ]]; then
         printf '%s' "$l" >"$tmp/link-$(printf '%s' "$l" | md5sum | cut -c1-8)"
       done
       ;;
+    url_split)
+      for u in https://ads.example.com/a.png?x=1 http://127.0.0.1:8765/probe 'http://[::1]:9/x' \
+               http://user@127.0.0.1/ file:///etc/passwd ftp://h/x /relative; do
+        printf '%s' "$u" >"$tmp/url-$(printf '%s' "$u" | md5sum | cut -c1-8)"
+      done
+      ;;
     test_network)
       cp assets/Resources/TolvarInteractive/Vantrel/TestNetwork.json "$tmp/shipped.json"
       printf '%s' '{"loadDelay":0,"bannerFills":[{"fill":false,"error":"No fill"},{"fill":true}],"interstitialFillRate":0.5,"seed":3}' \

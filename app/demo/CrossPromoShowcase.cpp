@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/PageReport.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "mediation/VTSettings.h"
@@ -93,6 +94,7 @@ class CrossPromoShowcase : public engine::Component {
     engine::GameObject* made = engine::Instantiate(ads_->TemplateOf(AdTypes::INTERSTITIAL));
     auto* view = made ? made->GetComponent<TolvarInteractive::TolvarAds::TolvarAdsInterstitial>() : nullptr;
     if (view) view->CreateAd(ad.name, ad.promoMessage ? ad.promoMessage->front() : "", ad.downloadLink, ads_);
+    if (view) engine::PageReport::Note("cross-promotion interstitial of " + ad.name);
   }
 
   void ShowInterstitialVideo() {
@@ -112,6 +114,7 @@ class CrossPromoShowcase : public engine::Component {
     auto* view = made ? made->GetComponent<TolvarInteractive::TolvarAds::TolvarAdsInterstitialVideo>() : nullptr;
     if (view && video)
       view->CreateAd(ad.name, ad.promoMessage ? ad.promoMessage->front() : "", ad.downloadLink, *video, ads_);
+    if (view && video) engine::PageReport::Note("cross-promotion video of " + ad.name);
   }
 
   TolvarAds* ads_ = nullptr;

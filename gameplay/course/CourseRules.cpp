@@ -1,13 +1,12 @@
 #include "gameplay/course/CourseRules.h"
 
-#include <charconv>
+#include "engine/NumberText.h"
 
 namespace course {
 
 std::string FormatNumber(float value) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
+  return std::string(buf, engine::ToChars(buf, buf + sizeof buf, value));
 }
 
 }  // namespace course

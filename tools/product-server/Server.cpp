@@ -51,6 +51,16 @@ ProductServer::ProductServer(ServerConfig config)
   http_->set_keep_alive_max_count(1000);
   http_->set_read_timeout(5, 0);
   http_->set_write_timeout(5, 0);
+  // The game's browser build runs on a page of another origin: every reply is public data
+  // read without credentials, so any page may read it (and a preflight is answered).
+  http_->set_default_headers({{"Access-Control-Allow-Origin", "*"},
+                              {"Cross-Origin-Resource-Policy", "cross-origin"}});
+  http_->Options(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type, Range");
+    res.set_header("Access-Control-Max-Age", "600");
+  });
   if (!config_.quiet) {
     // Method, path and status only: the form fields carry the signature and are never written.
     http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/PageReport.h"
 #include "engine/World.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -110,6 +111,7 @@ void AdOverlay::ShowBanner(BannerSize size, int position) {
   banner_->SetActive(true);
   // The game's canvases keep out of the strip while it is shown.
   ui::UiSystem::Get().ReserveStrip(banner_->GetComponent<ui::Canvas>(), top, points.y);
+  engine::PageReport::Note("test advertisement banner " + dims);
 }
 
 void AdOverlay::HideBanner() {
@@ -161,6 +163,7 @@ void AdOverlay::ShowFullScreen(FullScreen kind, std::function<void()> onClose) {
   title_->text = kind == FullScreen::RewardedVideo ? "Rewarded video" : "Interstitial";
   Refresh(kind, 0, false);
   fullScreen_->SetActive(true);
+  engine::PageReport::Note("test advertisement " + title_->text);
 }
 
 void AdOverlay::HideFullScreen() {

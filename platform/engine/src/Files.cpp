@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "AtomicWrite.h"
+#include "DurableStore.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Log.h"
 #include "engine/UniqueFd.h"
@@ -119,6 +120,7 @@ bool detail::WriteAtomicNow(const std::string& path, std::string_view content, s
   std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
   Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dfd.get() >= 0) ::fsync(dfd.get());
+  DurableStore::AfterWrite(path);
   return true;
 }
 
@@ -180,11 +182,18 @@ bool Rename(const std::string& from, const std::string& to, std::string* error) 
 
 std::optional<double> CreationTime(const std::string& path) {
   BackgroundWriter::Settle(path);
+#ifdef STATX_BTIME
   struct statx st {};
   if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &st) != 0) return std::nullopt;
   auto seconds = [](const struct statx_timestamp& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; };
   if (st.stx_mask & STATX_BTIME) return seconds(st.stx_btime);
   return seconds(st.stx_mtime);
+#else
+  // Without statx (the browser's file system) the last change stands in for the birth.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec * 1e-9;
+#endif
 }
 
 bool MakeDirs(const std::string& path) {

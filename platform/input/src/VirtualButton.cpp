@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/PageReport.h"
 #include "engine/Registry.h"
 #include "input/VirtualInput.h"
 
@@ -18,6 +19,7 @@ void VirtualButton::OnPointerDown(const ui::PointerEventData& e) {
   if (std::find(pointers_.begin(), pointers_.end(), e.pointerId) == pointers_.end())
     pointers_.push_back(e.pointerId);
   VirtualInput::Press(heldName_, Source(e.pointerId));
+  engine::PageReport::Note("held " + heldName_ + " by pointer " + std::to_string(e.pointerId));
 }
 
 void VirtualButton::Let(int pointerId) {

@@ -2,7 +2,6 @@
 // into an offscreen target, the 2D list on top, then a copy to the window.
 #include "render/GLRenderer.h"
 
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "gl_api.h"
 #include "gl_shaders.h"
 #include "quad_geometry.h"
 #include "render/ImageCodec.h"
@@ -85,8 +85,8 @@ struct GLRenderer::Impl {
   bool Init() {
     engine::Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    if (epoxy_gl_version() < 33) {
-      engine::Log::Error("OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version()));
+    if (std::string why = gl::ContextShortfall(); !why.empty()) {
+      engine::Log::Error(why);
       return false;
     }
     // Every mix of the lit effects; an unlit mesh takes none of them.
@@ -331,7 +331,8 @@ struct GLRenderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;  // glDrawBuffer is not in GLES
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -7,7 +7,9 @@
 namespace render::gl {
 
 namespace {
-GLuint Compile(const char* label, GLenum type, const char* source) {
+GLuint Compile(const char* label, GLenum type, const char* written) {
+  const std::string text = ForContext(written);
+  const char* source = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);

@@ -1,7 +1,7 @@
 // The GL backend's programs: lit meshes, the shadow map's depth, the sky and the 2D quads.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "gl_api.h"
 
 #include <string>
 

@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "render/Window.h"
+#include "window_host.h"
 
 namespace render {
 
@@ -132,27 +133,14 @@ class SdlWindow final : public Window {
 
 }  // namespace
 
-bool Window::DisplayAvailable() {
-  // Without either variable SDL would only find its dummy driver (after noisy probing).
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  bool ok = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
-}
+bool Window::DisplayAvailable() { return host::HasDisplay(); }
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     engine::Log::Warning(std::string("No display for a window: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  host::RequestContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -161,8 +149,10 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
 
   int w = std::max(def.width, 1), h = std::max(def.height, 1);
   if (def.portrait && w > h) std::swap(w, h);
+  host::WindowSize(w, h);
   const std::string title = def.title.empty() ? engine::Application::windowTitle() : def.title;
-  Uint32 flags = SDL_WINDOW_OPENGL | (def.resizable ? SDL_WINDOW_RESIZABLE : 0) | (def.hidden ? SDL_WINDOW_HIDDEN : 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | (def.resizable ? SDL_WINDOW_RESIZABLE : 0) | (def.hidden ? SDL_WINDOW_HIDDEN : 0) |
+                host::ExtraWindowFlags();
   SDL_Window* window =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
@@ -172,7 +162,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(window);
   if (!ctx) {
-    engine::Log::Warning(std::string("No OpenGL 3.3 core context: ") + SDL_GetError());
+    engine::Log::Warning(std::string("No ") + host::ContextName() + " context: " + SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;

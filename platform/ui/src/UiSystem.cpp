@@ -3,6 +3,7 @@
 #include "GlyphPreparation.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/Log.h"
 #include "render/RenderSystem.h"
@@ -65,7 +66,10 @@ struct CanvasKey {
   int sortingOrder;
   int sceneRank;  // the active scene first, then the persistent one
   std::vector<int> path;  // sibling indices from the root down
-  auto operator<=>(const CanvasKey&) const = default;
+  // Written out: an older standard library has no <=> for vector.
+  bool operator<(const CanvasKey& o) const {
+    return std::tie(sortingOrder, sceneRank, path) < std::tie(o.sortingOrder, o.sceneRank, o.path);
+  }
 };
 
 CanvasKey KeyOf(const Canvas& c) {

@@ -7,6 +7,7 @@
 #include "DecodeWorker.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PageReport.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "sound/AudioClip.h"
@@ -207,6 +208,7 @@ void VideoPlayer::FinishPreparing(bool lockstep) {
     texture_ = render::MakeTexture(std::move(first), "video:" + url_);
   }
   ++stats_.picturesShown;
+  engine::PageReport::Note("video picture 1 of " + url_);
   if (auto* img = targetImage.get()) img->texture = texture_;
 
   if (!opened.soundError.empty())
@@ -254,6 +256,7 @@ void VideoPlayer::Present(bool lockstep) {
     std::swap(img.rgba, picture.rgba);
     ++stats_.picturesShown;
     stats_.picturesSkipped += taken - 1;
+    if (stats_.picturesShown <= 3) engine::PageReport::Note("video picture " + std::to_string(stats_.picturesShown) + " of " + url_);
   }
   heldBuffer_ = std::move(picture.rgba);
   if (status.failed) {

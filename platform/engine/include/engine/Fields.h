@@ -27,6 +27,7 @@
 #include "engine/Enum.h"
 #include "engine/FieldsFwd.h"
 #include "engine/Math.h"
+#include "engine/NumberText.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -73,8 +74,7 @@ concept Record = requires(T& t, FieldReader& r) { t.VisitFields(r); };
 inline double FloatForJson(float f) {
   if (!std::isfinite(f)) return 0.0;
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  *res.ptr = '\0';
+  *engine::ToChars(buf, buf + sizeof buf - 1, f) = '\0';
   return std::strtod(buf, nullptr);
 }
 

@@ -13,7 +13,7 @@
 // hiding its owner, ends it: its frame is destroyed and it never resumes.
 #pragma once
 
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,0 +1,49 @@
+// The native request entry points, on the browser's transfer.
+#include "web/WebRequest.h"
+
+#include "FetchTransfer.h"
+#include "engine/ProcessState.h"
+
+namespace web {
+namespace {
+
+constexpr double kDefaultStallLimit = 60.0;
+double stallLimit = kDefaultStallLimit;
+ENGINE_ON_PROCESS_RESET([] { stallLimit = kDefaultStallLimit; });
+
+std::shared_ptr<WebRequest> Begin(Transfer::Kind kind, std::string url, std::vector<FormField> fields,
+                                  std::string path, std::int64_t maxBytes = Transfer::kTextLimit) {
+  auto t = std::make_shared<Transfer>(kind, std::move(url), std::move(fields), std::move(path), maxBytes);
+  t->Start();
+  return t;
+}
+
+}  // namespace
+
+const char* ToName(Result r) {
+  switch (r) {
+    case Result::InProgress: return "InProgress";
+    case Result::Success: return "Success";
+    case Result::ConnectionError: return "ConnectionError";
+    case Result::ProtocolError: return "ProtocolError";
+    case Result::DataProcessingError: return "DataProcessingError";
+  }
+  return "Unknown";
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+  return Begin(Transfer::Kind::Get, std::move(url), {}, {});
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<FormField> fields) {
+  return Begin(Transfer::Kind::Post, std::move(url), std::move(fields), {});
+}
+
+std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string path, std::int64_t maxBytes) {
+  return Begin(Transfer::Kind::Download, std::move(url), {}, std::move(path), maxBytes > 0 ? maxBytes : kDownloadLimit);
+}
+
+void SetStallLimit(double seconds) { stallLimit = seconds > 0 ? seconds : kDefaultStallLimit; }
+double StallLimit() { return stallLimit; }
+
+}  // namespace web
