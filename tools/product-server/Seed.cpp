@@ -175,19 +175,33 @@ void Seed(const SeedOptions& options) {
   const std::string name = info.value("ProjectName", std::string("Trampoline Trooper"));
   const std::string bundle = info.value("BundleIdentifier", std::string("com.strevon.trampolinetrooper"));
 
+  // The new database is built beside the old one and renamed over it only when complete, so a
+  // seed cut short leaves the old database whole (and at most a stray file beside it).
+  const std::string building = options.dbPath + ".seeding";
   std::error_code ec;
-  std::filesystem::remove(options.dbPath, ec); // a seed always starts from an empty database
-  Database db(options.dbPath, Database::Mode::Create);
-  db.Exec(kSchema);
-  db.Exec("BEGIN");
-  InsertProject(db, id, signature, name, info.value("Brand", std::string("Strevon")),
-                info.value("Category", std::string("Arcade")), StoreLink(bundle), true);
-  InsertPlacements(db, id);
-  InsertMediation(db, id);
-  std::int64_t position = 0;
-  for (const Game& g : ReadCatalogue(options.demoDir)) InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir,
-                                                             options.videosDir);
-  db.Exec("COMMIT");
+  std::filesystem::remove(building, ec);
+  std::filesystem::remove(building + "-journal", ec);
+  try {
+    Database db(building, Database::Mode::Create);
+    db.Exec(kSchema);
+    db.Exec("BEGIN");
+    InsertProject(db, id, signature, name, info.value("Brand", std::string("Strevon")),
+                  info.value("Category", std::string("Arcade")), StoreLink(bundle), true);
+    InsertPlacements(db, id);
+    InsertMediation(db, id);
+    std::int64_t position = 0;
+    for (const Game& g : ReadCatalogue(options.demoDir))
+      InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir, options.videosDir);
+    db.Exec("COMMIT");
+  } catch (...) {
+    std::filesystem::remove(building, ec);
+    throw;
+  }
+  std::filesystem::rename(building, options.dbPath, ec);
+  if (ec) {
+    std::filesystem::remove(building, ec);
+    throw std::runtime_error("cannot put the new database in place at " + options.dbPath + ": " + ec.message());
+  }
 }
 
 } // namespace productserver

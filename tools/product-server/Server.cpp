@@ -3,6 +3,7 @@
 #include "CreativePath.h"
 #include "Database.h"
 #include "Replies.h"
+#include "http/FrontedHttp.h"
 
 #include <httplib.h>
 
@@ -41,16 +42,24 @@ constexpr const char* kText = "text/plain; charset=utf-8";
 
 } // namespace
 
-ProductServer::ProductServer(ServerConfig config)
-    : config_(std::move(config)), http_(std::make_unique<httplib::Server>()) {
-  const int threads = config_.threads;
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  http_->set_payload_max_length(config_.payloadMax);
+namespace {
+FrontLimits LimitsOf(const ServerConfig& config) {
+  FrontLimits limits;
+  limits.headers = config.headerDeadline;
+  limits.body = config.bodyDeadline;
+  limits.workers = config.threads;
+  limits.framing.payloadMax = config.payloadMax;
+  return limits;
+}
+} // namespace
+
+ProductServer::ProductServer(ServerConfig config) : config_(std::move(config)) {
+  const bool quiet = config_.quiet;
+  http_ = std::make_unique<FrontedHttp>(LimitsOf(config_), [quiet](int status, const char* reason) {
+    if (!quiet) std::fprintf(stderr, "refused a request: %d %s\n", status, reason);
+  });
   // Small replies: without no-delay, the header and body writes meet delayed acknowledgements.
   http_->set_tcp_nodelay(true);
-  http_->set_keep_alive_max_count(1000);
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
   if (!config_.quiet) {
     // Method, path and status only: the form fields carry the signature and are never written.
     http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
@@ -218,6 +227,7 @@ void ProductServer::Stop() {
   }
   stopping_cv_.notify_all();
   http_->stop();
+  http_->StopFront();
 }
 
 } // namespace productserver

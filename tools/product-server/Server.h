@@ -11,13 +11,16 @@
 #include <mutex>
 #include <string>
 
+#include <chrono>
+
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }
 
 namespace productserver {
+
+class FrontedHttp;
 
 struct ServerConfig {
   std::string dbPath;
@@ -31,6 +34,9 @@ struct ServerConfig {
   std::string requestLogPath;  // when set: see RequestLog.h
   int threads = 64;
   std::size_t payloadMax = 64 * 1024;
+  // A request's headers must arrive within the first, its body within the second.
+  std::chrono::milliseconds headerDeadline{5000};
+  std::chrono::milliseconds bodyDeadline{10000};
 };
 
 class ProductServer {
@@ -63,7 +69,7 @@ private:
   };
 
   ServerConfig config_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<FrontedHttp> http_;
   std::mutex mutex_;
   std::condition_variable stopping_cv_;
   bool stopping_ = false;

@@ -85,6 +85,10 @@ int RunServer(const std::vector<std::string>& args) {
     } else if (args[i] == "--request-log") config.requestLogPath = value();
     else if (args[i] == "--quiet") config.quiet = true;
     else if (args[i] == "--threads") config.threads = static_cast<int>(ParseNumber("--threads", value(), 1, 1024));
+    else if (args[i] == "--header-deadline-ms")
+      config.headerDeadline = std::chrono::milliseconds(ParseNumber("--header-deadline-ms", value(), 1, 600000));
+    else if (args[i] == "--body-deadline-ms")
+      config.bodyDeadline = std::chrono::milliseconds(ParseNumber("--body-deadline-ms", value(), 1, 600000));
     else Usage("unknown option " + args[i]);
   }
   // Fail at start, not at the first request, when the database is missing.
