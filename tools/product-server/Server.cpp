@@ -4,13 +4,16 @@
 #include "Database.h"
 #include "Replies.h"
 #include "http/FrontedHttp.h"
+#include "http/MappedFile.h"
 
 #include <httplib.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <map>
 #include <fstream>
@@ -39,6 +42,7 @@ std::string ContentTypeOf(const std::filesystem::path& file) {
 }
 
 constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr const char* kCreativesPrefix = "/tolvarads/ads/";
 
 } // namespace
 
@@ -77,6 +81,11 @@ ProductServer::ProductServer(ServerConfig config) : config_(std::move(config)) {
     std::fprintf(stderr, "product-server: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
     res.status = 500;
     res.set_content("Sorry, the server failed", kText);
+  });
+  // Creatives answer their ranges themselves (one range, checked against the file's size and
+  // version); the library's own handling would apply them a second time.
+  http_->SetPrepare([](httplib::Request& req) {
+    if (req.path.rfind(kCreativesPrefix, 0) == 0) req.ranges.clear();
   });
   script_ = std::make_shared<const Script>(config_.script);
   if (!config_.requestLogPath.empty()) {
@@ -176,9 +185,9 @@ void ProductServer::Route() {
   http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (request_log_) request_log_->Write(req.method, req.path, "");
     if (AnswerCanned(req, res)) return;
-    static const std::string kCreatives = "/tolvarads/ads/";
+    static const std::string kCreatives = kCreativesPrefix;
     if (req.path.size() > kCreatives.size() && req.path.compare(0, kCreatives.size(), kCreatives) == 0) {
-      ServeCreative(req.path.substr(kCreatives.size()), res);
+      ServeCreative(req.path.substr(kCreatives.size()), req, res);
     } else if (req.path == "/region") {
       res.set_content(config_.eea ? R"({"is_request_in_eea_or_unknown": true})"
                                   : R"({"is_request_in_eea_or_unknown": false})",
@@ -192,17 +201,52 @@ void ProductServer::Route() {
   });
 }
 
-void ProductServer::ServeCreative(const std::string& link, httplib::Response& res) {
+void ProductServer::ServeCreative(const std::string& link, const httplib::Request& req, httplib::Response& res) {
   const auto file = ResolveCreative(config_.creativesDir, link);
-  std::ifstream in;
-  if (file) in.open(*file, std::ios::binary);
-  if (!file || !in) {
+  auto mapped = file ? MappedFile::Open(*file) : nullptr;
+  if (!mapped) {
     res.status = 404;
     res.set_content("Not found", kText);
     return;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  res.set_content(std::move(bytes), ContentTypeOf(*file));
+  const std::string tag = mapped->ETag();
+  res.set_header("ETag", tag);
+  res.set_header("Last-Modified", HttpDate(mapped->ModifiedSeconds()));
+  res.set_header("Accept-Ranges", "bytes");
+  if (NotModified(req, tag, mapped->ModifiedSeconds())) {
+    res.status = 304;
+    return;
+  }
+  const std::size_t size = mapped->size();
+  std::size_t first = 0, count = size;
+  if (req.has_header("Range") && !RangeIsStale(req, tag, mapped->ModifiedSeconds())) {
+    const ByteRange range = ParseByteRange(req.get_header_value("Range"), size);
+    if (range.state == ByteRange::State::Unsatisfiable) {
+      res.status = 416;
+      res.set_header("Content-Range", "bytes */" + std::to_string(size));
+      return;
+    }
+    if (range.state == ByteRange::State::Range) {
+      first = range.first;
+      count = range.last - range.first + 1;
+      res.status = 206;
+      res.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/" +
+                                          std::to_string(size));
+    }
+  }
+  if (count == 0) {
+    res.set_content("", ContentTypeOf(*file));
+    return;
+  }
+  // The bytes go out straight from the page cache; the mapping lives as long as the reply.
+  res.set_content_provider(
+      count, ContentTypeOf(*file),
+      [mapped, first, count](size_t offset, size_t length, httplib::DataSink& sink) {
+        if (offset >= count) return false;
+        const size_t n = std::min({length, count - offset, kCreativeWriteChunk});
+        return sink.write(mapped->data() + first + offset, n);
+      },
+      [mapped](bool) {});
 }
 
 int ProductServer::Bind(int port) {

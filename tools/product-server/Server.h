@@ -58,8 +58,9 @@ private:
   void Hang();
   // Answers from the canned replies when the path has one; false otherwise.
   bool AnswerCanned(const httplib::Request& req, httplib::Response& res);
-  // A creative under the creatives folder; 404 for a link that leaves it or is missing.
-  void ServeCreative(const std::string& link, httplib::Response& res);
+  // A creative under the creatives folder, streamed with its validators and ranges; 404 for a
+  // link that leaves the folder or is missing.
+  void ServeCreative(const std::string& link, const httplib::Request& req, httplib::Response& res);
   // The canned replies in force: the file's newest readable version, or the given script.
   std::shared_ptr<const Script> CurrentScript();
 

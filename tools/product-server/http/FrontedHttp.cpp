@@ -305,7 +305,9 @@ void FrontedHttp::Worker() {
     BufferedStream stream(c.fd, job.request, limits_.write);
     const bool last = c.served + 1 >= limits_.keepAliveMax;
     bool closed = false;
-    const bool ok = process_request(stream, last, closed, [](httplib::Request&) {});
+    const bool ok = process_request(stream, last, closed, [this](httplib::Request& req) {
+      if (prepare_) prepare_(req);
+    });
     if (!ok || closed || last) {
       CloseConnection(c.fd);
       continue;

@@ -36,6 +36,9 @@ public:
   FrontedHttp(FrontLimits limits, RefusalLog refusal);
   ~FrontedHttp() override;
 
+  // Runs on each request once its headers are parsed, before routing (it may drop its ranges).
+  void SetPrepare(std::function<void(httplib::Request&)> prepare) { prepare_ = std::move(prepare); }
+
   // Ends the front's threads and closes its connections; call after stop().
   void StopFront();
 
@@ -66,6 +69,7 @@ private:
 
   FrontLimits limits_;
   RefusalLog refusal_;
+  std::function<void(httplib::Request&)> prepare_;
   int epoll_ = -1;
   int wake_ = -1;
   std::mutex mutex_;
