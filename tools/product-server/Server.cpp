@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "Replies.h"
 #include "http/FrontedHttp.h"
-#include "http/MappedFile.h"
+#include "http/OpenFile.h"
 
 #include <httplib.h>
 
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 #include <map>
 #include <fstream>
 #include <iterator>
@@ -203,23 +204,23 @@ void ProductServer::Route() {
 
 void ProductServer::ServeCreative(const std::string& link, const httplib::Request& req, httplib::Response& res) {
   const auto file = ResolveCreative(config_.creativesDir, link);
-  auto mapped = file ? MappedFile::Open(*file) : nullptr;
-  if (!mapped) {
+  auto opened = file ? OpenFile::Open(*file) : nullptr;
+  if (!opened) {
     res.status = 404;
     res.set_content("Not found", kText);
     return;
   }
-  const std::string tag = mapped->ETag();
+  const std::string tag = opened->ETag();
   res.set_header("ETag", tag);
-  res.set_header("Last-Modified", HttpDate(mapped->ModifiedSeconds()));
+  res.set_header("Last-Modified", HttpDate(opened->ModifiedSeconds()));
   res.set_header("Accept-Ranges", "bytes");
-  if (NotModified(req, tag, mapped->ModifiedSeconds())) {
+  if (NotModified(req, tag, opened->ModifiedSeconds())) {
     res.status = 304;
     return;
   }
-  const std::size_t size = mapped->size();
+  const std::size_t size = opened->size();
   std::size_t first = 0, count = size;
-  if (req.has_header("Range") && !RangeIsStale(req, tag, mapped->ModifiedSeconds())) {
+  if (req.has_header("Range") && !RangeIsStale(req, tag, opened->ModifiedSeconds())) {
     const ByteRange range = ParseByteRange(req.get_header_value("Range"), size);
     if (range.state == ByteRange::State::Unsatisfiable) {
       res.status = 416;
@@ -238,15 +239,20 @@ void ProductServer::ServeCreative(const std::string& link, const httplib::Reques
     res.set_content("", ContentTypeOf(*file));
     return;
   }
-  // The bytes go out straight from the page cache; the mapping lives as long as the reply.
+  // The bytes go from the page cache to the socket without a copy of ours; the file stays open
+  // for as long as the reply lasts, so a replaced file does not cut it.
   res.set_content_provider(
       count, ContentTypeOf(*file),
-      [mapped, first, count](size_t offset, size_t length, httplib::DataSink& sink) {
+      [opened, first, count](size_t offset, size_t length, httplib::DataSink& sink) {
+        static const char kSent[kCreativeWriteChunk] = {};
+        thread_local std::vector<char> scratch;
         if (offset >= count) return false;
         const size_t n = std::min({length, count - offset, kCreativeWriteChunk});
-        return sink.write(mapped->data() + first + offset, n);
+        if (FrontedHttp::SendFile(opened->fd(), static_cast<long long>(first + offset), n)) return sink.write(kSent, n);
+        scratch.resize(n);
+        return opened->Read(first + offset, n, scratch.data()) && sink.write(scratch.data(), n);
       },
-      [mapped](bool) {});
+      [opened](bool) {});
 }
 
 int ProductServer::Bind(int port) {

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,8 +67,24 @@ public:
     return static_cast<ssize_t>(n);
   }
   ssize_t write(const char* ptr, size_t size) override {
+    if (present_ > 0) { // already on its way by SendFile
+      const size_t n = std::min(size, present_);
+      present_ -= n;
+      return static_cast<ssize_t>(n);
+    }
     // The socket's send time-out bounds a reader that stops reading.
     return ::send(fd_, ptr, size, MSG_NOSIGNAL);
+  }
+  bool SendFile(int fileFd, off_t offset, size_t count) {
+    size_t sent = 0;
+    while (sent < count) {
+      off_t at = offset + static_cast<off_t>(sent);
+      const ssize_t n = ::sendfile(fd_, fileFd, &at, count - sent);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    present_ += count;
+    return true;
   }
   void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(fd_, true, ip, port); }
   void get_local_ip_and_port(std::string& ip, int& port) const override { Address(fd_, false, ip, port); }
@@ -78,7 +95,10 @@ private:
   const std::string& request_;
   std::chrono::milliseconds writeLimit_;
   size_t pos_ = 0;
+  size_t present_ = 0;
 };
+
+thread_local BufferedStream* t_answering = nullptr;
 
 const char* StatusText(int status) {
   switch (status) {
@@ -135,6 +155,10 @@ void FrontedHttp::StopFront() {
   returned_.clear();
   for (auto& j : jobs_) ::close(j.connection.fd);
   jobs_.clear();
+}
+
+bool FrontedHttp::SendFile(int fileFd, long long offset, std::size_t count) {
+  return t_answering && t_answering->SendFile(fileFd, static_cast<off_t>(offset), count);
 }
 
 void FrontedHttp::Wake() {
@@ -305,9 +329,11 @@ void FrontedHttp::Worker() {
     BufferedStream stream(c.fd, job.request, limits_.write);
     const bool last = c.served + 1 >= limits_.keepAliveMax;
     bool closed = false;
+    t_answering = &stream;
     const bool ok = process_request(stream, last, closed, [this](httplib::Request& req) {
       if (prepare_) prepare_(req);
     });
+    t_answering = nullptr;
     if (!ok || closed || last) {
       CloseConnection(c.fd);
       continue;

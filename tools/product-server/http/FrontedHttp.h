@@ -39,6 +39,12 @@ public:
   // Runs on each request once its headers are parsed, before routing (it may drop its ranges).
   void SetPrepare(std::function<void(httplib::Request&)> prepare) { prepare_ = std::move(prepare); }
 
+  // Sends `count` bytes of the open file `fileFd` from `offset` straight to the connection whose
+  // request the calling thread answers, and lets the reply's next `count` bytes of writes pass
+  // as sent: a content provider calls this, then hands its sink the same count. False when the
+  // thread answers no request of a front, or the send failed.
+  static bool SendFile(int fileFd, long long offset, std::size_t count);
+
   // Ends the front's threads and closes its connections; call after stop().
   void StopFront();
 

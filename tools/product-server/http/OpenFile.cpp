@@ -1,9 +1,8 @@
-#include "MappedFile.h"
+#include "OpenFile.h"
 
 #include <httplib.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,37 +12,35 @@
 
 namespace productserver {
 
-std::shared_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& file) {
+std::shared_ptr<OpenFile> OpenFile::Open(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  std::shared_ptr<OpenFile> f(new OpenFile());
+  f->fd_ = fd;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  std::shared_ptr<MappedFile> m(new MappedFile());
-  m->size_ = static_cast<std::size_t>(st.st_size);
-  m->mtime_ = st.st_mtim.tv_sec;
-  m->mtimeNs_ = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  m->inode_ = static_cast<long long>(st.st_ino);
-  if (m->size_ > 0) {
-    void* p = ::mmap(nullptr, m->size_, PROT_READ, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED) {
-      ::close(fd);
-      return nullptr;
-    }
-    ::madvise(p, m->size_, MADV_SEQUENTIAL);
-    m->data_ = static_cast<const char*>(p);
-  }
-  ::close(fd); // the mapping keeps the file's pages
-  return m;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  f->size_ = static_cast<std::size_t>(st.st_size);
+  f->mtime_ = st.st_mtim.tv_sec;
+  f->mtimeNs_ = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  f->inode_ = static_cast<long long>(st.st_ino);
+  return f;
 }
 
-MappedFile::~MappedFile() {
-  if (data_) ::munmap(const_cast<char*>(data_), size_);
+OpenFile::~OpenFile() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
-std::string MappedFile::ETag() const {
+bool OpenFile::Read(std::size_t offset, std::size_t count, char* out) const {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string OpenFile::ETag() const {
   char buf[80];
   std::snprintf(buf, sizeof(buf), "\"%llx-%zx-%llx\"", inode_, size_, mtimeNs_);
   return buf;

@@ -1,4 +1,4 @@
-// A file mapped read-only for the length of one reply, with the validators a cache in front
+// A file held open for the length of one reply, with the validators a cache in front
 // compares: an entity tag from its identity, size and change time, and that time in seconds.
 #pragma once
 
@@ -14,24 +14,26 @@ struct Request;
 
 namespace productserver {
 
-inline constexpr std::size_t kCreativeWriteChunk = 1 << 20;
+inline constexpr std::size_t kCreativeWriteChunk = 256 * 1024;
 
-class MappedFile {
+class OpenFile {
 public:
-  // Null when the file cannot be opened or mapped.
-  static std::shared_ptr<MappedFile> Open(const std::filesystem::path& file);
-  ~MappedFile();
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
+  // Null when the file cannot be opened.
+  static std::shared_ptr<OpenFile> Open(const std::filesystem::path& file);
+  ~OpenFile();
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
 
-  const char* data() const { return data_; }
+  int fd() const { return fd_; }
+  // Reads `count` bytes from `offset` into `out`; false on a short read.
+  bool Read(std::size_t offset, std::size_t count, char* out) const;
   std::size_t size() const { return size_; }
   std::time_t ModifiedSeconds() const { return mtime_; }
   std::string ETag() const;
 
 private:
-  MappedFile() = default;
-  const char* data_ = nullptr;
+  OpenFile() = default;
+  int fd_ = -1;
   std::size_t size_ = 0;
   std::time_t mtime_ = 0;
   long long mtimeNs_ = 0, inode_ = 0;
