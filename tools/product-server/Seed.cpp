@@ -1,8 +1,8 @@
 #include "Seed.h"
 
-#include "Database.h"
 #include "Names.h"
-#include "Schema.h"
+#include "storage/Database.h"
+#include "storage/Migrations.h"
 
 #include <nlohmann/json.hpp>
 
@@ -175,16 +175,7 @@ void Seed(const SeedOptions& options) {
   const std::string name = info.value("ProjectName", std::string("Trampoline Trooper"));
   const std::string bundle = info.value("BundleIdentifier", std::string("com.strevon.trampolinetrooper"));
 
-  // The new database is built beside the old one and renamed over it only when complete, so a
-  // seed cut short leaves the old database whole (and at most a stray file beside it).
-  const std::string building = options.dbPath + ".seeding";
-  std::error_code ec;
-  std::filesystem::remove(building, ec);
-  std::filesystem::remove(building + "-journal", ec);
-  try {
-    Database db(building, Database::Mode::Create);
-    db.Exec(kSchema);
-    db.Exec("BEGIN");
+  auto fill = [&](Database& db) {
     InsertProject(db, id, signature, name, info.value("Brand", std::string("Strevon")),
                   info.value("Category", std::string("Arcade")), StoreLink(bundle), true);
     InsertPlacements(db, id);
@@ -192,7 +183,36 @@ void Seed(const SeedOptions& options) {
     std::int64_t position = 0;
     for (const Game& g : ReadCatalogue(options.demoDir))
       InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir, options.videosDir);
-    db.Exec("COMMIT");
+  };
+  if (IsPostgresAddress(options.dbPath)) {
+    // One transaction empties the tables and fills them again: a seed cut short changes nothing.
+    auto db = OpenPostgres(options.dbPath);
+    Migrate(*db);
+    db->Exec("BEGIN");
+    try {
+      db->Exec("DELETE FROM creatives; DELETE FROM promo_texts; DELETE FROM promotions; DELETE FROM ad_ids; "
+               "DELETE FROM banners; DELETE FROM placements; DELETE FROM projects");
+      fill(*db);
+      db->Exec("COMMIT");
+    } catch (...) {
+      db->Exec("ROLLBACK");
+      throw;
+    }
+    return;
+  }
+  // The new database is built beside the old one and renamed over it only when complete, so a
+  // seed cut short leaves the old database whole (and at most a stray file beside it).
+  const std::string building = options.dbPath + ".seeding";
+  std::error_code ec;
+  std::filesystem::remove(building, ec);
+  std::filesystem::remove(building + "-journal", ec);
+  try {
+    auto db = OpenSqlite(building, Database::Mode::Create);
+    db->Exec("PRAGMA foreign_keys = ON");
+    Migrate(*db);
+    db->Exec("BEGIN");
+    fill(*db);
+    db->Exec("COMMIT");
   } catch (...) {
     std::filesystem::remove(building, ec);
     throw;

@@ -1,7 +1,7 @@
 #include "Server.h"
 
 #include "CreativePath.h"
-#include "Database.h"
+#include "storage/Database.h"
 #include "Replies.h"
 #include "http/FrontedHttp.h"
 #include "http/OpenFile.h"
@@ -29,7 +29,7 @@ using ReplyFn = std::string (*)(Database&, const Fields&);
 // Connections are per worker thread: SQLite connections must not be shared without its mutex.
 Database& ThreadDatabase(const std::string& path) {
   thread_local std::unique_ptr<Database> db;
-  if (!db) db = std::make_unique<Database>(path, Database::Mode::ReadOnly);
+  if (!db) db = OpenDatabase(path, Database::Mode::ReadWrite);
   return *db;
 }
 
