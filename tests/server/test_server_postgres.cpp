@@ -78,7 +78,7 @@ TEST_F(BothBackends, AnswerAlike) {
 // connections come back by themselves once it is up again.
 TEST_F(BothBackends, TheServerReconnectsAfterPostgresRestarts) {
   auto b = onPostgres_->Client();
-  const std::string path = "/lud/fetchproject.php";
+  const std::string path = "/vt/fetchServerAdIds.php"; // a reply no cache keeps
   const std::string before = Post(*b, path, ValidFields(path));
   ASSERT_FALSE(GameSeesError(path, before)) << before;
   ASSERT_TRUE(postgres_->Stop());

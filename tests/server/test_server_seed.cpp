@@ -11,7 +11,10 @@ using namespace server_test;
 using Json = nlohmann::json;
 
 std::string GameSettingsFile() {
-  return std::string(TROOPER_SOURCE_DIR) + "/assets/Resources/TolvarInteractive/Ludora/LUDSettings.json";
+  // Appended in place: gcc 12 warns falsely about the temporary of a concatenation here.
+  std::string path = TROOPER_SOURCE_DIR;
+  path.append("/assets/Resources/TolvarInteractive/Ludora/LUDSettings.json");
+  return path;
 }
 
 std::string ReadAll(const std::string& path) {

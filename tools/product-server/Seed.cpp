@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -183,6 +184,12 @@ void Seed(const SeedOptions& options) {
     std::int64_t position = 0;
     for (const Game& g : ReadCatalogue(options.demoDir))
       InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir, options.videosDir);
+    // A new seed is a new revision of every project, so no instance keeps a reply of the old one.
+    db.Prepare("UPDATE projects SET revision = ?1")
+        .Bind(1, static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count()))
+        .Run();
   };
   if (IsPostgresAddress(options.dbPath)) {
     // One transaction empties the tables and fills them again: a seed cut short changes nothing.

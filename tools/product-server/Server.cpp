@@ -5,6 +5,7 @@
 #include "Replies.h"
 #include "http/FrontedHttp.h"
 #include "http/OpenFile.h"
+#include "storage/ReplyCache.h"
 
 #include <httplib.h>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -58,7 +60,9 @@ FrontLimits LimitsOf(const ServerConfig& config) {
 }
 } // namespace
 
-ProductServer::ProductServer(ServerConfig config) : config_(std::move(config)) {
+ProductServer::ProductServer(ServerConfig config)
+    : config_(std::move(config)),
+      cache_(std::make_unique<ReplyCache>(config_.cacheTtl, [] { return std::chrono::steady_clock::now(); })) {
   const bool quiet = config_.quiet;
   http_ = std::make_unique<FrontedHttp>(LimitsOf(config_), [quiet](int status, const char* reason) {
     if (!quiet) std::fprintf(stderr, "refused a request: %d %s\n", status, reason);
@@ -180,7 +184,19 @@ void ProductServer::Route() {
       res.set_content("Not found", kText);
       return;
     }
-    res.set_content(form->second(ThreadDatabase(config_.dbPath), req.params), kText);
+    Database& db = ThreadDatabase(config_.dbPath);
+    if (form->second == &ProjectRecordReply || form->second == &PlacementsReply) {
+      const auto project = req.params.find("ProjectId");
+      const long long id = project == req.params.end() ? -1 : std::atoll(project->second.c_str());
+      std::string key = req.path;
+      for (const auto& [k, v] : req.params) key += "\n" + k + "=" + v;
+      res.set_content(cache_->Get(
+                          db, id, key, [&] { return form->second(db, req.params); },
+                          [](const std::string& reply) { return !reply.empty() && reply.front() == '{'; }),
+                      kText);
+      return;
+    }
+    res.set_content(form->second(db, req.params), kText);
   });
 
   http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {

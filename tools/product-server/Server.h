@@ -21,6 +21,7 @@ struct Response;
 namespace productserver {
 
 class FrontedHttp;
+class ReplyCache;
 
 struct ServerConfig {
   std::string dbPath;
@@ -37,6 +38,8 @@ struct ServerConfig {
   // A request's headers must arrive within the first, its body within the second.
   std::chrono::milliseconds headerDeadline{5000};
   std::chrono::milliseconds bodyDeadline{10000};
+  // How long a project record or placements reply is served before its revision is checked.
+  std::chrono::milliseconds cacheTtl{2000};
 };
 
 class ProductServer {
@@ -71,6 +74,7 @@ private:
 
   ServerConfig config_;
   std::unique_ptr<FrontedHttp> http_;
+  std::unique_ptr<ReplyCache> cache_;
   std::mutex mutex_;
   std::condition_variable stopping_cv_;
   bool stopping_ = false;

@@ -28,7 +28,8 @@ using namespace productserver;
 
 constexpr const char* kUsage =
     "usage: product-server [--port N] [--db FILE|postgresql://...] [--creatives DIR] [--eea] [--script FILE]\n"
-    "                      [--request-log FILE] [--threads N] [--header-deadline-ms N] [--body-deadline-ms N] [--quiet]\n"
+    "                      [--request-log FILE] [--threads N] [--header-deadline-ms N] [--body-deadline-ms N]\n"
+    "                      [--cache-ttl-ms N] [--quiet]\n"
     "       product-server seed --db FILE|postgresql://... [--creatives DIR] [--settings FILE] [--project-id N]\n"
     "                      [--demo DIR] [--videos DIR]\n"
     "       product-server migrate --db FILE|postgresql://...\n"
@@ -41,7 +42,9 @@ constexpr const char* kUsage =
     "migrations: \"migrate\" brings a database to this server's version, \"seed\" migrates and fills it\n"
     "with the demo project (a SQLite file is built beside the old one and renamed into place, a\n"
     "PostgreSQL database is refilled in one transaction). The server refuses to start on a database\n"
-    "whose version is not its own. Many instances may serve one PostgreSQL database.\n"
+    "whose version is not its own. Many instances may serve one PostgreSQL database: each keeps\n"
+    "project records and placements for --cache-ttl-ms (2000), then checks the project's revision,\n"
+    "which every edit raises.\n"
     "\n"
     "Slow clients: a request's headers must arrive within --header-deadline-ms (5000), its body\n"
     "within --body-deadline-ms (10000); a request with two Content-Length headers, or one with\n"
@@ -120,6 +123,8 @@ int RunServer(const std::vector<std::string>& args) {
     else if (args[i] == "--threads") config.threads = static_cast<int>(ParseNumber("--threads", value(), 1, 1024));
     else if (args[i] == "--header-deadline-ms")
       config.headerDeadline = std::chrono::milliseconds(ParseNumber("--header-deadline-ms", value(), 1, 600000));
+    else if (args[i] == "--cache-ttl-ms")
+      config.cacheTtl = std::chrono::milliseconds(ParseNumber("--cache-ttl-ms", value(), 0, 600000));
     else if (args[i] == "--body-deadline-ms")
       config.bodyDeadline = std::chrono::milliseconds(ParseNumber("--body-deadline-ms", value(), 1, 600000));
     else Usage("unknown option " + args[i]);
