@@ -1,5 +1,6 @@
 #include "Server.h"
 
+#include "Analytics.h"
 #include "CreativePath.h"
 #include "storage/Database.h"
 #include "Replies.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -178,6 +180,20 @@ void ProductServer::Route() {
         {"/tolvarads/scripts/fetchcpproject.php", &CrossPromoProjectsReply},
         {"/tolvarads/scripts/fetchcpadurl.php", &CrossPromoLinksReply},
     };
+    if (req.path == "/analytics/batch" || req.path == "/analytics/summary") {
+      Database& db = ThreadDatabase(config_.dbPath);
+      // A batch is its JSON lines as the body; the project and batch ids ride in the query and
+      // the signature in a header (a form would be bounded at 8 KiB by the HTTP library).
+      Fields fields = req.params;
+      if (req.has_header("Signature")) fields.emplace("Signature", req.get_header_value("Signature"));
+      if (req.path == "/analytics/batch" && !req.is_multipart_form_data()) fields.emplace("Events", req.body);
+      const BatchReply reply = req.path == "/analytics/batch"
+                                   ? StoreAnalyticsBatch(db, fields, static_cast<long long>(std::time(nullptr)))
+                                   : AnalyticsSummaryReply(db, fields);
+      res.status = reply.status;
+      res.set_content(reply.text, reply.text.front() == '{' ? "application/json" : kText);
+      return;
+    }
     auto form = forms.find(req.path);
     if (form == forms.end()) {
       res.status = 404;
