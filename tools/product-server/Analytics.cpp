@@ -70,8 +70,10 @@ bool ReadLine(std::string_view line, AnalyticsRow& row, std::string& why) {
     if (!text("status", row.outcome) || list == j.end() || !list->is_array() || list->empty() || !(*list)[0].is_string())
       return why = "a progression event without its status or texts", false;
     if (row.outcome != "start" && row.outcome != "complete" && row.outcome != "fail") return why = "unknown status", false;
+    // A level's own events carry its number alone; scene loads (a name and an index) stay out
+    // of the funnel.
     long long level = 0;
-    row.level = ParseInt((*list)[0].get<std::string>(), level) ? level : 0;
+    row.level = list->size() == 1 && ParseInt((*list)[0].get<std::string>(), level) && level > 0 ? level : 0;
     return true;
   }
   if (row.kind == "ad") {
@@ -178,7 +180,7 @@ std::string AnalyticsSummary(Database& db, long long project) {
   auto funnel = db.Prepare(
       "SELECT level, SUM(CASE WHEN outcome = 'start' THEN 1 ELSE 0 END), "
       "SUM(CASE WHEN outcome = 'complete' THEN 1 ELSE 0 END), SUM(CASE WHEN outcome = 'fail' THEN 1 ELSE 0 END) "
-      "FROM analytics_events WHERE project_id = ?1 AND kind = 'progression' GROUP BY level ORDER BY level");
+      "FROM analytics_events WHERE project_id = ?1 AND kind = 'progression' AND level > 0 GROUP BY level ORDER BY level");
   funnel.Bind(1, id);
   out["Funnel"] = Json::array();
   while (funnel.Step())
