@@ -84,7 +84,7 @@ for tool in "$pgbin/initdb" haproxy; do
   command -v "$tool" >/dev/null || { echo "server-cluster.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 mkdir -p "$dir/pg"
-if [[ $(id -u) == 0 ]]; then chown postgres "$dir/pg"; fi
+if [[ $(id -u) == 0 ]]; then chmod o+x "$dir"; chown postgres "$dir/pg"; fi
 trap 'echo "server-cluster.sh: start failed, stopping what started" >&2; stop_all' ERR
 
 free_port >"$dir/pg.port"
@@ -109,8 +109,12 @@ free_port >"$dir/lb.port"
   echo "  timeout client 30s"
   echo "  timeout server 30s"
   echo "  timeout http-request 10s"
-  echo "  retries 2"
-  echo "  option redispatch"
+  # A request that meets a killed instance goes to another one: every request the game makes
+  # can be repeated (the analytics batches carry their id).
+  echo "  retries 3"
+  echo "  option http-buffer-request"
+  echo "  retry-on all-retryable-errors"
+  echo "  option redispatch 1"
   echo "frontend game"
   echo "  bind 127.0.0.1:$(state lb.port)"
   echo "  default_backend instances"

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -131,6 +132,11 @@ BatchReply StoreAnalyticsBatch(Database& db, const Fields& fields, long long now
   std::vector<AnalyticsRow> rows;
   std::string why;
   if (!ParseAnalyticsBatch(*events, rows, why)) return {400, "Invalid " + why};
+  // SQLite takes one writer at a time: the batches of this process queue here rather than in
+  // its busy handler. (PostgreSQL writers need no such turn.)
+  static std::mutex sqliteWriter;
+  std::unique_lock turn(sqliteWriter, std::defer_lock);
+  if (db.dialect() == Database::Dialect::Sqlite) turn.lock();
   // The batch row claims the id; a second copy of the batch finds it taken and stores nothing.
   db.Exec(db.dialect() == Database::Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
   try {

@@ -79,7 +79,9 @@ public:
       db_ = nullptr;
       throw std::runtime_error("cannot open database " + path + ": " + msg);
     }
-    sqlite3_busy_timeout(db_, 2000);
+    // Readers hold a writer back only for the length of a query; a few seconds is never reached
+    // but under heavy load.
+    sqlite3_busy_timeout(db_, 10000);
   }
   ~SqliteDatabase() override { sqlite3_close(db_); }
 
