@@ -4,6 +4,7 @@
 
 #include "analytics/Analytics.h"
 #include "analytics/AnalyticsHost.h"
+#include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
 #include "engine/Enum.h"
 #include "engine/Log.h"
@@ -69,6 +70,10 @@ void VT_GameAnalytics::InitializeAnalytics() {
                          "' is missing; analytics goes on without it");
   // The kit's second platform slot is the Apple build's (the identifiers exchange fills it so).
   Analytics::Initialize(VTSettings::GetPlatform() == Shared::Platforms::Apple ? 1 : 0);
+  // The journal's batches also reach the maker, on the product server of every other request.
+  if (Analytics::IsInitialized() && SharedUtils::ProjectID != -1)
+    Analytics::ConfigureUpload({Ludora::Settings::LUDSettings::GetServerBaseURL(), SharedUtils::ProjectID,
+                                Ludora::Settings::LUDSettings::GetSignature()});
 }
 
 void VT_GameAnalytics::SceneLoadEvent(const std::string& LevelName) {

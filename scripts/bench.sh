@@ -137,6 +137,21 @@ if srv and bare and not srv.get("error_occurred") and not bare.get("error_occurr
     rows.append(("product server throughput", f"{srv['req_per_s']:,.0f} req/s", "x bare",
                  f"{srv['req_per_s'] / bare['req_per_s']:.2f}", ""))
     rows.append(("product server p99 latency", fmt(srv["p99_us"]), "x bare", f"{srv['p99_us'] / bare['p99_us']:.2f}", ""))
+# The product server's creatives beside Debian's nginx on the same folder, and a real client's
+# requests while 200 connections dawdle beside the same requests with none.
+vid, ngx = bench.get("BM_ProductServerVideo"), bench.get("BM_NginxVideo")
+if vid and ngx and not vid.get("error_occurred") and not ngx.get("error_occurred"):
+    seen.update({"BM_ProductServerVideo", "BM_NginxVideo"})
+    rows.append(("nginx, 1.2 MB clip / 8 clients (reference)", f"{ngx['mb_per_s']:,.0f} MB/s", "", "", ""))
+    ratio = vid["mb_per_s"] / ngx["mb_per_s"]
+    rows.append(("product server creatives throughput", f"{vid['mb_per_s']:,.0f} MB/s", ">= 0.9x nginx",
+                 f"{ratio:.2f}", "ok" if ratio >= 0.9 else "UNDER"))
+slow, quiet = bench.get("BM_ProductServerRecordsSlowClients"), bench.get("BM_ProductServerRecordsQuiet")
+if slow and quiet and not slow.get("error_occurred") and not quiet.get("error_occurred"):
+    seen.update({"BM_ProductServerRecordsSlowClients", "BM_ProductServerRecordsQuiet"})
+    rows.append(("project record p99, no slow clients (reference)", f"{quiet['p99_ms']:.2f} ms", "", "", ""))
+    rows.append(("project record p99 beside 200 slow clients", f"{slow['p99_ms']:.2f} ms", "<= 100 ms",
+                 f"{slow['p99_ms'] / quiet['p99_ms']:.2f}", "ok" if slow["p99_ms"] <= 100 else "OVER"))
 # The analytics journal's batch write beside a bare append of the same bytes.
 batch, bare = bench.get("BM_AnalyticsBatchWrite"), bench.get("BM_BareAppendBatch")
 if batch and bare and not batch.get("error_occurred") and not bare.get("error_occurred"):

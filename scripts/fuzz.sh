@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Every reader of outside input has a target here.
 targets=(save best_records settings scene image wav ogg video notifications project_reply placements_reply
   identifiers_reply region_reply analytics_journal crosspromo_projects_reply crosspromo_links_reply creative_link
-  test_network replay)
+  test_network replay request_framing analytics_batch)
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -178,6 +178,16 @@ if [[ ! -d $seeds ]]; then
       printf '%s' '{"loadDelay":0,"bannerFills":[{"fill":false,"error":"No fill"},{"fill":true}],"interstitialFillRate":0.5,"seed":3}' \
         >"$tmp/scripted.json"
       printf '{}' >"$tmp/empty-object.json"
+      ;;
+    analytics_batch)
+      printf '%s\n' '{"ts":1766598313,"event":"session_start"}' \
+        '{"ts":1766598314,"event":"progression","status":"start","progression":["1"]}' \
+        '{"ts":1766598319,"event":"ad","action":"show","type":"banner","sdk":"x","placement":"MainMenu"}' >"$tmp/batch.jsonl"
+      ;;
+    request_framing)
+      printf 'POST /lud/fetchproject.php HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nabcde' >"$tmp/form.txt"
+      printf 'GET /tolvarads/ads/201/icon.png HTTP/1.1\r\nRange: bytes=0-9\r\n\r\n' >"$tmp/get.txt"
+      printf 'POST / HTTP/1.1\r\nContent-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n' >"$tmp/both.txt"
       ;;
   esac
   mv "$tmp" "$seeds"

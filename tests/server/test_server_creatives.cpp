@@ -64,3 +64,107 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RawPath>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+using namespace server_test;
+
+// A creative of known bytes, asked for whole, in pieces and against a version the client holds.
+class CreativeDownloads : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    folder_ = new SeededFolder();
+    for (int i = 0; i < 100000; ++i) bytes_.push_back(static_cast<char>('a' + i % 26));
+    folder_->dir().Write("creatives/201/clip.mp4", bytes_);
+    server_ = new ServerProcess(folder_->ServeArgs(), folder_->dir().file("server.log"));
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete folder_;
+  }
+  static httplib::Result Get(const httplib::Headers& headers) {
+    return server_->Client()->Get("/tolvarads/ads/201/clip.mp4", headers);
+  }
+  static SeededFolder* folder_;
+  static ServerProcess* server_;
+  static std::string bytes_;
+};
+SeededFolder* CreativeDownloads::folder_ = nullptr;
+ServerProcess* CreativeDownloads::server_ = nullptr;
+std::string CreativeDownloads::bytes_;
+
+TEST_F(CreativeDownloads, CarryValidatorsAndAnswerOnlyWhatChanged) {
+  ASSERT_NE(server_->port(), 0);
+  auto whole = Get({});
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(whole->body, bytes_);
+  EXPECT_EQ(whole->get_header_value("Content-Type"), "video/mp4");
+  EXPECT_EQ(whole->get_header_value("Accept-Ranges"), "bytes");
+  const std::string etag = whole->get_header_value("ETag");
+  const std::string modified = whole->get_header_value("Last-Modified");
+  ASSERT_FALSE(etag.empty());
+  ASSERT_NE(modified.find("GMT"), std::string::npos) << modified;
+
+  struct Case {
+    const char* name;
+    httplib::Headers headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"same tag", {{"If-None-Match", etag}}, 304},
+      {"tag among others", {{"If-None-Match", "\"other\", " + etag}}, 304},
+      {"weak form of the tag", {{"If-None-Match", "W/" + etag}}, 304},
+      {"other tag", {{"If-None-Match", "\"other\""}}, 200},
+      {"same date", {{"If-Modified-Since", modified}}, 304},
+      {"older date", {{"If-Modified-Since", "Mon, 01 Jan 2001 00:00:00 GMT"}}, 200},
+      {"tag wins over date", {{"If-None-Match", "\"other\""}, {"If-Modified-Since", modified}}, 200},
+  };
+  for (const Case& c : cases) {
+    auto res = Get(c.headers);
+    ASSERT_TRUE(res) << c.name;
+    EXPECT_EQ(res->status, c.status) << c.name;
+    EXPECT_EQ(res->body.empty(), c.status == 304) << c.name;
+  }
+
+  // After the file changes, the old tag no longer matches.
+  folder_->dir().Write("creatives/201/clip.mp4", bytes_ + "more");
+  auto changed = Get({{"If-None-Match", etag}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_NE(changed->get_header_value("ETag"), etag);
+  folder_->dir().Write("creatives/201/clip.mp4", bytes_);
+}
+
+// A cut download resumes from where it stopped; a resume against a changed file gets the whole
+// new file; a range past the end is refused with the size.
+TEST_F(CreativeDownloads, RangesResumeACutDownload) {
+  ASSERT_NE(server_->port(), 0);
+  const std::string etag = Get({})->get_header_value("ETag");
+  struct Case {
+    const char* name;
+    httplib::Headers headers;
+    int status;
+    std::size_t first, count; // the bytes of the file expected in the body
+    const char* contentRange;
+  };
+  const Case cases[] = {
+      {"middle", {{"Range", "bytes=10-19"}}, 206, 10, 10, "bytes 10-19/100000"},
+      {"to the end", {{"Range", "bytes=99990-"}}, 206, 99990, 10, "bytes 99990-99999/100000"},
+      {"last bytes", {{"Range", "bytes=-4"}}, 206, 99996, 4, "bytes 99996-99999/100000"},
+      {"past the end is cut", {{"Range", "bytes=99998-200000"}}, 206, 99998, 2, "bytes 99998-99999/100000"},
+      {"same version", {{"Range", "bytes=50000-"}, {"If-Range", etag}}, 206, 50000, 50000, "bytes 50000-99999/100000"},
+      {"changed version", {{"Range", "bytes=50000-"}, {"If-Range", "\"old\""}}, 200, 0, 100000, ""},
+      {"several ranges are sent whole", {{"Range", "bytes=0-1,5-6"}}, 200, 0, 100000, ""},
+      {"starts past the end", {{"Range", "bytes=100000-"}}, 416, 0, 0, "bytes */100000"},
+  };
+  for (const Case& c : cases) {
+    auto res = Get(c.headers);
+    ASSERT_TRUE(res) << c.name;
+    EXPECT_EQ(res->status, c.status) << c.name;
+    EXPECT_EQ(res->body, bytes_.substr(c.first, c.count)) << c.name;
+    EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << c.name;
+  }
+}
+
+} // namespace

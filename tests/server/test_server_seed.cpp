@@ -141,3 +141,28 @@ TEST(ServerSeedVideos, TheDemoClipsJoinTheCatalogue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A seed that fails part-way (here at the demo catalogue, after the project's own rows) leaves
+// the database that was there whole and serving, with nothing half-built beside it.
+TEST(ServerSeed, AFailedSeedLeavesTheOldDatabaseInPlace) {
+  server_test::SeededFolder folder;
+  ASSERT_EQ(folder.seed().code, 0) << folder.seed().output;
+  const std::string demo = folder.dir().Write("broken-demo/catalogue.json", R"({"Games": [{"Id": "not a number"}]})");
+  const std::string settings = folder.dir().Write(
+      "other.json", nlohmann::json{{"UserSignature", "another-signature"}, {"ProjectID", 7}}.dump());
+  const auto failed = server_test::RunToEnd(
+      {"seed", "--db", folder.db(), "--settings", settings, "--demo", folder.dir().file("broken-demo")},
+      folder.dir().file("failed.log"));
+  EXPECT_NE(failed.code, 0) << failed.output;
+  EXPECT_FALSE(std::filesystem::exists(folder.db() + ".seeding"));
+  server_test::ServerProcess server(folder.ServeArgs(), folder.dir().file("server.log"));
+  ASSERT_NE(server.port(), 0);
+  auto c = server.Client();
+  const std::string reply =
+      server_test::Post(*c, "/lud/fetchproject.php", server_test::ValidFields("/lud/fetchproject.php"));
+  EXPECT_FALSE(server_test::GameSeesError("/lud/fetchproject.php", reply)) << reply;
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "Replies.h"
 
-#include "Database.h"
+#include "storage/Database.h"
 #include "Names.h"
 #include "Signature.h"
 

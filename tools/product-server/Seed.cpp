@@ -1,11 +1,12 @@
 #include "Seed.h"
 
-#include "Database.h"
 #include "Names.h"
-#include "Schema.h"
+#include "storage/Database.h"
+#include "storage/Migrations.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -181,19 +182,59 @@ void Seed(const SeedOptions& options) {
   const std::string name = info.value("ProjectName", std::string("Trampoline Trooper"));
   const std::string bundle = info.value("BundleIdentifier", std::string("com.strevon.trampolinetrooper"));
 
+  auto fill = [&](Database& db) {
+    InsertProject(db, id, signature, name, info.value("Brand", std::string("Strevon")),
+                  info.value("Category", std::string("Arcade")), StoreLink(bundle), true);
+    InsertPlacements(db, id);
+    InsertMediation(db, id);
+    std::int64_t position = 0;
+    for (const Game& g : ReadCatalogue(options.demoDir))
+      InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir, options.videosDir);
+    // A new seed is a new revision of every project, so no instance keeps a reply of the old one.
+    db.Prepare("UPDATE projects SET revision = ?1")
+        .Bind(1, static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count()))
+        .Run();
+  };
+  if (IsPostgresAddress(options.dbPath)) {
+    // One transaction empties the tables and fills them again: a seed cut short changes nothing.
+    auto db = OpenPostgres(options.dbPath);
+    Migrate(*db);
+    db->Exec("BEGIN");
+    try {
+      db->Exec("DELETE FROM creatives; DELETE FROM promo_texts; DELETE FROM promotions; DELETE FROM ad_ids; "
+               "DELETE FROM banners; DELETE FROM placements; DELETE FROM projects");
+      fill(*db);
+      db->Exec("COMMIT");
+    } catch (...) {
+      db->Exec("ROLLBACK");
+      throw;
+    }
+    return;
+  }
+  // The new database is built beside the old one and renamed over it only when complete, so a
+  // seed cut short leaves the old database whole (and at most a stray file beside it).
+  const std::string building = options.dbPath + ".seeding";
   std::error_code ec;
-  std::filesystem::remove(options.dbPath, ec); // a seed always starts from an empty database
-  Database db(options.dbPath, Database::Mode::Create);
-  db.Exec(kSchema);
-  db.Exec("BEGIN");
-  InsertProject(db, id, signature, name, info.value("Brand", std::string("Strevon")),
-                info.value("Category", std::string("Arcade")), StoreLink(bundle), true);
-  InsertPlacements(db, id);
-  InsertMediation(db, id);
-  std::int64_t position = 0;
-  for (const Game& g : ReadCatalogue(options.demoDir)) InsertGame(db, g, id, position++, signature, options.demoDir, options.creativesDir,
-                                                             options.videosDir);
-  db.Exec("COMMIT");
+  std::filesystem::remove(building, ec);
+  std::filesystem::remove(building + "-journal", ec);
+  try {
+    auto db = OpenSqlite(building, Database::Mode::Create);
+    db->Exec("PRAGMA foreign_keys = ON");
+    Migrate(*db);
+    db->Exec("BEGIN");
+    fill(*db);
+    db->Exec("COMMIT");
+  } catch (...) {
+    std::filesystem::remove(building, ec);
+    throw;
+  }
+  std::filesystem::rename(building, options.dbPath, ec);
+  if (ec) {
+    std::filesystem::remove(building, ec);
+    throw std::runtime_error("cannot put the new database in place at " + options.dbPath + ": " + ec.message());
+  }
 }
 
 } // namespace productserver

@@ -1,16 +1,25 @@
 #include "Server.h"
 
+#include "Analytics.h"
 #include "CreativePath.h"
-#include "Database.h"
+#include "storage/Database.h"
 #include "Replies.h"
+#include "http/FrontedHttp.h"
+#include "http/OpenFile.h"
+#include "storage/ReplyCache.h"
 
 #include <httplib.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 #include <map>
 #include <fstream>
 #include <iterator>
@@ -24,7 +33,7 @@ using ReplyFn = std::string (*)(Database&, const Fields&);
 // Connections are per worker thread: SQLite connections must not be shared without its mutex.
 Database& ThreadDatabase(const std::string& path) {
   thread_local std::unique_ptr<Database> db;
-  if (!db) db = std::make_unique<Database>(path, Database::Mode::ReadOnly);
+  if (!db) db = OpenDatabase(path, Database::Mode::ReadWrite);
   return *db;
 }
 
@@ -38,19 +47,30 @@ std::string ContentTypeOf(const std::filesystem::path& file) {
 }
 
 constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr const char* kCreativesPrefix = "/tolvarads/ads/";
 
 } // namespace
 
+namespace {
+FrontLimits LimitsOf(const ServerConfig& config) {
+  FrontLimits limits;
+  limits.headers = config.headerDeadline;
+  limits.body = config.bodyDeadline;
+  limits.workers = config.threads;
+  limits.framing.payloadMax = config.payloadMax;
+  return limits;
+}
+} // namespace
+
 ProductServer::ProductServer(ServerConfig config)
-    : config_(std::move(config)), http_(std::make_unique<httplib::Server>()) {
-  const int threads = config_.threads;
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  http_->set_payload_max_length(config_.payloadMax);
+    : config_(std::move(config)),
+      cache_(std::make_unique<ReplyCache>(config_.cacheTtl, [] { return std::chrono::steady_clock::now(); })) {
+  const bool quiet = config_.quiet;
+  http_ = std::make_unique<FrontedHttp>(LimitsOf(config_), [quiet](int status, const char* reason) {
+    if (!quiet) std::fprintf(stderr, "refused a request: %d %s\n", status, reason);
+  });
   // Small replies: without no-delay, the header and body writes meet delayed acknowledgements.
   http_->set_tcp_nodelay(true);
-  http_->set_keep_alive_max_count(1000);
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
   // The game's browser build runs on a page of another origin: every reply is public data
   // read without credentials, so any page may read it (and a preflight is answered).
   http_->set_default_headers({{"Access-Control-Allow-Origin", "*"},
@@ -78,6 +98,11 @@ ProductServer::ProductServer(ServerConfig config)
     std::fprintf(stderr, "product-server: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
     res.status = 500;
     res.set_content("Sorry, the server failed", kText);
+  });
+  // Creatives answer their ranges themselves (one range, checked against the file's size and
+  // version); the library's own handling would apply them a second time.
+  http_->SetPrepare([](httplib::Request& req) {
+    if (req.path.rfind(kCreativesPrefix, 0) == 0) req.ranges.clear();
   });
   script_ = std::make_shared<const Script>(config_.script);
   if (!config_.requestLogPath.empty()) {
@@ -165,21 +190,47 @@ void ProductServer::Route() {
         {"/tolvarads/scripts/fetchcpproject.php", &CrossPromoProjectsReply},
         {"/tolvarads/scripts/fetchcpadurl.php", &CrossPromoLinksReply},
     };
+    if (req.path == "/analytics/batch" || req.path == "/analytics/summary") {
+      Database& db = ThreadDatabase(config_.dbPath);
+      // A batch is its JSON lines as the body; the project and batch ids ride in the query and
+      // the signature in a header (a form would be bounded at 8 KiB by the HTTP library).
+      Fields fields = req.params;
+      if (req.has_header("Signature")) fields.emplace("Signature", req.get_header_value("Signature"));
+      if (req.path == "/analytics/batch" && !req.is_multipart_form_data()) fields.emplace("Events", req.body);
+      const BatchReply reply = req.path == "/analytics/batch"
+                                   ? StoreAnalyticsBatch(db, fields, static_cast<long long>(std::time(nullptr)))
+                                   : AnalyticsSummaryReply(db, fields);
+      res.status = reply.status;
+      res.set_content(reply.text, reply.text.front() == '{' ? "application/json" : kText);
+      return;
+    }
     auto form = forms.find(req.path);
     if (form == forms.end()) {
       res.status = 404;
       res.set_content("Not found", kText);
       return;
     }
-    res.set_content(form->second(ThreadDatabase(config_.dbPath), req.params), kText);
+    Database& db = ThreadDatabase(config_.dbPath);
+    if (form->second == &ProjectRecordReply || form->second == &PlacementsReply) {
+      const auto project = req.params.find("ProjectId");
+      const long long id = project == req.params.end() ? -1 : std::atoll(project->second.c_str());
+      std::string key = req.path;
+      for (const auto& [k, v] : req.params) key += "\n" + k + "=" + v;
+      res.set_content(cache_->Get(
+                          db, id, key, [&] { return form->second(db, req.params); },
+                          [](const std::string& reply) { return !reply.empty() && reply.front() == '{'; }),
+                      kText);
+      return;
+    }
+    res.set_content(form->second(db, req.params), kText);
   });
 
   http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (request_log_) request_log_->Write(req.method, req.path, "");
     if (AnswerCanned(req, res)) return;
-    static const std::string kCreatives = "/tolvarads/ads/";
+    static const std::string kCreatives = kCreativesPrefix;
     if (req.path.size() > kCreatives.size() && req.path.compare(0, kCreatives.size(), kCreatives) == 0) {
-      ServeCreative(req.path.substr(kCreatives.size()), res);
+      ServeCreative(req.path.substr(kCreatives.size()), req, res);
     } else if (req.path == "/getconfig/pubvendors" || req.path == "/region") {  // "/region": older data's address
       res.set_content(config_.eea ? R"({"is_request_in_eea_or_unknown": true})"
                                   : R"({"is_request_in_eea_or_unknown": false})",
@@ -193,17 +244,57 @@ void ProductServer::Route() {
   });
 }
 
-void ProductServer::ServeCreative(const std::string& link, httplib::Response& res) {
+void ProductServer::ServeCreative(const std::string& link, const httplib::Request& req, httplib::Response& res) {
   const auto file = ResolveCreative(config_.creativesDir, link);
-  std::ifstream in;
-  if (file) in.open(*file, std::ios::binary);
-  if (!file || !in) {
+  auto opened = file ? OpenFile::Open(*file) : nullptr;
+  if (!opened) {
     res.status = 404;
     res.set_content("Not found", kText);
     return;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  res.set_content(std::move(bytes), ContentTypeOf(*file));
+  const std::string tag = opened->ETag();
+  res.set_header("ETag", tag);
+  res.set_header("Last-Modified", HttpDate(opened->ModifiedSeconds()));
+  res.set_header("Accept-Ranges", "bytes");
+  if (NotModified(req, tag, opened->ModifiedSeconds())) {
+    res.status = 304;
+    return;
+  }
+  const std::size_t size = opened->size();
+  std::size_t first = 0, count = size;
+  if (req.has_header("Range") && !RangeIsStale(req, tag, opened->ModifiedSeconds())) {
+    const ByteRange range = ParseByteRange(req.get_header_value("Range"), size);
+    if (range.state == ByteRange::State::Unsatisfiable) {
+      res.status = 416;
+      res.set_header("Content-Range", "bytes */" + std::to_string(size));
+      return;
+    }
+    if (range.state == ByteRange::State::Range) {
+      first = range.first;
+      count = range.last - range.first + 1;
+      res.status = 206;
+      res.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/" +
+                                          std::to_string(size));
+    }
+  }
+  if (count == 0) {
+    res.set_content("", ContentTypeOf(*file));
+    return;
+  }
+  // The bytes go from the page cache to the socket without a copy of ours; the file stays open
+  // for as long as the reply lasts, so a replaced file does not cut it.
+  res.set_content_provider(
+      count, ContentTypeOf(*file),
+      [opened, first, count](size_t offset, size_t length, httplib::DataSink& sink) {
+        static const char kSent[kCreativeWriteChunk] = {};
+        thread_local std::vector<char> scratch;
+        if (offset >= count) return false;
+        const size_t n = std::min({length, count - offset, kCreativeWriteChunk});
+        if (FrontedHttp::SendFile(opened->fd(), static_cast<long long>(first + offset), n)) return sink.write(kSent, n);
+        scratch.resize(n);
+        return opened->Read(first + offset, n, scratch.data()) && sink.write(scratch.data(), n);
+      },
+      [opened](bool) {});
 }
 
 int ProductServer::Bind(int port) {
@@ -228,6 +319,7 @@ void ProductServer::Stop() {
   }
   stopping_cv_.notify_all();
   http_->stop();
+  http_->StopFront();
 }
 
 } // namespace productserver

@@ -11,13 +11,17 @@
 #include <mutex>
 #include <string>
 
+#include <chrono>
+
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }
 
 namespace productserver {
+
+class FrontedHttp;
+class ReplyCache;
 
 struct ServerConfig {
   std::string dbPath;
@@ -31,6 +35,11 @@ struct ServerConfig {
   std::string requestLogPath;  // when set: see RequestLog.h
   int threads = 64;
   std::size_t payloadMax = 64 * 1024;
+  // A request's headers must arrive within the first, its body within the second.
+  std::chrono::milliseconds headerDeadline{5000};
+  std::chrono::milliseconds bodyDeadline{10000};
+  // How long a project record or placements reply is served before its revision is checked.
+  std::chrono::milliseconds cacheTtl{2000};
 };
 
 class ProductServer {
@@ -52,8 +61,9 @@ private:
   void Hang();
   // Answers from the canned replies when the path has one; false otherwise.
   bool AnswerCanned(const httplib::Request& req, httplib::Response& res);
-  // A creative under the creatives folder; 404 for a link that leaves it or is missing.
-  void ServeCreative(const std::string& link, httplib::Response& res);
+  // A creative under the creatives folder, streamed with its validators and ranges; 404 for a
+  // link that leaves the folder or is missing.
+  void ServeCreative(const std::string& link, const httplib::Request& req, httplib::Response& res);
   // The canned replies in force: the file's newest readable version, or the given script.
   std::shared_ptr<const Script> CurrentScript();
 
@@ -63,7 +73,8 @@ private:
   };
 
   ServerConfig config_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<FrontedHttp> http_;
+  std::unique_ptr<ReplyCache> cache_;
   std::mutex mutex_;
   std::condition_variable stopping_cv_;
   bool stopping_ = false;

@@ -1,8 +1,8 @@
 // product-server: the reference product server the game is run and tested against.
-//   product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--request-log FILE] [--quiet]
-//   product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N] [--demo DIR] [--videos DIR]
+// See kUsage (product-server --help) for the commands and options.
 // Listens on 127.0.0.1 only. The first line on stdout is "listening on 127.0.0.1:PORT".
-#include "Database.h"
+#include "storage/Database.h"
+#include "storage/Migrations.h"
 #include "Seed.h"
 #include "Server.h"
 
@@ -27,8 +27,31 @@ namespace {
 using namespace productserver;
 
 constexpr const char* kUsage =
-    "usage: product-server [--port N] [--db FILE] [--creatives DIR] [--eea] [--script FILE] [--request-log FILE] [--quiet]\n"
-    "       product-server seed --db FILE [--creatives DIR] [--settings FILE] [--project-id N] [--demo DIR] [--videos DIR]\n";
+    "usage: product-server [--port N] [--db FILE|postgresql://...] [--creatives DIR] [--eea] [--script FILE]\n"
+    "                      [--request-log FILE] [--threads N] [--header-deadline-ms N] [--body-deadline-ms N]\n"
+    "                      [--cache-ttl-ms N] [--quiet]\n"
+    "       product-server seed --db FILE|postgresql://... [--creatives DIR] [--settings FILE] [--project-id N]\n"
+    "                      [--demo DIR] [--videos DIR]\n"
+    "       product-server migrate --db FILE|postgresql://...\n"
+    "\n"
+    "Serves the game's product server interface on 127.0.0.1 only; the first line on stdout is\n"
+    "\"listening on 127.0.0.1:PORT\".\n"
+    "\n"
+    "Storage: --db names a SQLite file (the default, product-server.db) or a PostgreSQL database\n"
+    "(postgresql://user@host:port/name). Both hold the same tables, made and changed by numbered\n"
+    "migrations: \"migrate\" brings a database to this server's version, \"seed\" migrates and fills it\n"
+    "with the demo project (a SQLite file is built beside the old one and renamed into place, a\n"
+    "PostgreSQL database is refilled in one transaction). The server refuses to start on a database\n"
+    "whose version is not its own. Many instances may serve one PostgreSQL database: each keeps\n"
+    "project records and placements for --cache-ttl-ms (2000), then checks the project's revision,\n"
+    "which every edit raises.\n"
+    "\n"
+    "Slow clients: a request's headers must arrive within --header-deadline-ms (5000), its body\n"
+    "within --body-deadline-ms (10000); a request with two Content-Length headers, or one with\n"
+    "Transfer-Encoding, is refused with 400. Creatives under /tolvarads/ads/ carry ETag and\n"
+    "Last-Modified and answer conditional and Range requests.\n"
+    "\n"
+    "scripts/server-cluster.sh starts PostgreSQL, three instances and haproxy in front on loopback.\n";
 
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr, "product-server: %s\n%s", why.c_str(), kUsage);
@@ -65,6 +88,19 @@ int RunSeed(const std::vector<std::string>& args) {
   return 0;
 }
 
+int RunMigrate(const std::vector<std::string>& args) {
+  std::string db;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--db" && i + 1 < args.size()) db = args[++i];
+    else Usage("unknown option " + args[i]);
+  }
+  if (db.empty()) Usage("migrate needs --db");
+  auto database = OpenDatabase(db, Database::Mode::Create);
+  const auto applied = Migrate(*database);
+  std::printf("database at version %d (%zu applied)\n", SchemaVersion(*database), applied.size());
+  return 0;
+}
+
 int RunServer(const std::vector<std::string>& args) {
   ServerConfig config;
   config.dbPath = "product-server.db";
@@ -85,10 +121,23 @@ int RunServer(const std::vector<std::string>& args) {
     } else if (args[i] == "--request-log") config.requestLogPath = value();
     else if (args[i] == "--quiet") config.quiet = true;
     else if (args[i] == "--threads") config.threads = static_cast<int>(ParseNumber("--threads", value(), 1, 1024));
+    else if (args[i] == "--header-deadline-ms")
+      config.headerDeadline = std::chrono::milliseconds(ParseNumber("--header-deadline-ms", value(), 1, 600000));
+    else if (args[i] == "--cache-ttl-ms")
+      config.cacheTtl = std::chrono::milliseconds(ParseNumber("--cache-ttl-ms", value(), 0, 600000));
+    else if (args[i] == "--body-deadline-ms")
+      config.bodyDeadline = std::chrono::milliseconds(ParseNumber("--body-deadline-ms", value(), 1, 600000));
     else Usage("unknown option " + args[i]);
   }
   // Fail at start, not at the first request, when the database is missing.
-  { Database check(config.dbPath, Database::Mode::ReadOnly); check.Prepare("SELECT id FROM projects LIMIT 1"); }
+  {
+    auto check = OpenDatabase(config.dbPath, Database::Mode::ReadOnly);
+    const int version = SchemaVersion(*check);
+    if (version != CurrentSchemaVersion())
+      throw std::runtime_error("the database is at version " + std::to_string(version) + ", this server needs " +
+                               std::to_string(CurrentSchemaVersion()) + ": run product-server migrate --db " +
+                               (IsPostgresAddress(config.dbPath) ? std::string("ADDRESS") : config.dbPath));
+  }
 
   // Stop signals are taken by one thread with sigwait, so the stop runs outside a signal handler.
   sigset_t stopSignals;
@@ -133,6 +182,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!args.empty() && args[0] == "seed") return RunSeed({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "migrate") return RunMigrate({args.begin() + 1, args.end()});
     return RunServer(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "product-server: %s\n", e.what());

@@ -34,6 +34,7 @@ void Analytics::AddAdEvent(AdAction action, AdType type, const std::string& sdkN
   AnalyticsSystem::Get().Accept(std::move(e));
 }
 
+void Analytics::ConfigureUpload(const UploadTarget& target) { AnalyticsSystem::Get().ConfigureUpload(target); }
 void Analytics::Flush() { AnalyticsSystem::Get().Flush(); }
 const std::vector<Event>& Analytics::Recorded() { return AnalyticsSystem::Get().recorded(); }
 size_t Analytics::Pending() { return AnalyticsSystem::Get().pending(); }

@@ -15,8 +15,23 @@ AnalyticsSystem* AnalyticsSystem::Find() {
   return w ? w->GetSystem<AnalyticsSystem>() : nullptr;
 }
 
-// The world's end is the game's end: what is waiting goes to disk.
-AnalyticsSystem::~AnalyticsSystem() { Flush(); }
+// The world's end is the game's end: what is waiting goes to disk (and to the outbox, whose
+// batches the next run sends).
+AnalyticsSystem::~AnalyticsSystem() {
+  Flush();
+  if (uploader_) {
+    uploader_->Stop();
+    uploader_->Step();  // only keeps what was handed over: a stopped uploader sends nothing
+  }
+}
+
+void AnalyticsSystem::ConfigureUpload(const UploadTarget& target) {
+  if (uploader_) return;
+  uploader_ = std::make_unique<Uploader>(engine::Application::persistentDataPath(), target, UploadLimits{}, [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  });
+  uploader_->StartThread();
+}
 
 void AnalyticsSystem::Start(int platformSlot) {
   if (started_) return;
@@ -60,6 +75,7 @@ void AnalyticsSystem::Accept(Event e) {
 void AnalyticsSystem::Flush() {
   if (!journal_ || batch_.empty()) return;
   journal_->Append(batch_);
+  if (uploader_) uploader_->Enqueue(batch_);
   batch_.clear();
   batchEvents_ = 0;
 }

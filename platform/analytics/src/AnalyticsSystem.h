@@ -8,6 +8,7 @@
 
 #include "JournalFile.h"
 #include "analytics/Analytics.h"
+#include "analytics/Upload.h"
 #include "engine/World.h"
 
 namespace analytics {
@@ -27,6 +28,7 @@ class AnalyticsSystem final : public engine::System {
   void Accept(Event e);
   void Flush();
   void LateUpdate() override;
+  void ConfigureUpload(const UploadTarget& target);
 
   const std::vector<Event>& recorded() const { return recorded_; }
   size_t pending() const { return batchEvents_; }
@@ -39,6 +41,7 @@ class AnalyticsSystem final : public engine::System {
   size_t batchEvents_ = 0;
   double batchSince_ = 0;    // real time of the batch's first event
   std::vector<Event> recorded_;
+  std::unique_ptr<Uploader> uploader_;  // when the batches also go to the product server
 };
 
 }  // namespace analytics

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "analytics/Upload.h"
+
 namespace analytics {
 
 enum class ProgressionStatus { Start, Complete, Fail };
@@ -59,6 +61,10 @@ class Analytics {
   static void AddProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                   const std::string& progression02);
   static void AddAdEvent(AdAction action, AdType type, const std::string& sdkName, const std::string& placement);
+
+  // Sends every batch written from now on to the product server as well (Upload.h), from a
+  // thread of its own; batches left from an earlier run go first. A second call does nothing.
+  static void ConfigureUpload(const UploadTarget& target);
 
   // Writes the waiting batch now.
   static void Flush();
