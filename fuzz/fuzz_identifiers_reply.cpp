@@ -1,8 +1,10 @@
 // The product server's mediation identifiers reply: an input is the reply's text. It is
-// classified, its keys masked for the log, and a readable reply applied to the settings.
+// classified, its keys masked for the log, and a readable reply applied to the settings
+// (the pacing rules included).
 #include <cmath>
 
 #include "FuzzSupport.h"
+#include "mediation/AdPacing.h"
 #include "mediation/MediationIdsReply.h"
 #include "mediation/VTSettings.h"
 
@@ -25,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isfinite(VTSettings::GetAdTimer())) fuzz::Scratch::Fail("a timer that is not finite was taken");
     (void)VTSettings::GetBannerSize();
     (void)VTSettings::GetAdmobAppID();
+    // Whatever pacing the reply carried, the rules still answer with a usable wait.
+    (void)AdPacing::HoldBack(TolvarInteractive::Shared::PlacementNames::LevelFailed);
+    const double wait = AdPacing::NextRewardIn();
+    if (!(wait >= 0 && wait <= 3600)) fuzz::Scratch::Fail("a rewarded wait outside one hour");
   }
   return 0;
 }

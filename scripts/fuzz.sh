@@ -133,6 +133,10 @@ if [[ ! -d $seeds ]]; then
         printf '%s\n' '{"Data":[{"Platform":"Google","BannerSize":4,"BannerPosition":2,"AdTimer":30.0},{"Platform":"Apple","BannerSize":1,"BannerPosition":1,"AdTimer":20}]}'
         printf '%s\n' '{"Data":[{"Platform":"Google","Network":"ISKey","AdKey":" key-1 "},{"Platform":"UDP","Network":"FBAppId","AdKey":"fb"}]}'
       } >"$tmp/two-lines.txt"
+      {
+        printf '%s\n' '{"Data":[{"Platform":"Google","BannerSize":4,"BannerPosition":2,"AdTimer":90,"Pacing":{"GracePeriod":true,"GraceLevel":2,"GraceSeconds":180,"LossRetryRule":true,"LossesPerInterstitial":3,"QuietMoments":true,"SpaceRewardedVideos":true,"RewardedCap":true,"RewardsPerHour":5}}]}'
+        printf '%s\n' '{"Data":[]}'
+      } >"$tmp/pacing.txt"
       printf 'No Data' >"$tmp/no-data.txt"
       printf 'Invalid signature' >"$tmp/invalid.txt"
       ;;

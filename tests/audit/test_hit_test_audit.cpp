@@ -187,6 +187,33 @@ TEST_P(HitTestAudit, EveryTapOnAWidgetReachesItWithTheBannerAndEachCrossPromotio
   for (const auto& m : misses) ADD_FAILURE() << "miss: " << m;
 }
 
+// The main menu's dialogues stand above every small cross-promotion view: with one open, a
+// tap on the view's middle goes to the dialogue, never to the advertisement.
+TEST_P(HitTestAudit, TheMainMenusDialoguesCoverTheCrossPromotionViews) {
+  Open("MainMenu");
+  for (const View& v : kViews) {
+    GameObject* view = ShowView(v);
+    if (!view) continue;
+    Frame();
+    for (const char* dialogue : {"Canvas/BuyThemePanel", "Canvas/NotEnoughCoinsPanel", "Canvas/ExitScreen",
+                                 "Canvas/SettingsPanel"}) {
+      GameObject* d = world->activeScene().Find(dialogue);
+      ASSERT_NE(d, nullptr) << dialogue;
+      d->SetActive(true);
+      ui::UiSystem& u = ui::UiSystem::Get();
+      u.Layout();
+      for (auto* r : view->GetComponentsInChildren<ui::RectTransform>()) {
+        if (!Interactive(r->gameObject()) || !r->gameObject().activeInHierarchy()) continue;
+        GameObject* hit = u.Raycast(r->screenRect().center());
+        EXPECT_FALSE(IsCrossPromoView(hit)) << v.name << " over " << dialogue << " at " << PathOf(r->gameObject());
+      }
+      d->SetActive(false);
+    }
+    engine::Destroy(view);
+    Frame();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, HitTestAudit, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Portrait" : "Landscape"; });
 
