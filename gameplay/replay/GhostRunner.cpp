@@ -97,6 +97,10 @@ void GhostRunner::LateUpdate() {
   }
   engine::GameObject* g = ghost_.get();
   if (!g) return;
+  if (!Enabled()) {  // switched off during the try
+    Remove();
+    return;
+  }
   const ReplayRecorder* recorder = ReplayRecorder::Find();
   const Replay* best = recorder ? recorder->best(level_) : nullptr;
   Pose pose;

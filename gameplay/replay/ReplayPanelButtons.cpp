@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
+#include "gameplay/replay/GhostRunner.h"
 #include "gameplay/replay/ReplayPlayback.h"
 #include "gameplay/replay/ReplayRecorder.h"
 #include "gameplay/replay/ReplayVideo.h"
@@ -56,6 +57,8 @@ engine::GameObject* AddButton(engine::GameObject* panel, const char* name, const
   return b;
 }
 
+const char* GhostLabel() { return GhostRunner::Enabled() ? "Ghost on" : "Ghost off"; }
+
 std::string SharedFolder() { return engine::Files::Join(engine::Application::persistentDataPath(), "Shared"); }
 
 }  // namespace
@@ -79,11 +82,17 @@ void ReplayPanelButtons::LateUpdate() {
     else
       FinishSharing();
   }
+  if (ui::Text* label = ghostLabel_.get()) label->text = GhostLabel();
   const int handle = engine::World::Get().activeScene().handle();
   if (handle == sceneHandle_) return;
   const LUD_GameController* gc = GameManager::Instance().GC.get();
   if (!gc) return;
   sceneHandle_ = handle;
+  // The ghost's switch, on the pause panel: it shows from the next frame on.
+  if (engine::GameObject* b = AddButton(gc->Interface.PauseScreen.get(), "GhostButton", GhostLabel(), true, [] {
+        GhostRunner::SetEnabled(!GhostRunner::Enabled());
+      }))
+    ghostLabel_ = b->Find("Label") ? b->Find("Label")->GetComponent<ui::Text>() : nullptr;
   for (const auto* panel : {&gc->Interface.LevelFailed, &gc->Interface.LevelComplete, &gc->Interface.GameComplete}) {
     AddButton(panel->get(), "ReplayButton", "Replay", true, [] { ReplayPanelButtons::ReplayLastTry(); });
     AddButton(panel->get(), "ShareButton", "Share", false, [this] { ShareLastTry(); });

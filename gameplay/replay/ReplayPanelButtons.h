@@ -3,7 +3,8 @@
 // and ends back on the level's panel. Share: the same viewing, drawn into a video as it
 // plays; on a desktop the video and the replay file are written to "<data dir>/Shared/",
 // the alert at the end says where and the path goes to the clipboard (the share sheet).
-// Without pictures to read (no window) the replay file alone is shared. The buttons are added to each gameplay scene's panels as it starts,
+// Without pictures to read (no window) the replay file alone is shared. The pause panel
+// gets the ghost's switch ("Ghost on" / "Ghost off"). The buttons are added to each gameplay scene's panels as it starts,
 // so the designers' panel files stay as they are; it lives on the process's replay object.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "ui/Text.h"
 
 namespace replay {
 
@@ -40,6 +43,7 @@ class ReplayPanelButtons : public engine::Component {
   int sceneHandle_ = -1;
   std::unique_ptr<ReplayVideo> video_;
   int shareLevel_ = 0;
+  engine::Ref<ui::Text> ghostLabel_;
 };
 
 }  // namespace replay

@@ -176,13 +176,14 @@ void ReplayPlayback::LateUpdate() {
   if (stage_ != Stage::Playing) return;
   ranRecorded_ = next_ < replay_.frames();
   if (!ranRecorded_) {
-    lastPace_ = 1.0f / 60.0f;
+    lastPace_ = 1.0 / 60.0;
     return;
   }
   // The recorded physics step of this frame's inputs tells where a replay first strays.
-  for (const InputEvent& e : replay_.events) {
-    if (e.frame > next_) break;
-    if (e.frame == next_ && e.step != steps_ && result_.divergence.empty())
+  const auto& events = replay_.events;
+  for (; stepCursor_ < events.size() && events[stepCursor_].frame <= next_; ++stepCursor_) {
+    const InputEvent& e = events[stepCursor_];
+    if (e.step != steps_ && result_.divergence.empty())
       result_.divergence = std::string(InputName(e.input)) + " at frame " + std::to_string(e.frame) +
                            ": recorded at physics step " + std::to_string(e.step) + ", played at " +
                            std::to_string(steps_);
@@ -192,7 +193,7 @@ void ReplayPlayback::LateUpdate() {
   landings_ = run.Landings;
   perfect_ = run.PerfectLandings;
   const double t = replay_.frameTimes[next_];
-  lastPace_ = static_cast<float>(next_ >= slowFrom_ ? t / kSlowSpeed : t);
+  lastPace_ = next_ >= slowFrom_ ? t / kSlowSpeed : t;
   if (next_ + 1 == replay_.frames()) Finish();
   ++next_;
 }

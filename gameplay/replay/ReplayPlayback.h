@@ -86,12 +86,12 @@ class ReplayPlayback : public engine::Component {
   Stage stage_ = Stage::Loading;
   std::uint32_t next_ = 0, steps_ = 0, slowFrom_ = 0;
   bool ranRecorded_ = false;  // this frame played a recorded frame (not the tail after them)
-  std::size_t buttonCursor_ = 0, panelCursor_ = 0;
+  std::size_t buttonCursor_ = 0, panelCursor_ = 0, stepCursor_ = 0;
   int landings_ = 0, perfect_ = 0;
   bool skipping_ = false;
   bool steadyTail_ = false;
   Result result_;
-  float lastPace_ = 0;
+  double lastPace_ = 0;
 };
 
 }  // namespace replay
