@@ -12,7 +12,9 @@
 #include "engine/SceneFile.h"
 #include "engine/Time.h"
 #include "gameplay/session/LUD_Demo.h"
+#include "gameplay/course/PlayerHandle.h"
 #include "gameplay/session/LevelRun.h"
+#include "gameplay/session/StorePowers.h"
 #include "gameplay/session/LevelSummary.h"
 #include "persistence/BestRecords.h"
 #include "persistence/SaveData.h"
@@ -261,6 +263,29 @@ TEST_F(GamePlayInterfaceTest, TutorialArrowsTurnThePagesOfTheBriefing) {
   TapOn("Interface/HUD/HelpButton");
   EXPECT_TRUE(Shown("Interface/LevelBrief"));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// The shipped soldier carries the store's items: a bought shield takes his first crash of
+// the try on the shipped course, and sets him back where he stood.
+TEST_F(GamePlayInterfaceTest, ABoughtShieldTakesTheFirstCrashOfATryOnTheShippedCourse) {
+  TolvarInteractive::Ludora::GameController::StorePowers::SetOwned("shield");
+  auto* gc = Open();
+  ASSERT_NE(gc, nullptr);
+  Play();
+  Frames(2);
+  engine::GameObject* soldier = gc->MainPlayer.get();
+  ASSERT_NE(soldier, nullptr);
+  const engine::Vec3 deck = soldier->position();
+  auto* handle = soldier->GetComponent<PlayerHandle>();
+  ASSERT_NE(handle, nullptr);
+  soldier->SetPosition(deck + engine::Vec3{0, 2, 3});
+  handle->Crash(CrashKind::Ground);
+  Frames(2);
+  EXPECT_NE(gm().CurrentGameState, GameState::GameLoose);
+  EXPECT_TRUE(soldier->activeInHierarchy());
+  EXPECT_LT(glm::length(soldier->position() - deck), 1e-3f);
+  handle->Crash(CrashKind::Ground);
+  EXPECT_EQ(gm().CurrentGameState, GameState::GameLoose);
 }
 
 }  // namespace

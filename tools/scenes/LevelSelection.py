@@ -92,7 +92,7 @@ def level_buttons(count):
         out.append(node("Level%d" % (i + 1), rect, image("Menus/UI/ButtonRound", WHITE), b, children=[
             label("Text", str(i + 1), int(72 * size / 150)),
             # A won level's best: its stars inside the button's foot, its flips just below it.
-            node("Stars", Rect((0, 0.68), (1, 0.94)), dict(text("", int(24 * size / 100), "MiddleCenter", COIN),
+            node("Stars", Rect((0, 0.68), (1, 0.94)), dict(text("", int(28 * size / 100), "MiddleCenter", COIN),
                                                           raycastTarget=False), active=False),
             node("Flips", Rect((0, 1), (1, 1), (0.5, 0), pos=(0, 1), size=(40, 22)),
                  dict(text("", 18, "MiddleCenter", WHITE), raycastTarget=False), active=False),
