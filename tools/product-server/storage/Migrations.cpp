@@ -179,6 +179,29 @@ CREATE TABLE analytics_events (
   PRIMARY KEY (project_id, batch_id, seq)
 );
 )sql"},
+    // The dashboard's sessions (by the digest of their token) and its failed sign-ins, in the
+    // database so that every instance behind the load balancer shares them.
+    {3,
+     R"sql(
+CREATE TABLE admin_sessions (
+  token_hash TEXT PRIMARY KEY,
+  csrf TEXT NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+CREATE TABLE admin_login_failures (
+  at INTEGER NOT NULL
+);
+)sql",
+     R"sql(
+CREATE TABLE admin_sessions (
+  token_hash TEXT PRIMARY KEY,
+  csrf TEXT NOT NULL,
+  expires_at BIGINT NOT NULL
+);
+CREATE TABLE admin_login_failures (
+  at BIGINT NOT NULL
+);
+)sql"},
 };
 
 void EnsureVersionTable(Database& db) {
