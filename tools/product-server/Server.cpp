@@ -296,8 +296,10 @@ void ProductServer::ServeCreative(const std::string& link, const httplib::Reques
 }
 
 int ProductServer::Bind(int port) {
-  if (port == 0) return http_->bind_to_any_port("127.0.0.1");
-  return http_->bind_to_port("127.0.0.1", port) ? port : -1;
+  const int bound = port == 0 ? http_->bind_to_any_port("127.0.0.1")
+                              : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound > 0) http_->WidenBacklog();
+  return bound;
 }
 
 bool ProductServer::Serve() { return http_->listen_after_bind(); }

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -44,6 +46,10 @@ public:
   // as sent: a content provider calls this, then hands its sink the same count. False when the
   // thread answers no request of a front, or the send failed.
   static bool SendFile(int fileFd, long long offset, std::size_t count);
+
+  // After a bind: the library listens with a backlog of 5, which drops the connects of a crowd
+  // of clients arriving at once (each then waits a second or more to try again).
+  void WidenBacklog() { ::listen(svr_sock_, 4096); }
 
   // Ends the front's threads and closes its connections; call after stop().
   void StopFront();
