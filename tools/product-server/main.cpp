@@ -145,7 +145,7 @@ int RunServer(const std::vector<std::string>& args) {
   }
   // Fail at start, not at the first request, when the database is missing.
   {
-    auto check = OpenDatabase(config.dbPath, Database::Mode::ReadOnly);
+    auto check = OpenDatabase(config.dbPath, Database::Mode::ReadWrite);
     const int version = SchemaVersion(*check);
     if (version != CurrentSchemaVersion())
       throw std::runtime_error("the database is at version " + std::to_string(version) + ", this server needs " +

@@ -222,6 +222,9 @@ int SchemaVersion(Database& db) {
 }
 
 std::vector<int> Migrate(Database& db) {
+  // Readers never wait for a writer in SQLite's write-ahead log (and a stream of analytics
+  // batches cannot starve them); the mode stays with the file.
+  if (db.dialect() == Database::Dialect::Sqlite) db.Exec("PRAGMA journal_mode=WAL");
   EnsureVersionTable(db);
   std::vector<int> applied;
   for (const Migration& m : kMigrations) {
