@@ -4,6 +4,7 @@
 #include "Analytics.h"
 #include "Names.h"
 #include "Password.h"
+#include "RequestLog.h"
 #include "storage/Database.h"
 
 #include <httplib.h>

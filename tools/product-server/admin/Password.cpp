@@ -56,11 +56,6 @@ std::string RandomHex(int bytes) {
   return Hex(buf.data(), buf.size());
 }
 
-std::string Sha256Hex(const std::string& text) {
-  unsigned char d[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), d);
-  return Hex(d, sizeof(d));
-}
 
 std::string HashPassword(const std::string& password, int iterations) {
   std::vector<unsigned char> salt;

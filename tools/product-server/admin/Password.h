@@ -13,7 +13,7 @@ std::string HashPassword(const std::string& password, int iterations = kPassword
 bool VerifyPassword(const std::string& password, const std::string& stored);
 // `bytes` random bytes as hex, from the system's generator.
 std::string RandomHex(int bytes);
-// SHA-256 of `text` as hex: sessions are stored by the digest of their token, never the token.
-std::string Sha256Hex(const std::string& text);
+// (Sessions are stored by the SHA-256 of their token, RequestLog.h's Sha256Hex, never the token.)
+
 
 } // namespace productserver
