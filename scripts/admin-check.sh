@@ -8,6 +8,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 if [[ ! -x build/bin/product-server || ! -x build/bin/trooper ]]; then scripts/build.sh default; fi
+# Debian's npm comes apart from its nodejs; some Node builds bring their own.
+if ! command -v npm >/dev/null; then apt-get install -y npm >/dev/null; fi
 if [[ ! -d tools/admin-check/node_modules/playwright-core ]]; then
   (cd tools/admin-check && npm ci --no-audit --no-fund >/dev/null)
 fi
