@@ -71,6 +71,10 @@ private:
   bool process_and_close_socket(socket_t sock) override;
   void Reactor();
   void Worker();
+  // Answers one request read whole; false when the connection was closed.
+  bool Answer(Connection& c, const std::string& request);
+  static constexpr int kAnswersInARow = 64;
+  static constexpr int kNextRequestWaitMs = 1;
   void Adopt(Connection c);
   // Reads what the socket has; false when the connection is finished with.
   bool ReadInto(Connection& c);
