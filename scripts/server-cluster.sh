@@ -4,7 +4,8 @@
 # and haproxy in front of them.
 #   scripts/server-cluster.sh                start it all; prints "cluster: http://127.0.0.1:PORT"
 #   scripts/server-cluster.sh --stop         end it all and remove the folder
-#   scripts/server-cluster.sh --kill N       end instance N (1-3) at once (SIGKILL)
+#   scripts/server-cluster.sh --kill N       stop instance N (1-3): SIGTERM, it finishes the replies under way
+#   scripts/server-cluster.sh --kill-hard N  end instance N at once (SIGKILL): replies under way are cut
 #   scripts/server-cluster.sh --start N      start instance N again on its port
 #   scripts/server-cluster.sh --restart-postgres
 #   scripts/server-cluster.sh --address      print the load balancer's address
@@ -38,10 +39,10 @@ start_instance() {
 }
 
 kill_instance() {
-  local n="$1" pid
+  local n="$1" signal="${2:-TERM}" pid
   [[ -f $dir/instance$n.pid ]] || return 0
   pid="$(state "instance$n.pid")"
-  kill -KILL "$pid" 2>/dev/null || true
+  kill -"$signal" "$pid" 2>/dev/null || true
   while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
   rm -f "$dir/instance$n.pid"
 }
@@ -54,7 +55,7 @@ pg_start() {
 
 stop_all() {
   [[ -d $dir ]] || return 0
-  for n in $(seq "$instances"); do kill_instance "$n"; done
+  for n in $(seq "$instances"); do kill_instance "$n" KILL; done
   if [[ -f $dir/haproxy.pid ]]; then
     local pid
     pid="$(state haproxy.pid)"
@@ -68,11 +69,12 @@ stop_all() {
 case "${1:-}" in
   --stop) stop_all; exit 0 ;;
   --kill) kill_instance "$2"; exit 0 ;;
+  --kill-hard) kill_instance "$2" KILL; exit 0 ;;
   --start) start_instance "$2"; exit 0 ;;
   --restart-postgres) pg_ctl -m fast -w stop; pg_start; exit 0 ;;
   --address) echo "http://127.0.0.1:$(state lb.port)"; exit 0 ;;
   "") ;;
-  *) sed -n '2,12p' "$0" >&2; exit 2 ;;
+  *) sed -n '2,13p' "$0" >&2; exit 2 ;;
 esac
 
 if [[ -f $dir/lb.port ]]; then

@@ -2,7 +2,8 @@
 # The product server under load: 200 concurrent clients for 60 s (project records, placements,
 # catalogue, creatives, analytics uploads) against the cluster of scripts/server-cluster.sh,
 # then the same against one instance on a SQLite file; requests per second and p50/p99 per
-# endpoint, side by side. During the cluster's run one instance is killed and started again,
+# endpoint, side by side. During the cluster's run one instance is stopped (SIGTERM: it finishes
+# the replies under way, as an orchestrator stops one) and started again,
 # and PostgreSQL is restarted once. Requests may fail only while PostgreSQL restarts; every
 # analytics event delivered must be stored once (the server's count is compared).
 #   scripts/server-load.sh [--clients N] [--seconds N]
@@ -60,7 +61,7 @@ load_pid=$!
 # The faults, spread over the run: an instance killed and started again at a quarter,
 # PostgreSQL restarted at a half (its window is kept, to judge the failures).
 sleep "$(python3 -c "print($seconds * 0.25)")"
-echo "   killing instance 2"
+echo "   stopping instance 2"
 kill_at="$(date +%s%3N)"
 scripts/server-cluster.sh --kill 2
 sleep 1

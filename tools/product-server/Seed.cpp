@@ -218,7 +218,7 @@ void Seed(const SeedOptions& options) {
   const std::string building = options.dbPath + ".seeding";
   std::error_code ec;
   std::filesystem::remove(building, ec);
-  std::filesystem::remove(building + "-journal", ec);
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(building + suffix, ec);
   try {
     auto db = OpenSqlite(building, Database::Mode::Create);
     db->Exec("PRAGMA foreign_keys = ON");
@@ -230,6 +230,10 @@ void Seed(const SeedOptions& options) {
     std::filesystem::remove(building, ec);
     throw;
   }
+  // The log files beside the old database are its own: a server still on it keeps them open,
+  // and the new database must not take them for its own.
+  std::filesystem::remove(options.dbPath + "-wal", ec);
+  std::filesystem::remove(options.dbPath + "-shm", ec);
   std::filesystem::rename(building, options.dbPath, ec);
   if (ec) {
     std::filesystem::remove(building, ec);

@@ -4,6 +4,7 @@
 #include "CreativePath.h"
 #include "storage/Database.h"
 #include "Replies.h"
+#include "admin/Admin.h"
 #include "http/FrontedHttp.h"
 #include "http/OpenFile.h"
 #include "storage/ReplyCache.h"
@@ -178,6 +179,13 @@ bool ProductServer::AnswerCanned(const httplib::Request& req, httplib::Response&
 }
 
 void ProductServer::Route() {
+  // The dashboard's routes come first: its forms carry a password and never reach the journal.
+  if (!config_.adminCredentialsPath.empty()) {
+    const std::string path = config_.dbPath;
+    RegisterAdmin(*http_, ReadAdminCredentials(config_.adminCredentialsPath), [path]() -> Database& {
+      return ThreadDatabase(path);
+    });
+  }
   // Every request passes through one handler per method, after its body has been read, so
   // the journal sees the form fields and a canned reply wins over everything on its path.
   http_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
@@ -298,8 +306,10 @@ void ProductServer::ServeCreative(const std::string& link, const httplib::Reques
 }
 
 int ProductServer::Bind(int port) {
-  if (port == 0) return http_->bind_to_any_port("127.0.0.1");
-  return http_->bind_to_port("127.0.0.1", port) ? port : -1;
+  const int bound = port == 0 ? http_->bind_to_any_port("127.0.0.1")
+                              : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound > 0) http_->WidenBacklog();
+  return bound;
 }
 
 bool ProductServer::Serve() { return http_->listen_after_bind(); }

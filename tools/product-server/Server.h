@@ -40,6 +40,8 @@ struct ServerConfig {
   std::chrono::milliseconds bodyDeadline{10000};
   // How long a project record or placements reply is served before its revision is checked.
   std::chrono::milliseconds cacheTtl{2000};
+  // When set, "USER:HASH" for the dashboard under /admin/ (none without it).
+  std::string adminCredentialsPath;
 };
 
 class ProductServer {

@@ -5,8 +5,10 @@
 #include "storage/Migrations.h"
 #include "Seed.h"
 #include "Server.h"
+#include "admin/Password.h"
 
 #include <csignal>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -29,10 +31,11 @@ using namespace productserver;
 constexpr const char* kUsage =
     "usage: product-server [--port N] [--db FILE|postgresql://...] [--creatives DIR] [--eea] [--script FILE]\n"
     "                      [--request-log FILE] [--threads N] [--header-deadline-ms N] [--body-deadline-ms N]\n"
-    "                      [--cache-ttl-ms N] [--quiet]\n"
+    "                      [--cache-ttl-ms N] [--admin-credentials FILE] [--quiet]\n"
     "       product-server seed --db FILE|postgresql://... [--creatives DIR] [--settings FILE] [--project-id N]\n"
     "                      [--demo DIR] [--videos DIR]\n"
     "       product-server migrate --db FILE|postgresql://...\n"
+    "       product-server hash-password < PASSWORD   (prints the hash for a credentials file)\n"
     "\n"
     "Serves the game's product server interface on 127.0.0.1 only; the first line on stdout is\n"
     "\"listening on 127.0.0.1:PORT\".\n"
@@ -51,7 +54,17 @@ constexpr const char* kUsage =
     "Transfer-Encoding, is refused with 400. Creatives under /tolvarads/ads/ carry ETag and\n"
     "Last-Modified and answer conditional and Range requests.\n"
     "\n"
-    "scripts/server-cluster.sh starts PostgreSQL, three instances and haproxy in front on loopback.\n";
+    "Analytics: POST /analytics/batch?ProjectId=N&BatchId=ID (header Signature, body: JSON lines) stores a\n"
+    "batch once by its id; POST /analytics/summary (ProjectId, header Signature) answers the funnel,\n"
+    "advertisements per placement and sessions per day.\n"
+    "\n"
+    "Dashboard: with --admin-credentials FILE (one line USER:HASH, the hash from hash-password), /admin/\n"
+    "shows the funnel and advertisements and edits the project's switches, placements, ad timer and\n"
+    "cross-promotion texts, behind a sign-in (slowed after 5 failures a minute), a session cookie and\n"
+    "a CSRF token on every form.\n"
+    "\n"
+    "scripts/server-cluster.sh starts PostgreSQL, three instances and haproxy in front on loopback;\n"
+    "scripts/server-load.sh measures it under load beside one SQLite instance.\n";
 
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr, "product-server: %s\n%s", why.c_str(), kUsage);
@@ -123,6 +136,7 @@ int RunServer(const std::vector<std::string>& args) {
     else if (args[i] == "--threads") config.threads = static_cast<int>(ParseNumber("--threads", value(), 1, 1024));
     else if (args[i] == "--header-deadline-ms")
       config.headerDeadline = std::chrono::milliseconds(ParseNumber("--header-deadline-ms", value(), 1, 600000));
+    else if (args[i] == "--admin-credentials") config.adminCredentialsPath = value();
     else if (args[i] == "--cache-ttl-ms")
       config.cacheTtl = std::chrono::milliseconds(ParseNumber("--cache-ttl-ms", value(), 0, 600000));
     else if (args[i] == "--body-deadline-ms")
@@ -131,7 +145,7 @@ int RunServer(const std::vector<std::string>& args) {
   }
   // Fail at start, not at the first request, when the database is missing.
   {
-    auto check = OpenDatabase(config.dbPath, Database::Mode::ReadOnly);
+    auto check = OpenDatabase(config.dbPath, Database::Mode::ReadWrite);
     const int version = SchemaVersion(*check);
     if (version != CurrentSchemaVersion())
       throw std::runtime_error("the database is at version " + std::to_string(version) + ", this server needs " +
@@ -183,6 +197,14 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "seed") return RunSeed({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "migrate") return RunMigrate({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "hash-password") {
+      // The password comes on stdin (never on the command line, where other users see it).
+      std::string password;
+      std::getline(std::cin, password);
+      if (password.empty()) Usage("hash-password reads a password on stdin");
+      std::printf("%s\n", HashPassword(password).c_str());
+      return 0;
+    }
     return RunServer(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "product-server: %s\n", e.what());

@@ -321,25 +321,29 @@ void FrontedHttp::Worker() {
       jobs_.pop_front();
     }
     Connection& c = job.connection;
-    SetBlocking(c.fd, true);
     timeval tv{};
     tv.tv_sec = static_cast<time_t>(limits_.write.count() / 1000);
     tv.tv_usec = static_cast<suseconds_t>((limits_.write.count() % 1000) * 1000);
     setsockopt(c.fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
-    BufferedStream stream(c.fd, job.request, limits_.write);
-    const bool last = c.served + 1 >= limits_.keepAliveMax;
-    bool closed = false;
-    t_answering = &stream;
-    const bool ok = process_request(stream, last, closed, [this](httplib::Request& req) {
-      if (prepare_) prepare_(req);
-    });
-    t_answering = nullptr;
-    if (!ok || closed || last) {
-      CloseConnection(c.fd);
-      continue;
+    std::string request = std::move(job.request);
+    bool open = true;
+    // A kept-alive client's next request, when it is already there (or comes within a moment),
+    // is answered here without a round through the reactor; a bounded number in a row, so
+    // that one busy connection does not keep a worker from the queue.
+    for (int inARow = 0; open; ++inARow) {
+      if (!Answer(c, request)) {
+        open = false;
+        break;
+      }
+      if (inARow + 1 >= kAnswersInARow) break;
+      pollfd p{c.fd, POLLIN, 0};
+      if (::poll(&p, 1, kNextRequestWaitMs) != 1 || !ReadInto(c)) break;
+      const Framing f = FrameRequest(c.buffer, limits_.framing);
+      if (f.state != Framing::State::Complete) break; // the reactor takes it from here, refusal included
+      request = c.buffer.substr(0, f.total);
+      c.buffer.erase(0, f.total);
     }
-    SetBlocking(c.fd, false);
-    ++c.served;
+    if (!open) continue;
     std::lock_guard lock(mutex_);
     if (stopping_) {
       ::close(c.fd);
@@ -348,6 +352,25 @@ void FrontedHttp::Worker() {
     returned_.push_back(std::move(c));
     Wake();
   }
+}
+
+bool FrontedHttp::Answer(Connection& c, const std::string& request) {
+  SetBlocking(c.fd, true);
+  BufferedStream stream(c.fd, request, limits_.write);
+  const bool last = c.served + 1 >= limits_.keepAliveMax;
+  bool closed = false;
+  t_answering = &stream;
+  const bool ok = process_request(stream, last, closed, [this](httplib::Request& req) {
+    if (prepare_) prepare_(req);
+  });
+  t_answering = nullptr;
+  SetBlocking(c.fd, false);
+  if (!ok || closed || last) {
+    CloseConnection(c.fd);
+    return false;
+  }
+  ++c.served;
+  return true;
 }
 
 } // namespace productserver

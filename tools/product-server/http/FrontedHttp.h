@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -45,6 +47,10 @@ public:
   // thread answers no request of a front, or the send failed.
   static bool SendFile(int fileFd, long long offset, std::size_t count);
 
+  // After a bind: the library listens with a backlog of 5, which drops the connects of a crowd
+  // of clients arriving at once (each then waits a second or more to try again).
+  void WidenBacklog() { ::listen(svr_sock_, 4096); }
+
   // Ends the front's threads and closes its connections; call after stop().
   void StopFront();
 
@@ -65,6 +71,10 @@ private:
   bool process_and_close_socket(socket_t sock) override;
   void Reactor();
   void Worker();
+  // Answers one request read whole; false when the connection was closed.
+  bool Answer(Connection& c, const std::string& request);
+  static constexpr int kAnswersInARow = 64;
+  static constexpr int kNextRequestWaitMs = 1;
   void Adopt(Connection c);
   // Reads what the socket has; false when the connection is finished with.
   bool ReadInto(Connection& c);

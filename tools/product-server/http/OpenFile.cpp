@@ -108,10 +108,10 @@ ByteRange ParseByteRange(const std::string& header, std::size_t size) {
   ByteRange r;
   const std::string prefix = "bytes=";
   if (header.rfind(prefix, 0) != 0) return r;
-  const std::string spec = header.substr(prefix.size());
-  const auto dash = spec.find('-');
-  if (dash == std::string::npos || spec.find(',') != std::string::npos) return r;
-  const std::string a = spec.substr(0, dash), b = spec.substr(dash + 1);
+  const std::string wanted = header.substr(prefix.size());
+  const auto dash = wanted.find('-');
+  if (dash == std::string::npos || wanted.find(',') != std::string::npos) return r;
+  const std::string a = wanted.substr(0, dash), b = wanted.substr(dash + 1);
   std::size_t first = 0, last = 0;
   if (a.empty()) { // the last b bytes
     if (!ParseCount(b, last)) return r;

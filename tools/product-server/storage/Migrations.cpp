@@ -179,8 +179,31 @@ CREATE TABLE analytics_events (
   PRIMARY KEY (project_id, batch_id, seq)
 );
 )sql"},
-    // The advertisement pacing rules of each platform's banner row, as a JSON text ('' for none).
+    // The dashboard's sessions (by the digest of their token) and its failed sign-ins, in the
+    // database so that every instance behind the load balancer shares them.
     {3,
+     R"sql(
+CREATE TABLE admin_sessions (
+  token_hash TEXT PRIMARY KEY,
+  csrf TEXT NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+CREATE TABLE admin_login_failures (
+  at INTEGER NOT NULL
+);
+)sql",
+     R"sql(
+CREATE TABLE admin_sessions (
+  token_hash TEXT PRIMARY KEY,
+  csrf TEXT NOT NULL,
+  expires_at BIGINT NOT NULL
+);
+CREATE TABLE admin_login_failures (
+  at BIGINT NOT NULL
+);
+)sql"},
+    // The advertisement pacing rules of each platform's banner row, as a JSON text ('' for none).
+    {4,
      R"sql(
 ALTER TABLE banners ADD COLUMN pacing TEXT NOT NULL DEFAULT '';
 )sql",
@@ -207,6 +230,9 @@ int SchemaVersion(Database& db) {
 }
 
 std::vector<int> Migrate(Database& db) {
+  // Readers never wait for a writer in SQLite's write-ahead log (and a stream of analytics
+  // batches cannot starve them); the mode stays with the file.
+  if (db.dialect() == Database::Dialect::Sqlite) db.Exec("PRAGMA journal_mode=WAL");
   EnsureVersionTable(db);
   std::vector<int> applied;
   for (const Migration& m : kMigrations) {

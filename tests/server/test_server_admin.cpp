@@ -1,0 +1,113 @@
+#include "server/ServerFixture.h"
+
+#include "admin/Password.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace server_test;
+
+constexpr const char* kAdminPassword = "correct horse battery staple";
+
+// A seeded server with a dashboard account; each test gets its own (sign-in failures are shared
+// through the database).
+class AdminDashboard : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(folder_.seed().code, 0) << folder_.seed().output;
+    folder_.dir().Write("credentials", std::string("maker:") + productserver::HashPassword(kAdminPassword, 2000) + "\n");
+    auto args = folder_.ServeArgs();
+    args.insert(args.end(), {"--admin-credentials", folder_.dir().file("credentials"), "--cache-ttl-ms", "0"});
+    server_ = std::make_unique<ServerProcess>(args, folder_.dir().file("server.log"));
+    ASSERT_NE(server_->port(), 0);
+    client_ = server_->Client();
+  }
+  // The login page's CSRF cookie (the form carries the same value).
+  std::string LoginCsrf() {
+    auto res = client_->Get("/admin/");
+    if (!res) return {};
+    const std::string cookie = res->get_header_value("Set-Cookie");
+    const auto eq = cookie.find('='), semi = cookie.find(';');
+    return cookie.substr(eq + 1, semi - eq - 1);
+  }
+  httplib::Result SignIn(const std::string& password, const std::string& formCsrf, const std::string& cookieCsrf) {
+    return client_->Post("/admin/login", httplib::Headers{{"Cookie", "admin_login=" + cookieCsrf}},
+                         httplib::Params{{"csrf", formCsrf}, {"user", "maker"}, {"password", password}});
+  }
+  // A signed-in session: its cookie header and its CSRF token.
+  std::pair<std::string, std::string> Session() {
+    const std::string csrf = LoginCsrf();
+    auto res = SignIn(kAdminPassword, csrf, csrf);
+    if (!res || res->status != 303) return {};
+    const std::string cookie = res->get_header_value("Set-Cookie");
+    const std::string session = cookie.substr(0, cookie.find(';'));
+    auto data = client_->Get("/admin/data.json", httplib::Headers{{"Cookie", session}});
+    if (!data || data->status != 200) return {};
+    return {session, nlohmann::json::parse(data->body)["Csrf"].get<std::string>()};
+  }
+
+  SeededFolder folder_;
+  std::unique_ptr<ServerProcess> server_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+// Forged tokens, a wrong password and SQL-looking text: each refused or stored as text, and an
+// edit made through the dashboard is what the game's next request gets.
+TEST_F(AdminDashboard, RefusesForgeriesAndStoresEditsAsText) {
+  const std::string csrf = LoginCsrf();
+  ASSERT_FALSE(csrf.empty());
+  EXPECT_EQ(SignIn(kAdminPassword, "forged", csrf)->status, 403);
+  EXPECT_EQ(SignIn(kAdminPassword, csrf, "")->status, 403);
+  EXPECT_EQ(SignIn("wrong", csrf, csrf)->status, 401);
+  auto [session, token] = Session();
+  ASSERT_FALSE(session.empty());
+  EXPECT_EQ(client_->Get("/admin/data.json")->status, 401) << "no cookie, no data";
+
+  const httplib::Headers cookie{{"Cookie", session}};
+  auto edit = [&](const std::string& path, httplib::Params form) {
+    return client_->Post(path.c_str(), cookie, form)->status;
+  };
+  const std::string sql = "Google'; DROP TABLE placements; --";
+  EXPECT_EQ(edit("/admin/placement", {{"csrf", "forged"}, {"platform", "Google"}, {"placement", "LevelComplete"},
+                                      {"type", "Network"}}),
+            403);
+  EXPECT_EQ(edit("/admin/placement", {{"csrf", token}, {"platform", sql}, {"placement", "LevelComplete"}, {"type", "Network"}}),
+            400);
+  EXPECT_EQ(edit("/admin/placement", {{"csrf", token}, {"platform", "Google"}, {"placement", "LevelComplete"},
+                                      {"type", "CrossPromo"}, {"use", "1"}}),
+            303);
+  EXPECT_EQ(edit("/admin/promo", {{"csrf", token}, {"project", "201"}, {"position", "0"}, {"message", sql}}), 303);
+  EXPECT_EQ(edit("/admin/adtimer", {{"csrf", token}, {"platform", "Google"}, {"seconds", "1; DROP TABLE banners"}}), 400);
+
+  const auto placements = nlohmann::json::parse(Post(*client_, "/lud/fetchadplacements.php", ValidFields("/lud/fetchadplacements.php")));
+  bool changed = false;
+  for (const auto& p : placements["Data"]) changed |= p["Placement"] == "LevelComplete" && p["PlacementType"] == "CrossPromo";
+  EXPECT_TRUE(changed) << placements.dump();
+  EXPECT_EQ(placements["Data"].size(), 7u);
+  EXPECT_NE(Post(*client_, "/tolvarads/scripts/fetchcpproject.php", ValidFields("/tolvarads/scripts/fetchcpproject.php")).find("DROP TABLE placements"),
+            std::string::npos);
+}
+
+// After five wrong passwords within a minute, even the right one is answered 429.
+TEST_F(AdminDashboard, SlowsSignInsAfterFiveFailures) {
+  const std::string csrf = LoginCsrf();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(SignIn("wrong", csrf, csrf)->status, 401) << i;
+  auto slowed = SignIn(kAdminPassword, csrf, csrf);
+  EXPECT_EQ(slowed->status, 429);
+  EXPECT_FALSE(slowed->get_header_value("Retry-After").empty());
+}
+
+// The password is kept only as its slow hash; a hash of the right form but another password,
+// or a malformed one, never verifies.
+TEST(AdminPassword, OnlyTheRightPasswordVerifies) {
+  const std::string stored = productserver::HashPassword("secret", 2000);
+  EXPECT_EQ(stored.find("secret"), std::string::npos);
+  EXPECT_TRUE(productserver::VerifyPassword("secret", stored));
+  for (const std::string& bad : {std::string("secreT"), std::string(""), std::string("secret ")})
+    EXPECT_FALSE(productserver::VerifyPassword(bad, stored)) << bad;
+  for (const std::string& malformed : {std::string("pbkdf2-sha256$10$00$00"), std::string("md5$1$aa$bb"), std::string("")})
+    EXPECT_FALSE(productserver::VerifyPassword("secret", malformed)) << malformed;
+}
+
+} // namespace
