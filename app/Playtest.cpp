@@ -1,6 +1,7 @@
 #include "app/Playtest.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -167,7 +168,10 @@ void PlayOne(uint32_t seed, const std::string& dataDir, std::vector<CurveRow>& r
         world.Tick();
         watch.AfterFrame(world.unscaledTime());
       }
-      for (const std::string& c : player->crashes()) ++row.crashes[Lesson(c)];
+      for (const std::string& c : player->crashes()) {
+        ++row.crashes[Lesson(c)];
+        if (std::getenv("PLAYTEST_CRASHES")) std::fprintf(stderr, "level %d seed %u: %s\n", level, seed, c.c_str());
+      }
       if (level == kSurvival) {
         ++survivalTries;
         survived = player->won() && gm.CurrentGameState != GameState::GameLoose;

@@ -8,7 +8,9 @@
 // wins fall smoothly from level to level (never a level below the one after it, no fall of
 // more than 20 points from one to the next, level 1 at least 70 %, level 10 from 15 to
 // 40 %), every landing-to-control is at most 1.3 s and every crash-to-control at most
-// 1.0 s; otherwise "curve: not yet" with the reasons (exit code 1).
+// 1.0 s; otherwise "curve: not yet" with the reasons (exit code 1). With PLAYTEST_CRASHES set
+// in the environment every lost try's line (level, seed, what it went for, how it went
+// wrong, what it learnt) goes to the error stream, for the designers.
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "gameplay/course/CourseButtons.h"
+#include "input/VirtualInput.h"
 #include "engine/WorldFixture.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "gameplay/session/LUD_GameController.h"
@@ -66,6 +68,49 @@ TEST_F(ShippedCourseTest, TheShippedOnScreenButtonsDriveTheSoldier) {
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->alpha, 0.0f);
   for (const auto& e : Errors()) ADD_FAILURE() << e;
+}
+
+// Two thumbs on JUMP and BACK crouch and lean the soldier exactly as Space and A do: the
+// same frames give the same pose and the same flip recorded.
+TEST_F(ShippedCourseTest, TwoFingersOnJumpAndBackAreSpaceAndA) {
+  struct Pose {
+    float lean;
+    float spin;
+    bool backFlip;
+  };
+  auto play = [&](bool fingers) {
+    MakeWorld();
+    course::BindCourseKeys();
+    world->LoadScene("GamePlay");
+    Frames(2);
+    auto* gc = GameManager::Instance().GC.get();
+    EXPECT_NE(gc, nullptr);
+    if (!gc) return Pose{};
+    gc->HideLevelBrief();
+    Frames(2);
+    auto& ui = ui::UiSystem::Get();
+    ui.Layout();
+    auto centre = [&](const char* path) {
+      return world->activeScene().Find(path)->GetComponent<ui::RectTransform>()->screenRect().center();
+    };
+    if (fingers) {
+      ui.PointerDown(centre("Canvas/Controls1/JumpButton"), 1);
+      ui.PointerDown(centre("Canvas/Controls1/SpinBackButton"), 2);
+    } else {
+      input::VirtualInput::KeyDown("Space");
+      input::VirtualInput::KeyDown("A");
+    }
+    Frames(12);
+    engine::GameObject* soldier = gc->MainPlayer.get();
+    const auto* body = soldier->GetComponent<engine::Rigidbody>();
+    return Pose{soldier->rotation().x, body->angularVelocity().x, gc->BackFlipCheck};
+  };
+  const Pose keys = play(false), thumbs = play(true);
+  EXPECT_LT(keys.lean, -0.02f) << "leaning back";
+  EXPECT_FLOAT_EQ(thumbs.lean, keys.lean);
+  EXPECT_FLOAT_EQ(thumbs.spin, keys.spin);
+  EXPECT_EQ(thumbs.backFlip, keys.backFlip);
+  EXPECT_TRUE(thumbs.backFlip);
 }
 
 }  // namespace

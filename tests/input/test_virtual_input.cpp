@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "gameplay/course/CourseButtons.h"
+#include "input/ButtonShortcut.h"
 #include "input/VirtualButton.h"
 #include "input/VirtualInput.h"
 #include "input/VirtualInputSystem.h"
 #include "render/InputEvents.h"
+#include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/UiFixture.h"
 
@@ -167,6 +169,35 @@ TEST_F(VirtualInputTest, AGroupThatCatchesNoTouchesDisablesItsVirtualButtons) {
   group->Show();
   sys->PointerDown({100, 100});
   EXPECT_EQ(Step(), "dh");
+}
+
+// A key on a panel's button taps it as a finger would: only while it is shown and nothing
+// lies over it.
+TEST_F(VirtualInputTest, AShortcutKeyTapsItsButtonOnlyWhenAFingerCould) {
+  ui::Image* img = Box("RetryButton", nullptr, 500, 300, 200, 80);
+  int taps = 0;
+  auto* button = img->gameObject().AddComponent<ui::Button>();
+  button->onClick.AddListener([&] { ++taps; });
+  img->gameObject().AddComponent<input::ButtonShortcut>()->ButtonName = "Retry";
+  VirtualInput::BindKey("R", "Retry");
+  auto press = [&] {
+    VirtualInput::KeyDown("R");
+    Frame();
+    VirtualInput::KeyUp("R");
+    Frame();
+  };
+  press();
+  EXPECT_EQ(taps, 1);
+  ui::Image* cover = Box("Advertisement", nullptr, 0, 0, 1280, 720);  // drawn over it
+  press();
+  EXPECT_EQ(taps, 1);
+  cover->gameObject().SetActive(false);
+  img->gameObject().SetActive(false);  // the panel closed
+  press();
+  EXPECT_EQ(taps, 1);
+  img->gameObject().SetActive(true);
+  press();
+  EXPECT_EQ(taps, 2);
 }
 
 }  // namespace

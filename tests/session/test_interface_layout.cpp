@@ -40,6 +40,8 @@ const std::vector<Group> kGroups = {
                          "LevelFailed/Box/ContinueButton", "LevelFailed/Box/KeyHint"}},
     {"GameComplete/Box", {"GameComplete/Box/Header", "GameComplete/Box/RetryButton",
                           "GameComplete/Box/ContinueButton"}},
+    // The loss's reason comes with the failed panel.
+    {"", {"ReasonPanel", "LevelFailed/Box"}},
     {"", {"LevelBrief/Box", "PauseScreen/Box", "LevelComplete/Box", "LevelFailed/Box", "GameComplete/Box",
           "RewardsPanel", "ReasonPanel"}},
 };

@@ -3,13 +3,15 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "input/VirtualInput.h"
-#include "ui/Button.h"
+#include "ui/UiSystem.h"
 
 namespace input {
 
 void ButtonShortcut::Update() {
   if (ButtonName.empty() || !VirtualInput::GetButtonDown(ButtonName)) return;
-  if (auto* button = gameObject().GetComponent<ui::Button>(); button && button->IsInteractable()) button->Press();
+  // A tap at the button's middle: nothing happens when something lies over it there (an
+  // advertisement covering the panel) or it takes no taps.
+  ui::UiSystem::Get().TapButton(&gameObject());
 }
 
 REGISTER_COMPONENT(ButtonShortcut);
