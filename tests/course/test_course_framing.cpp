@@ -25,16 +25,16 @@ namespace {
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::Scenes;
 
-struct Screen {
+struct FramingScreen {
   const char* name;
   bool portrait;
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const FramingScreen& s, std::ostream* os) { *os << s.name; }
 
 constexpr const char* kButtons[] = {"Canvas/Controls1/JumpButton", "Canvas/Controls1/SpinBackButton",
                                     "Canvas/Controls1/SpinFrontButton"};
 
-class CourseFraming : public testing_support::WorldTest, public testing::WithParamInterface<Screen> {
+class CourseFraming : public testing_support::WorldTest, public testing::WithParamInterface<FramingScreen> {
  protected:
   void SetUp() override {
     render::RenderConfig config;
@@ -122,7 +122,7 @@ TEST_P(CourseFraming, EveryStretchsFirstTargetIsOnScreenAndClearOfTheButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CourseFraming,
-                         testing::Values(Screen{"Landscape", false}, Screen{"Portrait", true}),
-                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         testing::Values(FramingScreen{"Landscape", false}, FramingScreen{"Portrait", true}),
+                         [](const testing::TestParamInfo<FramingScreen>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr int kSeeds = kAllSeeds;
 // printed says where the others crash.
 constexpr int kFloor = 36;
 
-struct Session {
+struct NoviceSession {
   bool won = false;
   int tries = 0;
   std::vector<std::string> crashes;
@@ -39,7 +39,7 @@ struct Session {
 class NovicePlayerTest : public testing_support::WorldTest {
  protected:
   // One beginner's session on level 1 in a fresh process: until it wins or gives up.
-  Session Play(uint32_t seed) {
+  NoviceSession Play(uint32_t seed) {
     clock.Set(0);  // each session on the same clock: only the seed tells them apart
     MakeWorld();
     course::BindCourseKeys();  // as the game does at launch
@@ -56,7 +56,7 @@ class NovicePlayerTest : public testing_support::WorldTest {
 };
 
 TEST_F(NovicePlayerTest, PlaysOnlyThroughTheKeysAndTheSameSeedPlaysTheSameWay) {
-  const Session first = Play(7);
+  const NoviceSession first = Play(7);
   // Without the key bindings it cannot move the soldier at all: it never touches the
   // virtual buttons itself.
   MakeWorld();
@@ -72,7 +72,7 @@ TEST_F(NovicePlayerTest, PlaysOnlyThroughTheKeysAndTheSameSeedPlaysTheSameWay) {
   EXPECT_FALSE(jumped);
   EXPECT_FALSE(unbound->done());
 
-  const Session again = Play(7);
+  const NoviceSession again = Play(7);
   EXPECT_EQ(first.won, again.won);
   EXPECT_EQ(first.tries, again.tries);
   EXPECT_EQ(first.crashes, again.crashes);
@@ -86,7 +86,7 @@ TEST_F(NovicePlayerTest, BeginnersWinningLevelOneWithinThreeTries) {
   std::map<int, int> byTry;
   std::map<std::string, int> mistakes;  // the piece it went for, and what the crash taught it
   for (int seed = 1; seed <= kSeeds; ++seed) {
-    const Session s = Play(static_cast<uint32_t>(seed));
+    const NoviceSession s = Play(static_cast<uint32_t>(seed));
     if (s.won) ++wins, ++byTry[s.tries];
     for (const std::string& c : s.crashes) {
       const size_t piece = c.find("for "), comma = c.find(','), lesson = c.find("-> ");

@@ -221,7 +221,7 @@ constexpr double kStep = 0.02;
 
 TEST_F(StorePowersTest, TheParachuteSlowsOneFallATryAndSwingsTheSoldierUpright) {
   StorePowers::SetOwned(StorePowers::kParachute);
-  Build(Scene(0, "FreezePositionX"));
+  Build(course_test::Scene(0, "FreezePositionX"));
   auto* chute = SoldierObject()->AddComponent<Parachute>();
   StorePowers::BeginTry(1, false);
   Place({0, 30, 0}, WithLean(40));
