@@ -114,10 +114,12 @@ TEST_F(ReplayPlaybackTest, ACrashAfterEarlierTriesOfTheSameProcessPlaysBackExact
 
 TEST_F(ReplayPlaybackTest, AnInputMovedByAFewFramesIsCaught) {
   replay::Replay r = Record(2, false);
-  auto up = std::find_if(r.events.begin(), r.events.end(),
-                         [](const replay::InputEvent& e) { return e.input == replay::Input::Jump && !e.down; });
-  ASSERT_NE(up, r.events.end());
-  up->frame += 4;  // the first jump let go four frames later
+  // The last jump: an earlier one may end in a checkpoint hop, whose reload leaves nothing of
+  // the hop's exact path in the final state.
+  auto last = std::find_if(r.events.rbegin(), r.events.rend(),
+                           [](const replay::InputEvent& e) { return e.input == replay::Input::Jump && !e.down; });
+  ASSERT_NE(last, r.events.rend());
+  last->frame += 4;  // the last jump let go four frames later
   std::stable_sort(r.events.begin(), r.events.end(),
                    [](const replay::InputEvent& a, const replay::InputEvent& b) { return a.frame < b.frame; });
   const ReplayPlayback::Result res = Play(r);
