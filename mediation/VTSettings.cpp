@@ -1,12 +1,10 @@
 #include "mediation/VTSettings.h"
 
 #include "core/FoundationEvents.h"
-#include "core/LUDSettings.h"
-#include "core/SignedRequest.h"
 #include "core/SettingsResource.h"
 #include "core/SharedUtils.h"
+#include "core/SignedRequest.h"
 #include "engine/Application.h"
-#include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "mediation/GameAnalyticsSettings.h"
 #include "mediation/MediationIdsReply.h"
