@@ -4,8 +4,8 @@
 
 #include "core/FoundationEvents.h"
 #include "core/LUDSettings.h"
-#include "core/ServerUrl.h"
 #include "core/SharedUtils.h"
+#include "core/SignedRequest.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,6 +21,7 @@ using TolvarInteractive::Ludora::Settings::LUDSettings;
 using TolvarInteractive::Ludora::Settings::LUDVariables;
 using TolvarInteractive::Shared::FoundationEvents;
 using TolvarInteractive::Shared::SharedUtils;
+using TolvarInteractive::Shared::SignedRequest;
 
 engine::Ref<LUD_Initializer> LUD_Initializer::Instance;
 
@@ -36,16 +37,6 @@ constexpr const char* kNoProjectId = "Project Id hasn't been assigned. Please sy
 std::string ProjectTail() {
   return " for Project ID: " + std::to_string(LUDSettings::GetProjectID()) +
          " - Platform: " + std::string(engine::ToName(LUDSettings::GetPlatform()));
-}
-
-// The signature is in every form; a designer's typo in the address must not send it in
-// clear text. Logged whatever the logging switch says: the fetch silently never happens
-// otherwise.
-bool MaySend(const std::string& url) {
-  if (TolvarInteractive::Shared::MayCarrySignature(url)) return true;
-  engine::Log::Error(SharedUtils::Redact("LUD_Initializer: not sending the project signature to " + url +
-                                         " (only https, or http to the loopback host)"));
-  return false;
 }
 
 }  // namespace
@@ -91,13 +82,14 @@ engine::Routine LUD_Initializer::FetchProjectData() {
     SharedUtils::ShowError_LUD(kNoProjectId);
     co_return;
   }
-  const std::string url = TolvarInteractive::Shared::JoinServerUrl(LUDSettings::GetServerBaseURL(), kProjectPath);
-  if (!MaySend(url)) co_return;
   // Released when the routine ends, whichever way.
-  auto request = web::WebRequest::Post(url, {{"ProjectId", std::to_string(projectId)},
-                                             {"Signature", LUDSettings::GetSignature()},
-                                             {"Version", engine::Application::version()},
-                                             {"Platform", std::string(engine::ToName(LUDSettings::GetPlatform()))}});
+  auto request = SignedRequest("LUD_Initializer", kProjectPath)
+                     .Field("ProjectId", std::to_string(projectId))
+                     .Signature(LUDSettings::GetSignature())
+                     .Field("Version", engine::Application::version())
+                     .Field("Platform", std::string(engine::ToName(LUDSettings::GetPlatform())))
+                     .Post();
+  if (!request) co_return;
   co_await web::WaitForRequest(*request);
   if (request->result() != web::Result::Success) {
     SharedUtils::ShowError_LUD(request->error());
@@ -129,12 +121,12 @@ engine::Routine LUD_Initializer::FetchProjectPlacements() {
     SharedUtils::ShowError_LUD(kNoProjectId);
     co_return;
   }
-  const std::string url =
-      TolvarInteractive::Shared::JoinServerUrl(LUDSettings::GetServerBaseURL(), kPlacementsPath);
-  if (!MaySend(url)) co_return;
-  auto request = web::WebRequest::Post(url, {{"ProjectId", std::to_string(projectId)},
-                                             {"Signature", LUDSettings::GetSignature()},
-                                             {"Platform", std::string(engine::ToName(LUDSettings::GetPlatform()))}});
+  auto request = SignedRequest("LUD_Initializer", kPlacementsPath)
+                     .Field("ProjectId", std::to_string(projectId))
+                     .Signature(LUDSettings::GetSignature())
+                     .Field("Platform", std::string(engine::ToName(LUDSettings::GetPlatform())))
+                     .Post();
+  if (!request) co_return;
   co_await web::WaitForRequest(*request);
   if (request->result() != web::Result::Success) {
     SharedUtils::ShowError_LUD(request->error());

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "core/LUDSettings.h"
-#include "core/ServerUrl.h"
 #include "core/SharedUtils.h"
+#include "core/SignedRequest.h"
 #include "core/TolvarUtils.h"
 #include "crosspromo/CreativeCache.h"
 #include "crosspromo/CreativeLink.h"
@@ -84,14 +84,6 @@ bool IsViewTemplate(const engine::Json* file, std::string_view view) {
   return false;
 }
 
-// The signature travels in both forms: only to https, or http on the loopback host.
-bool MaySend(const std::string& url) {
-  if (Shared::MayCarrySignature(url)) return true;
-  engine::Log::Error(SharedUtils::Redact("TolvarAds: not sending the project signature to " + url +
-                                         " (only https, or http to the loopback host)"));
-  return false;
-}
-
 void AddUnique(std::vector<int32_t>& list, int32_t i) {
   if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
 }
@@ -165,15 +157,16 @@ engine::Routine TolvarAds::FetchProjectsMeta() {
     SharedUtils::ShowError_VT("Project Id Not Created. Sync Project First");
     co_return;
   }
-  const std::string url = Shared::JoinServerUrl(LUDSettings::GetServerBaseURL(), kProjectsPath);
-  if (!MaySend(url)) co_return;
   ProjectsReplyResult read;
   {
-    auto request = web::WebRequest::Post(url, {{"ProjectId", std::to_string(SharedUtils::ProjectID)},
-                                               {"Signature", SharedUtils::Signature},
-                                               {"Platform", std::string(engine::ToName(SharedUtils::Platform))},
-                                               {"Brand", std::string(engine::ToName(SharedUtils::Brand))},
-                                               {"Category", std::string(engine::ToName(SharedUtils::Category))}});
+    auto request = Shared::SignedRequest("TolvarAds", kProjectsPath)
+                       .Field("ProjectId", std::to_string(SharedUtils::ProjectID))
+                       .Signature(SharedUtils::Signature)
+                       .Field("Platform", std::string(engine::ToName(SharedUtils::Platform)))
+                       .Field("Brand", std::string(engine::ToName(SharedUtils::Brand)))
+                       .Field("Category", std::string(engine::ToName(SharedUtils::Category)))
+                       .Post();
+    if (!request) co_return;
     co_await web::WaitForRequest(*request);
     if (request->result() != web::Result::Success) {
       SharedUtils::ShowError_VT(request->error());
@@ -188,17 +181,15 @@ engine::Routine TolvarAds::FetchProjectsMeta() {
 }
 
 engine::Routine TolvarAds::ConfigureBaseAds(std::vector<int32_t> ids, std::vector<PromoText> promoTxt) {
-  const std::string url = Shared::JoinServerUrl(LUDSettings::GetServerBaseURL(), kLinksPath);
-  if (!MaySend(url)) co_return;
-  std::vector<web::FormField> fields;
-  for (size_t i = 0; i < ids.size(); ++i)
-    fields.push_back({"ProjectId" + std::to_string(i + 1), std::to_string(ids[i])});
-  fields.push_back({"Signature", SharedUtils::Signature});
-  fields.push_back({"Platform", std::string(engine::ToName(SharedUtils::Platform))});
-  fields.push_back({"Count", std::to_string(ids.size())});
+  Shared::SignedRequest form("TolvarAds", kLinksPath);
+  if (!form.MaySend()) co_return;
+  for (size_t i = 0; i < ids.size(); ++i) form.Field("ProjectId" + std::to_string(i + 1), std::to_string(ids[i]));
+  form.Signature(SharedUtils::Signature)
+      .Field("Platform", std::string(engine::ToName(SharedUtils::Platform)))
+      .Field("Count", std::to_string(ids.size()));
   std::vector<CrossPromoURL> links;
   {
-    auto request = web::WebRequest::Post(url, std::move(fields));
+    auto request = form.Post();
     co_await web::WaitForRequest(*request);
     if (request->result() != web::Result::Success) {
       SharedUtils::ShowError_VT(request->error());

@@ -1,12 +1,10 @@
 #include "mediation/VTSettings.h"
 
 #include "core/FoundationEvents.h"
-#include "core/LUDSettings.h"
-#include "core/ServerUrl.h"
 #include "core/SettingsResource.h"
 #include "core/SharedUtils.h"
+#include "core/SignedRequest.h"
 #include "engine/Application.h"
-#include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "mediation/GameAnalyticsSettings.h"
 #include "mediation/MediationIdsReply.h"
@@ -239,19 +237,17 @@ bool TakeMediationReply(const web::WebRequest& request, const MediationExchangeH
 
 engine::Routine VTSettings::FetchMediationData(MediationExchangeHooks hooks) {
   SharedUtils::ShowMessage_VT("Fetching mediation data from server !");
-  const std::string url = Shared::JoinServerUrl(Ludora::Settings::LUDSettings::GetServerBaseURL(), kIdsPath);
   bool initialize = true;
-  if (Shared::MayCarrySignature(url)) {
-    auto request = web::WebRequest::Post(url, {{"Signature", GetSignature()},
-                                               {"ProjectId", std::to_string(SharedUtils::ProjectID)},
-                                               {"Platform", std::string(engine::ToName(GetPlatform()))}});
+  // Refused (an address that may not carry the signature) is as a failed transfer: the
+  // controller goes on with the keys it has.
+  if (auto request = Shared::SignedRequest("VTSettings", kIdsPath)
+                         .Signature(GetSignature())
+                         .Field("ProjectId", std::to_string(SharedUtils::ProjectID))
+                         .Field("Platform", std::string(engine::ToName(GetPlatform())))
+                         .Post()) {
     co_await web::WaitForRequest(*request);
     initialize = TakeMediationReply(*request, hooks);
     request->Release();
-  } else {
-    // As a failed transfer: the controller goes on with the keys it has.
-    engine::Log::Error(SharedUtils::Redact("VTSettings: not sending the project signature to " + url +
-                                           " (only https, or http to the loopback host)"));
   }
   if (initialize && hooks.initializeMediation) hooks.initializeMediation();
 }

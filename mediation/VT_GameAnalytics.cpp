@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsHost.h"
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
+#include "core/SignedRequest.h"
 #include "engine/Enum.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -17,6 +18,9 @@ REGISTER_COMPONENT(TolvarInteractive::Vantrel::VT_GameAnalytics);
 namespace TolvarInteractive::Vantrel {
 
 namespace {
+
+// Where the uploader posts its batches on the product server.
+constexpr const char* kUploadPath = "/analytics/batch";
 
 using analytics::Analytics;
 using analytics::ProgressionStatus;
@@ -70,8 +74,10 @@ void VT_GameAnalytics::InitializeAnalytics() {
                          "' is missing; analytics goes on without it");
   // The kit's second platform slot is the Apple build's (the identifiers exchange fills it so).
   Analytics::Initialize(VTSettings::GetPlatform() == Shared::Platforms::Apple ? 1 : 0);
-  // The journal's batches also reach the maker, on the product server of every other request.
-  if (Analytics::IsInitialized() && SharedUtils::ProjectID != -1)
+  // The journal's batches also reach the maker, on the product server of every other request;
+  // they carry the signature too, so the same transport rule holds.
+  if (Analytics::IsInitialized() && SharedUtils::ProjectID != -1 &&
+      Shared::SignedRequest("VT_GameAnalytics", kUploadPath).MaySend())
     Analytics::ConfigureUpload({Ludora::Settings::LUDSettings::GetServerBaseURL(), SharedUtils::ProjectID,
                                 Ludora::Settings::LUDSettings::GetSignature()});
 }

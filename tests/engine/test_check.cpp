@@ -4,6 +4,8 @@
 
 #include "engine/Check.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/World.h"
 
 namespace {
 
@@ -37,5 +39,32 @@ TEST(EngineCheckDeathTest, DebugBuildsStopAtTheMistake) {
   EXPECT_DEATH(Guarded(nullptr), "Guarded needs a value.*p != nullptr.*test_check.cpp:");
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+struct Owned {
+  engine::Lifetime life;
+  engine::Lifetime& lifetime() { return life; }
+  int value = 3;
+};
+
+// No way out exists for these two (the caller needs a reference), so every build stops at
+// the mistake instead of reading through a null pointer.
+TEST(EngineRequireDeathTest, TheWorldWithoutOneStopsInEveryBuild) {
+  ASSERT_EQ(engine::World::Current(), nullptr);
+  EXPECT_DEATH(engine::World::Get(), "No current world.*gCurrent != nullptr");
+}
+
+TEST(EngineRequireDeathTest, DereferencingAnAbsentRefStopsInEveryBuild) {
+  Owned target;
+  engine::Ref<Owned> ref(&target);
+  EXPECT_EQ((*ref).value, 3);
+  target.life.Expire();
+  EXPECT_FALSE(ref);
+  EXPECT_DEATH((void)(*ref).value, "Ref dereferenced while its target is absent");
+  EXPECT_DEATH((void)(*engine::Ref<Owned>()).value, "Ref dereferenced while its target is absent");
+}
 
 }  // namespace

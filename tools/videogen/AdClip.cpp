@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Painter.h"
-#include "video/FfmpegHandles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -35,9 +34,27 @@ struct OutputCloser {
   }
 };
 
+// The writer's own owning handles: the tool stands beside the player, not on it.
+struct CodecCloser {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFree {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFree {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsFree {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
+using Frame = std::unique_ptr<AVFrame, FrameFree>;
+using Packet = std::unique_ptr<AVPacket, PacketFree>;
+using Scaler = std::unique_ptr<SwsContext, SwsFree>;
+
 // One encoder and the stream it feeds.
 struct Track {
-  video::ffmpeg::Codec codec;
+  Codec codec;
   AVStream* stream = nullptr;
 };
 
@@ -145,8 +162,8 @@ bool WriteAdClip(const std::string& path, const ClipPlan& plan, std::string& err
     return false;
   }
 
-  video::ffmpeg::Packet pkt(av_packet_alloc());
-  video::ffmpeg::Frame picture(av_frame_alloc());
+  Packet pkt(av_packet_alloc());
+  Frame picture(av_frame_alloc());
   picture->format = AV_PIX_FMT_YUV420P;
   picture->width = plan.width;
   picture->height = plan.height;
@@ -154,10 +171,10 @@ bool WriteAdClip(const std::string& path, const ClipPlan& plan, std::string& err
     error = "out of memory";
     return false;
   }
-  video::ffmpeg::Scaler sws(sws_getContext(plan.width, plan.height, AV_PIX_FMT_RGBA, plan.width,
+  Scaler sws(sws_getContext(plan.width, plan.height, AV_PIX_FMT_RGBA, plan.width,
                                                           plan.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT,
                                                           nullptr, nullptr, nullptr));
-  video::ffmpeg::Frame sound;
+  Frame sound;
   if (plan.sound) {
     sound.reset(av_frame_alloc());
     sound->format = AV_SAMPLE_FMT_FLTP;

@@ -27,7 +27,7 @@ long long FrameNow() { return World::Get().frameCount(); }
 
 World* World::Current() { return gCurrent; }
 World& World::Get() {
-  ENGINE_CHECK(gCurrent != nullptr, "No current world: the engine's services need an engine::World");
+  ENGINE_REQUIRE(gCurrent != nullptr, "No current world: the engine's services need an engine::World");
   return *gCurrent;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "video/FfmpegHandles.h"
+#include "FfmpegHandles.h"
 #include "video/VideoLimits.h"
 
 extern "C" {

@@ -7,7 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "video/FfmpegHandles.h"
+#include "FfmpegHandles.h"
 
 namespace video {
 

@@ -9,6 +9,10 @@
 // caller takes its way out and the frame goes on: a player never loses a session to a
 // mistake that a debug run would have shown.
 //
+// ENGINE_REQUIRE is for the few checks with no way out: the caller must hand back a reference
+// (the current world, the target of a reference). Going on would read through a null
+// pointer, so every build stops there with the same line.
+//
 // Designer and player errors (files, data, input) are not programmer errors: they are
 // logged and the game goes on with the values it has; they never use this.
 #pragma once
@@ -31,3 +35,7 @@ inline constexpr bool kChecksStop = true;
 #define ENGINE_CHECK(cond, msg) \
   (static_cast<bool>(cond) ||   \
    ::engine::detail::CheckFailed(#cond, (msg), __FILE__, __LINE__, ::engine::detail::kChecksStop))
+
+#define ENGINE_REQUIRE(cond, msg)                                                   \
+  static_cast<void>(static_cast<bool>(cond) ||                                      \
+                    ::engine::detail::CheckFailed(#cond, (msg), __FILE__, __LINE__, true))

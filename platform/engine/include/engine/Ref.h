@@ -4,6 +4,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/Check.h"
+
 namespace engine {
 
 // Every object carries a life token; destruction drops it, so every Ref to it expires
@@ -37,7 +39,11 @@ class Ref {
 
   T* get() const { return life_.expired() ? nullptr : ptr_; }
   T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T& operator*() const {
+    T* p = get();
+    ENGINE_REQUIRE(p != nullptr, "Ref dereferenced while its target is absent (never set, or destroyed)");
+    return *p;
+  }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }

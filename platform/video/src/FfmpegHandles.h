@@ -1,5 +1,5 @@
-// Owning handles for FFmpeg's objects, each freed by its own library call: for the player and
-// for our tools that write clips.
+// Owning handles for FFmpeg's objects, each freed by its own library call. Inside the
+// module: the library stays out of its public headers.
 #pragma once
 
 #include <memory>
