@@ -139,14 +139,22 @@ function colourful(p) { return [...p.values()].filter(v => v > 0.005).length; }
     if (!/"Level":\s*2,/.test(saved)) throw new Error('the save reads ' + saved.slice(0, 120));
   });
 
-  // Two fingers, each on its own button.
+  // Two fingers, each on its own button; the first tap also lets the sound start.
   await open(['--level', '1', ...server]);
-  await step('two touch points hold two buttons at once', async () => {
-    const shown = await line('page: scene GamePlay', 60000);
+  const W = kViewport.width, H = kViewport.height;
+  const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  await step('silent until the first tap, then the sound runs', async () => {
+    await line('page: scene GamePlay', 60000);
     await new Promise(r => setTimeout(r, 1500));
-    const W = kViewport.width, H = kViewport.height;
+    const before = await audio();
+    if (before !== 'suspended') throw new Error('before any tap the sound is ' + before);
     await tap(W * 0.5, H * 0.764);  // the briefing's Play
     await new Promise(r => setTimeout(r, 800));
+    const after = await audio();
+    if (after !== 'running') throw new Error('after a tap the sound is ' + after);
+    return `${before}, then ${after}`;
+  });
+  await step('two touch points hold two buttons at once', async () => {
     const since = Date.now();
     const back = { x: W * 0.146, y: H * 0.917, id: 1 }, jump = { x: W * 0.827, y: H * 0.896, id: 2 };
     await touch('touchStart', [back]);
