@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Every reader of outside input has a target here.
 targets=(save best_records settings scene image wav ogg video notifications project_reply placements_reply
   identifiers_reply region_reply analytics_journal crosspromo_projects_reply crosspromo_links_reply creative_link
-  test_network replay request_framing analytics_batch)
+  test_network replay request_framing analytics_batch url_split)
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${targets[@]}"
   exit 0

@@ -27,7 +27,9 @@ NODE_PATH="$node_dir/node_modules" node tests/browser/measure.js "$WEB_PAGE_URL"
 nh=$(mean "$out/native-headless.log"); bh=$(mean "$out/browser-headless.log")
 nd=$(mean "$out/native-drawn.log" 2>/dev/null || true); bd=$(mean "$out/browser-drawn.log")
 echo "course frame, headless: browser ${bh} ms, native ${nh} ms, ratio $(python3 -c "print(round($bh/$nh, 2))")"
-[[ -n $nd ]] && echo "course frame, drawn: browser ${bd} ms (WebGL2 on SwiftShader), native ${nd} ms (GL 3.3 on llvmpipe), ratio $(python3 -c "print(round($bd/$nd, 2))")"
+# Drawn, the figures are not alike: the browser's GL calls only queue work for its GPU process,
+# while llvmpipe draws within the native frame.
+[[ -n $nd ]] && echo "course frame, drawn (frame thread only): browser ${bd} ms (WebGL2, SwiftShader in the GPU process), native ${nd} ms (GL 3.3 on llvmpipe, drawn in the frame)"
 cat "$out/page.txt"
 for f in trooper.wasm trooper.data trooper.js; do
   echo "$f: $(stat -c %s "build-web/www/$f") bytes, $(gzip -9c "build-web/www/$f" | wc -c) gzipped"

@@ -91,7 +91,7 @@ ffmpeg_lib() {
   [[ -f "$D/stamp/ffmpeg" ]] && return 0
   local fs; fs="$(srcdir ffmpeg)"
   rm -rf "$B/ffmpeg"; mkdir -p "$B/ffmpeg"
-  # Only what the advertisements use: MP4 (mov) with MPEG-4 Part 2 or H.264 video and AAC
+  # Only what the advertisements use: MP4 (mov) with MPEG-4 Visual or H.264 video and AAC
   # sound, scaled to RGBA and resampled. FFmpeg's own threads stay off: the game decodes on
   # a thread of its own.
   if (cd "$B/ffmpeg" && emconfigure "$fs/configure" --prefix="$P" --enable-cross-compile --target-os=none \

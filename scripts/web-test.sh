@@ -12,12 +12,12 @@ source scripts/web-env.sh
 # The server and the demo clips are native programs: built beside the browser build.
 scripts/setup.sh
 ( cmake --preset default > /dev/null &&
-  CMAKE_BUILD_PARALLEL_LEVEL=$half cmake --build --preset default --target product-server trooper_generated_videos > build-web-native.log 2>&1 ) &
+  CMAKE_BUILD_PARALLEL_LEVEL=$half cmake --build --preset default --target product-server trooper_generated_videos > build-web/native.log 2>&1 ) &
 native=$!
 mkdir -p build-web
 CMAKE_BUILD_PARALLEL_LEVEL=$(( jobs - half > 0 ? jobs - half : 1 )) scripts/web.sh
-wait "$native" || { cat build-web-native.log >&2; exit 1; }
-rm -f build-web-native.log
+wait "$native" || { cat build-web/native.log >&2; exit 1; }
+rm -f build-web/native.log
 
 # The check's own tools, kept between runs.
 node_dir="${TROOPER_WEB_NODE:-$root/build-web/node}"

@@ -43,7 +43,7 @@ function(trooper_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" OUTPUT_NAME trooper)
   target_link_options(${target} PRIVATE
     -O2 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -Wno-pthreads-mem-growth
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -Wno-pthreads-mem-growth
     -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=0
     # SDL's audio code needs two JS helpers a port would bring (a file: their names start with $).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.json

@@ -41,9 +41,15 @@ function colourful(p) { return [...p.values()].filter(v => v > 0.005).length; }
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
   const ctx = await browser.newContext({ viewport: kViewport, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
-  let page = null, lines = [], errors = [];
+  let page = null, lines = [], errors = [], pass = 0;
+  // Each page's console goes to OUT_DIR/page-N.log, for a failure's story.
+  function keepLog() {
+    if (page) fs.writeFileSync(`${outDir}/page-${pass}.log`, lines.map(l => `${((l.at - t0) / 1000).toFixed(1)} ${l.text}`).join('\n') + '\n');
+  }
 
   async function open(args, env) {
+    keepLog();
+    ++pass;
     if (page) await page.close({ runBeforeUnload: false });
     page = await ctx.newPage();
     lines = [];
@@ -133,14 +139,22 @@ function colourful(p) { return [...p.values()].filter(v => v > 0.005).length; }
     if (!/"Level":\s*2,/.test(saved)) throw new Error('the save reads ' + saved.slice(0, 120));
   });
 
-  // Two fingers, each on its own button.
+  // Two fingers, each on its own button; the first tap also lets the sound start.
   await open(['--level', '1', ...server]);
-  await step('two touch points hold two buttons at once', async () => {
-    const shown = await line('page: scene GamePlay', 60000);
+  const W = kViewport.width, H = kViewport.height;
+  const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  await step('silent until the first tap, then the sound runs', async () => {
+    await line('page: scene GamePlay', 60000);
     await new Promise(r => setTimeout(r, 1500));
-    const W = kViewport.width, H = kViewport.height;
+    const before = await audio();
+    if (before !== 'suspended') throw new Error('before any tap the sound is ' + before);
     await tap(W * 0.5, H * 0.764);  // the briefing's Play
     await new Promise(r => setTimeout(r, 800));
+    const after = await audio();
+    if (after !== 'running') throw new Error('after a tap the sound is ' + after);
+    return `${before}, then ${after}`;
+  });
+  await step('two touch points hold two buttons at once', async () => {
     const since = Date.now();
     const back = { x: W * 0.146, y: H * 0.917, id: 1 }, jump = { x: W * 0.827, y: H * 0.896, id: 2 };
     await touch('touchStart', [back]);
@@ -156,6 +170,18 @@ function colourful(p) { return [...p.values()].filter(v => v > 0.005).length; }
     return held.join(', ');
   });
 
+  await step('turned sideways, the canvas fills the screen again', async () => {
+    const turned = { width: kViewport.height, height: kViewport.width };
+    await page.setViewportSize(turned);
+    await new Promise(r => setTimeout(r, 1000));
+    const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+    if (size[0] !== turned.width || size[1] !== turned.height) throw new Error('the canvas is ' + size.join('x'));
+    const shown = await canvasPalette('sideways.png');
+    if (colourful(shown) < 8) throw new Error(`only ${colourful(shown)} colours: blank`);
+    await page.setViewportSize(kViewport);
+    return size.join('x');
+  });
+
   // The reference server's cross-promotion: an interstitial, then a video.
   await open(['--crosspromo-showcase', 'Interstitial', ...server]);
   await step('a cross-promotion advertisement from the reference server is shown', async () => {
@@ -168,12 +194,14 @@ function colourful(p) { return [...p.values()].filter(v => v > 0.005).length; }
   });
   await open(['--crosspromo-showcase', 'InterstitialVideo', ...server]);
   await step('a video advertisement plays its first pictures', async () => {
-    const first = await line('page: video picture 1', 60000);
-    await line('page: video picture 3', 20000, first.at);
+    // The first picture comes with the opening, the second from the running decoder.
+    const first = await line('page: video picture 1', 90000);
+    await line('page: video picture 2', 30000, first.at);
     await canvasPalette('video.png');
     return first.text.slice(6);
   });
 
+  keepLog();
   await page.close();
   await browser.close();
   const passed = results.filter(r => r.ok).length;

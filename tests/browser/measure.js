@@ -16,14 +16,13 @@ const [pageUrl, serverUrl, seconds, outDir] = process.argv.slice(2);
     const ctx = await browser.newContext({ viewport: { width: 405, height: 720 }, isMobile: true, hasTouch: true });
     const page = await ctx.newPage();
     const lines = [];
-    page.on('console', m => lines.push(m.text()));
-    const q = new URLSearchParams({ args: args.join(' '), env: 'TROOPER_FRAME_TIMES=1' });
-    const t0 = Date.now();
-    await page.goto(pageUrl + '?' + q.toString());
     let menuAt = null;
+    const t0 = Date.now();
+    page.on('console', m => { lines.push(m.text()); if (menuAt === null && m.text().includes('page: scene MainMenu')) menuAt = Date.now() - t0; });
+    const q = new URLSearchParams({ args: args.join(' '), env: 'TROOPER_FRAME_TIMES=1' });
+    await page.goto(pageUrl + '?' + q.toString());
     const end = Date.now() + (Number(seconds) + 60) * 1000;
     while (Date.now() < end && !lines.some(l => l.includes(until))) {
-      if (menuAt === null && lines.some(l => l.includes('page: scene MainMenu'))) menuAt = Date.now() - t0;
       await new Promise(r => setTimeout(r, 50));
     }
     const heap = await page.evaluate(() => (typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength : HEAP8.length));
