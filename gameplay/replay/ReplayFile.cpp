@@ -105,6 +105,8 @@ std::string EncodeBody(const Replay& r) {
   w.Bool(s.quickRetry);
   for (std::int32_t v : {s.sessionStartScene, s.gameMode, s.falls, s.runLevel}) w.I32(v);
   w.Bool(s.runWon);
+  w.I32(s.powersLevel);
+  for (bool v : {s.shieldOwned, s.parachuteOwned, s.shieldUsed, s.parachuteUsed}) w.Bool(v);
   const Clock& c = r.clock;
   w.F64(c.time);
   w.F64(c.unscaledTime);
@@ -217,6 +219,8 @@ std::optional<Replay> Decode(std::string_view bytes, std::string& error) {
   s.falls = in.I32();
   s.runLevel = in.I32();
   s.runWon = in.Bool();
+  s.powersLevel = in.I32();
+  for (bool* v : {&s.shieldOwned, &s.parachuteOwned, &s.shieldUsed, &s.parachuteUsed}) *v = in.Bool();
   Clock& c = r.clock;
   c.time = in.F64();
   c.unscaledTime = in.F64();

@@ -18,6 +18,8 @@ replay::Replay Sample() {
   r.start.checkpoint = 1;
   r.start.checkpointStart = true;
   r.start.falls = 2;
+  r.start.powersLevel = 4;
+  r.start.shieldOwned = r.start.shieldUsed = true;
   r.clock = {12.5, 13.25, 0.0133, 1.0f / 60, 1.0f / 60, 1, 750};
   r.frameTimes.assign(100, 1.0 / 60);
   r.frameTimes[40] = 0.05;  // a slow frame in the middle: runs on both sides
@@ -68,7 +70,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithAReason) {
   const Case cases[] = {
       {"empty", "", "not a replay file"},
       {"another file", "{\"Levels\":[]}", "not a replay file"},
-      {"foreign version", with([](std::string& b) { b[8] = 2; }), "format version 2 is not this game's"},
+      {"foreign version", with([](std::string& b) { b[8] = replay::kFormatVersion + 1; }), "is not this game's"},
       {"cut in the middle", good.substr(0, good.size() / 2), "truncated"},
       {"cut before the checksum", good.substr(0, good.size() - 1), "truncated"},
       {"bytes after the end", good + "x", "truncated or has bytes after its end"},
