@@ -105,6 +105,8 @@ std::string EncodeBody(const Replay& r) {
   w.Bool(s.quickRetry);
   for (std::int32_t v : {s.sessionStartScene, s.gameMode, s.falls, s.runLevel}) w.I32(v);
   w.Bool(s.runWon);
+  w.I32(s.powersLevel);
+  for (bool v : {s.shieldOwned, s.parachuteOwned, s.shieldUsed, s.parachuteUsed}) w.Bool(v);
   const Clock& c = r.clock;
   w.F64(c.time);
   w.F64(c.unscaledTime);
@@ -191,7 +193,8 @@ std::optional<Replay> Decode(std::string_view bytes, std::string& error) {
     return error = "not a replay file", std::nullopt;
   Reader head(bytes.substr(sizeof(kMagic)));
   const std::uint16_t version = head.U16();
-  if (version != kFormatVersion)
+  // Version 1 lacked the store's powers: its tries read as played without them.
+  if (version != kFormatVersion && version != 1)
     return error = "replay format version " + std::to_string(version) + " is not this game's (" +
                    std::to_string(kFormatVersion) + ")",
            std::nullopt;
@@ -217,6 +220,10 @@ std::optional<Replay> Decode(std::string_view bytes, std::string& error) {
   s.falls = in.I32();
   s.runLevel = in.I32();
   s.runWon = in.Bool();
+  if (version >= 2) {
+    s.powersLevel = in.I32();
+    for (bool* v : {&s.shieldOwned, &s.parachuteOwned, &s.shieldUsed, &s.parachuteUsed}) *v = in.Bool();
+  }
   Clock& c = r.clock;
   c.time = in.F64();
   c.unscaledTime = in.F64();

@@ -17,7 +17,7 @@
 
 namespace replay {
 
-inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::uint16_t kFormatVersion = 2;
 inline constexpr std::size_t kMaxBytes = 1u << 20;
 
 enum class Input : std::uint8_t {
@@ -66,6 +66,10 @@ struct TryStart {
   std::int32_t falls = 0;  // lost tries carried into this one (the stars count them)
   std::int32_t runLevel = 0;
   bool runWon = false;
+  // The store's powers as the try found them (StorePowers::State): a shield or parachute
+  // changes how the same inputs play.
+  std::int32_t powersLevel = -1;
+  bool shieldOwned = false, parachuteOwned = false, shieldUsed = false, parachuteUsed = false;
   bool operator==(const TryStart&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/LevelRun.h"
+#include "gameplay/session/StorePowers.h"
 #include "input/VirtualInput.h"
 
 REGISTER_COMPONENT(replay::ReplayPlayback);
@@ -20,6 +21,7 @@ namespace replay {
 
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::LevelRun;
+using TolvarInteractive::Ludora::GameController::StorePowers;
 using TolvarInteractive::Shared::GameMode;
 using TolvarInteractive::Shared::GameState;
 using TolvarInteractive::Shared::Scenes;
@@ -85,6 +87,7 @@ ReplayPlayback* ReplayPlayback::Play(Replay r, Mode mode) {
   run.Level = s.runLevel;
   run.Falls = s.falls;
   run.Won = s.runWon;
+  StorePowers::Impose({s.powersLevel, s.shieldOwned, s.parachuteOwned, s.shieldUsed, s.parachuteUsed});
   if (mode == Mode::View)
     for (const char* key : kCourseKeys) input::VirtualInput::UnbindKey(key);
   world.LoadScene(kGamePlayScene);
@@ -230,6 +233,7 @@ void ReplayPlayback::EndViewing() {
   stage_ = Stage::Over;
   input::VirtualInput::ReleaseSource(kSource);
   GameManager::Instance().ReplayRun = false;
+  StorePowers::Release();
   if (mode_ == Mode::View) course::BindCourseKeys();
 }
 

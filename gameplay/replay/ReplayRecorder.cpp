@@ -15,6 +15,7 @@
 #include "gameplay/session/LevelRun.h"
 #include "gameplay/session/LevelSummary.h"
 #include "gameplay/session/SceneObjects.h"
+#include "gameplay/session/StorePowers.h"
 #include "input/VirtualInput.h"
 
 REGISTER_COMPONENT(replay::ReplayRecorder);
@@ -24,6 +25,7 @@ namespace replay {
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::IsShown;
 using TolvarInteractive::Ludora::GameController::LevelRun;
+using TolvarInteractive::Ludora::GameController::StorePowers;
 using TolvarInteractive::Shared::GameMode;
 using TolvarInteractive::Shared::GameState;
 
@@ -105,6 +107,12 @@ void ReplayRecorder::Begin() {
   s.falls = run.Falls;
   s.runLevel = run.Level;
   s.runWon = run.Won;
+  const StorePowers::State powers = StorePowers::Snapshot();
+  s.powersLevel = powers.tryLevel;
+  s.shieldOwned = powers.shieldOwned;
+  s.parachuteOwned = powers.parachuteOwned;
+  s.shieldUsed = powers.shieldUsed;
+  s.parachuteUsed = powers.parachuteUsed;
   const engine::World::ClockState c = world.clockState();
   rec_.clock = {c.time, c.unscaledTime, c.fixedAccumulator, c.deltaTime, c.unscaledDeltaTime, c.timeScale, c.frameCount};
   rec_.frameTimes.reserve(60 * 120);

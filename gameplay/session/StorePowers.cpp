@@ -15,7 +15,19 @@ Try& CurrentTry() {
   static Try t;
   return t;
 }
-ENGINE_ON_PROCESS_RESET([] { CurrentTry() = Try{}; });
+struct Imposed {
+  bool active = false;
+  bool shield = false, parachute = false;
+  Try saved;  // the live try, brought back on release
+};
+Imposed& Imposition() {
+  static Imposed i;
+  return i;
+}
+ENGINE_ON_PROCESS_RESET([] {
+  CurrentTry() = Try{};
+  Imposition() = Imposed{};
+});
 
 bool* UsedFlag(std::string_view identifier) {
   if (identifier == StorePowers::kShield) return &CurrentTry().shieldUsed;
@@ -29,7 +41,9 @@ bool StorePowers::IsPower(std::string_view identifier) { return UsedFlag(identif
 std::string StorePowers::Key(std::string_view identifier) { return "Owned_" + std::string(identifier); }
 
 bool StorePowers::Owned(std::string_view identifier) {
-  return IsPower(identifier) && engine::Preferences::GetInt(Key(identifier), 0) == 1;
+  if (!IsPower(identifier)) return false;
+  if (const Imposed& i = Imposition(); i.active) return identifier == kShield ? i.shield : i.parachute;
+  return engine::Preferences::GetInt(Key(identifier), 0) == 1;
 }
 
 void StorePowers::SetOwned(std::string_view identifier) {
@@ -53,6 +67,27 @@ bool StorePowers::Use(std::string_view identifier) {
 bool StorePowers::UsedThisTry(std::string_view identifier) {
   const bool* used = UsedFlag(identifier);
   return used && *used;
+}
+
+StorePowers::State StorePowers::Snapshot() {
+  const Try& t = CurrentTry();
+  return {t.level, Owned(kShield), Owned(kParachute), t.shieldUsed, t.parachuteUsed};
+}
+
+void StorePowers::Impose(const State& state) {
+  Imposed& i = Imposition();
+  if (!i.active) i.saved = CurrentTry();
+  i.active = true;
+  i.shield = state.shieldOwned;
+  i.parachute = state.parachuteOwned;
+  CurrentTry() = {state.tryLevel, state.shieldUsed, state.parachuteUsed};
+}
+
+void StorePowers::Release() {
+  Imposed& i = Imposition();
+  if (!i.active) return;
+  CurrentTry() = i.saved;
+  i = Imposed{};
 }
 
 }  // namespace TolvarInteractive::Ludora::GameController

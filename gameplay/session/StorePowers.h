@@ -29,6 +29,21 @@ class StorePowers {
   static bool Use(std::string_view identifier);
   static bool UsedThisTry(std::string_view identifier);
 
+  // What the powers are at a moment: what a replay carries, since a try with a shield plays
+  // differently from one without.
+  struct State {
+    int32_t tryLevel = -1;
+    bool shieldOwned = false, parachuteOwned = false;
+    bool shieldUsed = false, parachuteUsed = false;
+    bool operator==(const State&) const = default;
+  };
+  static State Snapshot();
+  // Until Release, Owned answers from `state` (not the preferences) and the try is as in it:
+  // a replay plays with the powers it was recorded with. Release brings back the try that
+  // Impose found.
+  static void Impose(const State& state);
+  static void Release();
+
  private:
   static std::string Key(std::string_view identifier);
 };

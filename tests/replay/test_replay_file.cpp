@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/Crypto.h"
 #include "gameplay/replay/ReplayFile.h"
 
 namespace {
@@ -18,6 +19,8 @@ replay::Replay Sample() {
   r.start.checkpoint = 1;
   r.start.checkpointStart = true;
   r.start.falls = 2;
+  r.start.powersLevel = 4;
+  r.start.shieldOwned = r.start.shieldUsed = true;
   r.clock = {12.5, 13.25, 0.0133, 1.0f / 60, 1.0f / 60, 1, 750};
   r.frameTimes.assign(100, 1.0 / 60);
   r.frameTimes[40] = 0.05;  // a slow frame in the middle: runs on both sides
@@ -47,6 +50,28 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_LT(replay::Encode(longTry).size(), 400u);
 }
 
+// The first version of the format kept no store powers: such a file still reads, as a try
+// played without them, so the best runs kept before stay ghosts.
+TEST(ReplayFile, AFileOfTheFirstVersionReadsAsATryWithoutPowers) {
+  replay::Replay r = Sample();
+  r.start.powersLevel = -1;
+  r.start.shieldOwned = r.start.shieldUsed = false;
+  const std::string now = replay::Encode(r);
+  // The same try as version 1 wrote it: the powers (an int and four flags) are not in the body.
+  constexpr std::size_t kHead = 8 + 2 + 4, kPowersAt = 1 + 5 + 8 + 16 + 2 + 16 + 1, kPowers = 4 + 4;
+  std::string body = now.substr(kHead, now.size() - kHead - 32);
+  body.erase(kPowersAt, kPowers);
+  std::string old = now.substr(0, 8) + std::string("\x01\x00", 2);
+  for (int i = 0; i < 4; ++i) old.push_back(static_cast<char>((body.size() >> (8 * i)) & 0xff));
+  old += body;
+  const std::string hex = engine::Crypto::Sha256Hex(body);
+  for (std::size_t i = 0; i < 32; ++i) old.push_back(static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16)));
+  std::string error;
+  const auto back = replay::Decode(old, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(*back, r);
+}
+
 TEST(ReplayFile, BadFilesAreRefusedWithAReason) {
   const std::string good = replay::Encode(Sample());
   auto with = [&](std::function<void(std::string&)> change) {
@@ -68,7 +93,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithAReason) {
   const Case cases[] = {
       {"empty", "", "not a replay file"},
       {"another file", "{\"Levels\":[]}", "not a replay file"},
-      {"foreign version", with([](std::string& b) { b[8] = 2; }), "format version 2 is not this game's"},
+      {"foreign version", with([](std::string& b) { b[8] = replay::kFormatVersion + 1; }), "is not this game's"},
       {"cut in the middle", good.substr(0, good.size() / 2), "truncated"},
       {"cut before the checksum", good.substr(0, good.size() - 1), "truncated"},
       {"bytes after the end", good + "x", "truncated or has bytes after its end"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
@@ -13,7 +14,9 @@
 #include "gameplay/course/NovicePlayer.h"
 #include "gameplay/replay/ReplayPlayback.h"
 #include "gameplay/replay/ReplayRecorder.h"
+#include "engine/Preferences.h"
 #include "gameplay/session/GameManager.h"
+#include "gameplay/session/StorePowers.h"
 #include "persistence/LUD_SaveLoad.h"
 
 namespace {
@@ -22,6 +25,7 @@ using replay::ReplayPlayback;
 using replay::ReplayRecorder;
 using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Ludora::GameController::StorePowers;
 using TolvarInteractive::Shared::Scenes;
 
 class ReplayPlaybackTest : public testing_support::WorldTest {
@@ -35,8 +39,9 @@ class ReplayPlaybackTest : public testing_support::WorldTest {
 
   // Plays `level` from the level selection with a scripted player until a try is recorded
   // (`tries` of them); the last one.
-  replay::Replay Record(int level, bool beginner, int tries = 1) {
+  replay::Replay Record(int level, bool beginner, int tries = 1, const std::function<void()>& setUp = {}) {
     ReplayRecorder* recorder = Launch();
+    if (setUp) setUp();
     GameManager& gm = GameManager::Instance();
     gm.CurrentLevel = level;
     gm.SessionStartScene = Scenes::LevelSelection;
@@ -56,8 +61,9 @@ class ReplayPlaybackTest : public testing_support::WorldTest {
   }
 
   // Plays `r` headless in a fresh process to its end.
-  ReplayPlayback::Result Play(const replay::Replay& r) {
+  ReplayPlayback::Result Play(const replay::Replay& r, const std::function<void()>& setUp = {}) {
     Launch();
+    if (setUp) setUp();
     ReplayPlayback* p = ReplayPlayback::Play(r, ReplayPlayback::Mode::Check);
     EXPECT_TRUE(p);
     if (!p) return {};
@@ -125,6 +131,39 @@ TEST_F(ReplayPlaybackTest, AnInputMovedByAFewFramesIsCaught) {
   const ReplayPlayback::Result res = Play(r);
   EXPECT_FALSE(res.hashMatched);
   EXPECT_FALSE(res.exact());
+}
+
+// The store's shield and parachute change how the same inputs play: a try plays back with
+// the powers it was recorded with, whatever the player who watches it owns, and the
+// watcher's own powers and try are as before once it is over.
+TEST_F(ReplayPlaybackTest, ATryPlaysBackWithThePowersItWasRecordedWith) {
+  auto own = [](bool owned) {
+    return [owned] {
+      for (std::string_view power : {StorePowers::kShield, StorePowers::kParachute})
+        engine::Preferences::SetInt("Owned_" + std::string(power), owned ? 1 : 0);
+    };
+  };
+  struct Case {
+    const char* name;
+    bool ownedWhenRecorded, ownedWhenPlayed;
+  };
+  for (const Case& c : {Case{"recorded with the powers, watched without", true, false},
+                        Case{"recorded without, watched with them", false, true}}) {
+    SCOPED_TRACE(c.name);
+    engine::Log::StartCapture();
+    const replay::Replay r = Record(2, true, 1, own(c.ownedWhenRecorded));
+    EXPECT_EQ(r.start.shieldOwned, c.ownedWhenRecorded);
+    if (c.ownedWhenRecorded) {
+      const auto lines = Lines(engine::LogLevel::Info);
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Shield:"); }))
+          << "the try should use the shield";
+    }
+    const ReplayPlayback::Result res = Play(r, own(c.ownedWhenPlayed));
+    EXPECT_TRUE(res.exact()) << res.divergence;
+    ReplayPlayback::Active()->EndViewing();
+    EXPECT_EQ(StorePowers::Owned(StorePowers::kShield), c.ownedWhenPlayed);
+    EXPECT_FALSE(StorePowers::UsedThisTry(StorePowers::kShield));
+  }
 }
 
 }  // namespace

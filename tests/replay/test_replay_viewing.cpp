@@ -6,6 +6,7 @@
 #include "engine/WorldFixture.h"
 #include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
+#include "gameplay/course/NovicePlayer.h"
 #include "gameplay/replay/ReplayPanelButtons.h"
 #include "gameplay/replay/ReplayPlayback.h"
 #include "gameplay/replay/ReplayRecorder.h"
@@ -137,6 +138,40 @@ TEST_F(ReplayViewingTest, ASkippedViewingRunsTheRestUnpacedWithoutTheSideCamera)
   EXPECT_TRUE(p->over());
   EXPECT_FALSE(side);
   EXPECT_TRUE(PanelShown());
+}
+
+// The failed panel has the button too: a crash plays again, skipped to its end, and the
+// failed panel is back over the replayed crash.
+TEST_F(ReplayViewingTest, TheFailedPanelsReplayButtonPlaysTheCrashAndEndsOnThatPanel) {
+  MakeWorld();
+  course::BindCourseKeys();
+  recorder = ReplayRecorder::Install();
+  replay::ReplayPanelButtons::Install();
+  GameManager::Instance().CurrentLevel = 3;
+  GameManager::Instance().SessionStartScene = Scenes::LevelSelection;
+  world->LoadScene("GamePlay");
+  NovicePlayer* player = NovicePlayer::Install(3);
+  auto failedShown = [] {
+    const LUD_GameController* gc = GameManager::Instance().GC.get();
+    return gc && IsShown(gc->Interface.LevelFailed);
+  };
+  for (int frame = 0; frame < 60 * 120 && !failedShown(); ++frame) Frame();
+  ASSERT_TRUE(failedShown());
+  engine::Destroy(&player->gameObject());
+  Frame();
+  ASSERT_TRUE(recorder->last());
+  ASSERT_EQ(recorder->last()->outcome, replay::Outcome::Lost);
+  const replay::Replay r = *recorder->last();
+  ASSERT_TRUE(GameManager::Instance().GC.get()->Interface.LevelFailed.get()->Find("Box/Header/ReplayButton"));
+  ASSERT_TRUE(replay::ReplayPanelButtons::ReplayLastTry());
+  ReplayPlayback* p = ReplayPlayback::Active();
+  ASSERT_TRUE(p);
+  p->Skip();
+  for (int frame = 0; frame < static_cast<int>(r.frames()) + 600 && !p->over(); ++frame) Frame();
+  EXPECT_TRUE(p->over());
+  EXPECT_TRUE(p->result().exact()) << p->result().divergence;
+  EXPECT_TRUE(failedShown());
+  EXPECT_FALSE(GameManager::Instance().ReplayRun);
 }
 
 TEST_F(ReplayViewingTest, SharingWithoutPicturesToReadSharesTheReplayFileAndSaysWhere) {
