@@ -8,13 +8,16 @@
 
 namespace engine {
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-  if (!JsonDepthWithin(text)) {
-    if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
-    return std::nullopt;
-  }
+std::optional<Json> ParseJson(std::string_view text, std::string* error, bool* tooDeep) {
+  if (tooDeep) *tooDeep = false;
   try {
-    return Json::parse(text.begin(), text.end());
+    Json j;
+    if (!ParseJsonWithin(text, j)) {
+      if (tooDeep) *tooDeep = true;
+      if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+      return std::nullopt;
+    }
+    return j;
   } catch (const Json::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;
