@@ -21,12 +21,13 @@ std::optional<engine::Json> ReadSettingsResource(const std::string& resourcePath
     engine::Log::Warning(name + ": " + *file + " could not be read (" + why + "), using the defaults");
     return std::nullopt;
   }
-  try {
-    engine::Json j;
-    if (engine::ParseJsonWithin(*text, j)) return j;
+  if (!engine::JsonDepthWithin(*text)) {
     engine::Log::Warning(name + ": " + *file + " nests more than " + std::to_string(engine::kMaxJsonDepth) +
                          " levels deep, using the defaults");
     return std::nullopt;
+  }
+  try {
+    return engine::Json::parse(*text);
   } catch (const engine::Json::parse_error& e) {
     engine::Log::Warning(name + ": " + *file + " is not valid JSON (byte " + std::to_string(e.byte) +
                          "), using the defaults");

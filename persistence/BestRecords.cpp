@@ -60,15 +60,9 @@ std::optional<BestRecords> BestRecords::Parse(const std::string& text, std::stri
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  std::optional<engine::Json> json;
-  try {
-    engine::Json parsed;
-    if (!engine::ParseJsonWithin(text, parsed, kDepthLimit)) return fail("nested too deeply");
-    json = std::move(parsed);
-  } catch (const engine::Json::exception&) {
-    return fail("not a JSON object");
-  }
-  if (!json->is_object()) return fail("not a JSON object");
+  if (!engine::JsonDepthWithin(text, kDepthLimit)) return fail("nested too deeply");
+  std::optional<engine::Json> json = engine::ParseJson(text);
+  if (!json || !json->is_object()) return fail("not a JSON object");
   BestRecords records;
   engine::ReadContext ctx;
   if (!engine::ReadRecord(*json, records, ctx)) return fail(ctx.errors.empty() ? "bad members" : ctx.errors.front());

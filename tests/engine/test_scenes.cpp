@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "WorldFixture.h"
-#include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/JsonDepth.h"
 #include "engine/Registry.h"
@@ -356,32 +354,6 @@ TEST(JsonDepthTest, CountsBracketsOutsideStrings) {
       {"]]]][[", 2, true},                 // unbalanced text is the parser's to refuse
   };
   for (const auto& c : cases) EXPECT_EQ(JsonDepthWithin(c.text, c.maxDepth), c.within) << c.text;
-  // The parse that counts as it goes agrees on every well-formed case, and gives the document.
-  for (const auto& c : cases) {
-    if (std::string_view(c.text).empty() || c.text[0] == ']') continue;
-    Json j;
-    EXPECT_EQ(ParseJsonWithin(c.text, j, c.maxDepth), c.within) << c.text;
-    if (c.within) EXPECT_EQ(j, Json::parse(c.text)) << c.text;
-    else EXPECT_TRUE(j.is_null()) << c.text;
-  }
-}
-
-TEST(JsonDepthTest, TheCountingParseRefusesDeepTextAndThrowsOnBrokenTextAsTheParserDoes) {
-  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  Json j;
-  EXPECT_FALSE(ParseJsonWithin(deep, j));
-  std::string error;
-  bool tooDeep = false;
-  EXPECT_FALSE(ParseJson(deep, &error, &tooDeep));
-  EXPECT_TRUE(tooDeep);
-  EXPECT_EQ(error, "nested more than 256 levels deep");
-  EXPECT_THROW(ParseJsonWithin("{\"a\": [1, 2}", j), Json::parse_error);
-  EXPECT_FALSE(ParseJson("{\"a\": [1, 2}", &error, &tooDeep));
-  EXPECT_FALSE(tooDeep);
-  EXPECT_NE(error.find("parse error"), std::string::npos) << error;
-  nlohmann::ordered_json ordered;
-  ASSERT_TRUE(ParseJsonWithin(R"({"b": 1, "a": [2]})", ordered));
-  EXPECT_EQ(ordered.begin().key(), "b");  // the ordered kind keeps the text's order
 }
 
 // ---- templates and copies -----------------------------------------------------------

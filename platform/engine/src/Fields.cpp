@@ -8,16 +8,13 @@
 
 namespace engine {
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error, bool* tooDeep) {
-  if (tooDeep) *tooDeep = false;
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  if (!JsonDepthWithin(text)) {
+    if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+    return std::nullopt;
+  }
   try {
-    Json j;
-    if (!ParseJsonWithin(text, j)) {
-      if (tooDeep) *tooDeep = true;
-      if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
-      return std::nullopt;
-    }
-    return j;
+    return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
     if (error) *error = e.what();
     return std::nullopt;

@@ -38,15 +38,13 @@ OrderedJson& Data() {
     auto text = Files::ReadAll(path, Files::kDataFileLimit, &why);
     if (!text && Files::Exists(path))
       Log::Warning("Preferences file could not be read (" + why + "); starting with empty preferences");
-    if (text) {
+    if (text && !JsonDepthWithin(*text)) {
+      Log::Warning("Preferences file nests too deeply; starting with empty preferences");
+    } else if (text) {
       try {
-        OrderedJson j;
-        if (!ParseJsonWithin(*text, j)) {
-          Log::Warning("Preferences file nests too deeply; starting with empty preferences");
-        } else {
-          for (const char* k : {"ints", "floats", "strings"})
-            if (j.contains(k) && j[k].is_object()) (*s.data)[k] = j[k];
-        }
+        OrderedJson j = OrderedJson::parse(*text);
+        for (const char* k : {"ints", "floats", "strings"})
+          if (j.contains(k) && j[k].is_object()) (*s.data)[k] = j[k];
       } catch (const std::exception&) {
         Log::Warning("Preferences file is damaged; starting with empty preferences");
       }

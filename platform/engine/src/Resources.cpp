@@ -78,13 +78,14 @@ std::optional<Json> ParseFile(const std::string& file, std::string* error) {
     if (error) *error = "cannot read " + file + ": " + why;
     return std::nullopt;
   }
-  // Refused while parsing: the scene builder walks the document recursively.
+  // Refused before parsing: the scene builder walks the document recursively.
+  if (!JsonDepthWithin(*text)) {
+    if (error) *error = file + " nests objects and lists more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+    return std::nullopt;
+  }
   std::string perr;
-  bool tooDeep = false;
-  auto j = ParseJson(*text, &perr, &tooDeep);
-  if (!j && error)
-    *error = tooDeep ? file + " nests objects and lists more than " + std::to_string(kMaxJsonDepth) + " levels deep"
-                     : file + " is not JSON: " + perr;
+  auto j = ParseJson(*text, &perr);
+  if (!j && error) *error = file + " is not JSON: " + perr;
   return j;
 }
 

@@ -61,10 +61,9 @@ std::optional<NotificationState> ParseNotificationState(std::string_view text, s
     if (error) *error = std::move(why);
     return std::nullopt;
   };
+  if (!engine::JsonDepthWithin(text)) return fail("nested too deeply");
   std::string parseError;
-  bool tooDeep = false;
-  std::optional<engine::Json> json = engine::ParseJson(text, &parseError, &tooDeep);
-  if (tooDeep) return fail("nested too deeply");
+  std::optional<engine::Json> json = engine::ParseJson(text, &parseError);
   if (!json) return fail("not valid JSON (" + parseError + ")");
   if (!json->is_object()) return fail("not a JSON object");
   StateRecord record;

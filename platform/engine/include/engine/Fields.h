@@ -169,9 +169,9 @@ OrderedJson WriteRecord(const T& record) {
   return WriteRecord(record, ctx);
 }
 
-// Parses text in one pass; nullopt (with the parser's message in `error`) when it is not
-// JSON or nests deeper than kMaxJsonDepth (engine/JsonDepth.h; `tooDeep` tells which).
-std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr, bool* tooDeep = nullptr);
+// Parses text; nullopt (with the parser's message in `error`) when it is not JSON or
+// nests deeper than kMaxJsonDepth (engine/JsonDepth.h).
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 // Pretty printed, two-space indent, UTF-8.
 std::string DumpPretty(const OrderedJson& j);
 
