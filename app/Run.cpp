@@ -126,7 +126,10 @@ int Run(const Options& given) {
   ApplyServerOption(opts);
   render::RenderConfig renderConfig;
   renderConfig.window.portrait = LUDSettings::Instance().ProjectOrientation == Orientation::Portrait;
-  renderConfig.skipUndrawn = opts.headless && opts.screenshot.empty();
+  // Not under the scripted player: its runs race the server's replies in real time (the
+  // analytics start after the identifiers exchange), and quicker frames reach a level before
+  // its start can be recorded.
+  renderConfig.skipUndrawn = opts.headless && opts.screenshot.empty() && !opts.autoplay;
   render::RenderSystem::Install(renderConfig);  // the window, or the null renderer when headless
   course::BindCourseKeys();
   replay::ReplayRecorder::Install();

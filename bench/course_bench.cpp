@@ -27,6 +27,7 @@
 #include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
+#include "physics/PhysicsWorld.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ void BM_CourseFrameAtRest(benchmark::State& state) {
   std::vector<double> us;
   for (auto _ : state) us.push_back(w.TimedFrame());
   Report(state, us);
+  // Whether it did come to rest: bodies still awake make every frame move them.
+  state.counters["awake"] = engine::PhysicsWorld::Get().stats().awakeBodies;
 }
 BENCHMARK(BM_CourseFrameAtRest)->Unit(benchmark::kMicrosecond);
 

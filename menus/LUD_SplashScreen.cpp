@@ -7,6 +7,7 @@
 #include "gameplay/session/GameManager.h"
 #include "menus/MenuSceneChange.h"
 #include "menus/PlayerRecords.h"
+#include "render/Textures.h"
 
 REGISTER_COMPONENT(LUD_SplashScreen);
 
@@ -26,6 +27,8 @@ void LUD_SplashScreen::Start() {
   gm.OnGameInitialized.Add(this, &LUD_SplashScreen::OnGameInitialized);
   gm.InitializeGame();
   if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->PlaySingleSFX(SoundType::GameSplash);
+  // The main menu's pictures are decoded while the splash shows, not on the frame that opens it.
+  render::PrefetchTextures(render::ScenePictures("MainMenu"));
 }
 
 void LUD_SplashScreen::OnDestroy() {

@@ -87,6 +87,39 @@ if [[ ! -d $seeds ]]; then
       find assets/Resources -name '*.json' | while read -r f; do
         cp "$f" "$tmp/resource-$(echo "${f#assets/Resources/}" | tr '/ ' '__')"
       done
+      # A whole shipped scene takes milliseconds to build: files past the input bound become
+      # one seed per object (as a scene of its own and as a template), children cut down to
+      # the ones that fit, so each run stays small.
+      python3 - "$tmp" 8192 <<'PY'
+import copy, json, os, sys
+folder, bound = sys.argv[1], int(sys.argv[2])
+def dump(x):
+    return json.dumps(x, separators=(",", ":"))
+def trim(obj):
+    obj = copy.deepcopy(obj)
+    while len(dump({"objects": [obj]})) > bound and obj.get("children"):
+        obj["children"] = obj["children"][: len(obj["children"]) // 2]
+    return obj if len(dump({"objects": [obj]})) <= bound else None
+for name in sorted(os.listdir(folder)):
+    path = os.path.join(folder, name)
+    if os.path.getsize(path) <= bound:
+        continue
+    try:
+        doc = json.load(open(path))
+    except ValueError:
+        continue
+    objects = doc["objects"] if isinstance(doc, dict) and isinstance(doc.get("objects"), list) else [doc]
+    pieces = [o for o in objects if isinstance(o, dict)]
+    for o in list(pieces):
+        pieces.extend(c for c in o.get("children", []) if isinstance(c, dict))
+    os.remove(path)
+    for i, o in enumerate(pieces):
+        small = trim(o)
+        if small is None:
+            continue
+        open(f"{path[:-5]}-scene-{i}.json", "w").write(dump({"objects": [small]}))
+        open(f"{path[:-5]}-template-{i}.json", "w").write(dump(small))
+PY
       ;;
     image)
       find assets -name '*.png' -exec cp {} "$tmp/" \;
@@ -197,9 +230,10 @@ if [[ ! -d $seeds ]]; then
   mv "$tmp" "$seeds"
 fi
 
-# Room for inputs to grow past the seeds (the scene seeds are large enough as they are).
+# Room for inputs to grow past the seeds; scene inputs stay within the size their seeds were
+# cut to (a shipped scene's worth of objects per run would take a thousand times as long).
 case "$target" in
-  scene) max_len=() ;;
+  scene) max_len=(-max_len=8192) ;;
   video) max_len=(-max_len=65536) ;;
   *) max_len=(-max_len=16384) ;;
 esac

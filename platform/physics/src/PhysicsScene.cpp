@@ -91,11 +91,13 @@ class PairFilter final : public btOverlapFilterCallback {
 // make one each, and a full matrix inverse). The parent's inverse frame is kept while the
 // parent stays where it was and nothing but this write moved the object (a new parent
 // moves it).
-void SetWorldPose(GameObject& o, const Vec3& p, const Quat& q, ParentFrame& f, bool untouched) {
+// With `q` null the object keeps its rotation (the body turned not at all since the last
+// write, and nothing else moved the object or its parent).
+void SetWorldPose(GameObject& o, const Vec3& p, const Quat* q, ParentFrame& f, bool untouched) {
   const GameObject* parent = o.parent();
   if (!parent) {
     o.SetLocalPosition(p);
-    o.SetLocalRotation(q);
+    if (q) o.SetLocalRotation(*q);
     return;
   }
   const unsigned v = parent->transformVersion();
@@ -109,7 +111,7 @@ void SetWorldPose(GameObject& o, const Vec3& p, const Quat& q, ParentFrame& f, b
   }
   o.SetLocalPosition(f.invBasis * (p - f.origin));
   // Canonical locally too, so a child of an unrotated parent reads w >= 0 both ways.
-  o.SetLocalRotation(CanonicalQuat(f.invRotation * q));
+  if (q) o.SetLocalRotation(CanonicalQuat(f.invRotation * *q));
 }
 
 btTransform ColliderPose(const GameObject& o, const ShapeDesc& d) {
@@ -608,8 +610,20 @@ void PhysicsScene::WriteBack() {
     if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
     b.wasActive = active;
     const btTransform t = b.principalIsIdentity ? body.getWorldTransform() : body.getWorldTransform() * b.principalInv;
-    SetWorldPose(o, ToVec3(t.getOrigin()), CanonicalQuat(ToQuat(t.getRotation())), b.parentFrame,
-                 o.transformVersion() == b.version);
+    const bool untouched = o.transformVersion() == b.version;
+    const GameObject* parent = o.parent();
+    // A body that only moved along (a spring's box, frozen in rotation) keeps its object's
+    // rotation: the quaternion and the object's rotation write are skipped.
+    const bool turned = !untouched || !b.writtenValid || !(t.getBasis() == b.writtenBasis) ||
+                        (parent && (b.parentFrame.parent != parent || b.parentFrame.version != parent->transformVersion()));
+    if (turned) {
+      const Quat q = CanonicalQuat(ToQuat(t.getRotation()));
+      SetWorldPose(o, ToVec3(t.getOrigin()), &q, b.parentFrame, untouched);
+    } else {
+      SetWorldPose(o, ToVec3(t.getOrigin()), nullptr, b.parentFrame, untouched);
+    }
+    b.writtenBasis = t.getBasis();
+    b.writtenValid = true;
     b.version = o.transformVersion();
     for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
   }

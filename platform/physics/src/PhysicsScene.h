@@ -101,6 +101,10 @@ struct BodyRecord {
   unsigned generation = 0;  // bumps when the centre-of-mass frame changes (joints rebuild)
   unsigned version = ~0u;
   ParentFrame parentFrame;
+  // The body's basis as last written to its object (`writtenValid` says whether one was):
+  // a body that only moved along keeps its object's rotation as it is.
+  btMatrix3x3 writtenBasis;
+  bool writtenValid = false;
   int depth = 0;
   // Values in effect.
   float mass = 1;

@@ -4,23 +4,11 @@
 
 #include <utility>
 
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace video::detail {
 
-namespace {
-// FFmpeg's own messages would reach the console from the worker threads; the player logs
-// the reason of each failure on the frame thread instead.
-void QuietFfmpeg() {
-  static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-}  // namespace
-
 DecodeWorker::DecodeWorker(std::string path, bool wantSound)
-    : path_((QuietFfmpeg(), std::move(path))), wantSound_(wantSound), thread_([this] { Run(); }) {}
+    : path_(std::move(path)), wantSound_(wantSound), thread_([this] { Run(); }) {}
 
 DecodeWorker::~DecodeWorker() {
   RequestStop();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "render/Image.h"
 
@@ -14,5 +15,13 @@ TexturePtr LoadTexture(const std::string& resourcePath);
 TexturePtr MakeTexture(Image image, std::string name = {});
 // Forgets the cached textures (the process reset does this too).
 void ClearTextureCache();
+
+// Decodes the pictures of these resources on a worker thread (a screen that shows for a while
+// starts it for the next one): a later LoadTexture of one takes the decoded picture, waiting
+// only for a decode still under way. The files are looked up here; paths already cached or
+// under way are skipped.
+void PrefetchTextures(const std::vector<std::string>& resourcePaths);
+// The picture resources a scene's components name ("sprite", "texture"), its templates' too.
+std::vector<std::string> ScenePictures(const std::string& sceneName);
 
 }  // namespace render
