@@ -8,6 +8,7 @@
 #include "engine/Preferences.h"
 #include "engine/ProcessState.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "mediation/VTSettings.h"
 #include "native/Alerts.h"
 
@@ -73,6 +74,15 @@ bool IsBackFromSelection(const std::string& from, const std::string& to) {
   return (from == "LevelSelection" && to == "MainMenu") || (from == "PlayerSelection" && to == "LevelSelection");
 }
 
+// Whether the player just came back to `here` from a selection screen. A scene's components
+// may ask while the scene is being built, before its change is announced: then the scene
+// being left is the last one announced.
+bool CameBackTo(const std::string& here) {
+  if (here == state.to) return IsBackFromSelection(state.from, here);
+  engine::World* w = engine::World::Current();
+  return w && w->activeScene().name() == here && IsBackFromSelection(state.to, here);
+}
+
 }  // namespace
 
 bool AdPacing::InGracePeriod() {
@@ -93,8 +103,7 @@ std::string AdPacing::HoldBack(PlacementNames placement) {
   if (r.QuietMoments) {
     if (placement == PlacementNames::PauseScreen) return "pause";
     if (native::Alerts::Current()) return "alert up";
-    const std::string here(engine::ToName(placement));
-    if (here == state.to && IsBackFromSelection(state.from, state.to)) return "back from a selection";
+    if (CameBackTo(std::string(engine::ToName(placement)))) return "back from a selection";
   }
   if (r.LossRetryRule && placement == PlacementNames::LevelFailed) {
     const int every = std::max(1, r.LossesPerInterstitial);

@@ -4,6 +4,7 @@
 // say; rewarded videos are capped per hour of the calendar, across runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -284,6 +285,29 @@ TEST_F(ShippedAssetTest, ANewAssetHasEveryRuleOffAndAReplyWithoutPacingKeepsTheA
   VTSettings::SetMediationDataFromServer({google}, {});
   EXPECT_EQ(VTSettings::GetPacing().RewardsPerHour, 5);
   EXPECT_FALSE(VTSettings::GetPacing().RewardedCap);
+}
+
+}  // namespace
+
+namespace {
+
+// The scenes' own components ask for their placement while the scene is being built, before
+// the change of scene is announced: Back from the player selection builds the level
+// selection, whose interstitial must still be held back.
+TEST_F(AdPacingTest, BackFromThePlayerSelectionIsQuietWhenTheSceneAsksWhileItIsBuilt) {
+  vt["Pacing"] = AllRulesOn();
+  Ready();
+  AdsManager::LevelCompletedEvent(2);
+  world->LoadScene("PlayerSelection");
+  Frames(3);
+  RunFor(21);
+  engine::Log::ClearCaptured();
+  world->LoadScene("LevelSelection");
+  Frames(3);
+  const Texts said = Said();
+  EXPECT_NE(std::find(said.begin(), said.end(), Held("back from a selection", "LevelSelection")), said.end())
+      << testing::PrintToString(said);
+  EXPECT_EQ(std::find(said.begin(), said.end(), std::string("Brisko: Showing Interstitial.")), said.end());
 }
 
 }  // namespace
