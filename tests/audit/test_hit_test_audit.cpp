@@ -21,6 +21,8 @@
 #include "engine/SceneFile.h"
 #include "engine/WorldFixture.h"
 #include "gameplay/session/GameManager.h"
+#include "gameplay/session/LUD_GameController.h"
+#include "menus/LUD_StoreManager.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Pointer.h"
 #include "ui/RectTransform.h"
@@ -142,7 +144,7 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
   }
 
   // The misses of the screen as it stands.
-  std::vector<std::string> Misses(const std::string& scene, const char* view) {
+  std::vector<std::string> Misses(const std::string& scene, const char* view, const GameObject* within = nullptr) {
     ui::UiSystem& u = ui::UiSystem::Get();
     u.Layout();
     std::vector<GameObject*> widgets;
@@ -150,7 +152,7 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
       for (const auto& root : s->roots()) Collect(*root, widgets);
     std::vector<std::string> out;
     for (GameObject* w : widgets) {
-      if (!OnScreen(*w)) continue;
+      if (!OnScreen(*w) || (within && !Under(w, within))) continue;
       ++tapped;
       const engine::Vec2 at = w->GetComponent<ui::RectTransform>()->screenRect().center();
       GameObject* reached = u.PointerTarget(at);
@@ -212,6 +214,48 @@ TEST_P(HitTestAudit, TheMainMenusDialoguesCoverTheCrossPromotionViews) {
     engine::Destroy(view);
     Frame();
   }
+}
+
+// The panels and dialogues a player opens stand clear of the banner as the screens do: with
+// each one open and the banner up, every tap on one of its widgets reaches it.
+TEST_P(HitTestAudit, EveryOpenPanelsWidgetsAreReachableWithTheBannerUp) {
+  struct Panels {
+    const char* scene;
+    std::vector<const char*> paths;
+  };
+  const Panels all[] = {
+      {"MainMenu", {"Canvas/SettingsPanel", "Canvas/BuyThemePanel", "Canvas/NotEnoughCoinsPanel", "Canvas/ExitScreen"}},
+      {"GamePlay", {}},
+  };
+  std::vector<std::string> misses;
+  for (const Panels& p : all) {
+    Open(p.scene);
+    std::vector<GameObject*> panels;
+    for (const char* path : p.paths) {
+      GameObject* d = world->activeScene().Find(path);
+      EXPECT_NE(d, nullptr) << path;
+      if (d) panels.push_back(d);
+    }
+    if (LUD_StoreManager* store = LUD_StoreManager::Instance.get(); store && p.paths.size())
+      if (GameObject* o = store->StorePanel.get()) panels.push_back(o);
+    if (auto* gc = GameManager::Instance().GC.get()) {
+      auto& i = gc->Interface;
+      // Play has begun: the brief before the level is closed.
+      if (GameObject* brief = i.LevelBrief.get()) brief->SetActive(false);
+      for (auto* r : {&i.PauseScreen, &i.LevelFailed, &i.LevelComplete, &i.GameComplete})
+        if (GameObject* o = r->get()) panels.push_back(o);
+    }
+    EXPECT_EQ(panels.size(), p.paths.empty() ? 4u : p.paths.size() + 1) << p.scene;
+    for (GameObject* d : panels) {
+      d->SetActive(true);
+      Frame();
+      EXPECT_TRUE(ads::TestNetwork::BannerShown()) << p.scene;
+      for (auto& m : Misses(world->activeScene().name() + "[" + d->name() + "]", "", d)) misses.push_back(m);
+      d->SetActive(false);
+      Frame();
+    }
+  }
+  for (const auto& m : misses) ADD_FAILURE() << "miss: " << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, HitTestAudit, testing::Values(false, true),
