@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ads/Mediation.h"
@@ -104,9 +105,11 @@ bool BehindAModal(ui::UiSystem& u, engine::Vec2 at) {
   return r && r->screenRect().w * r->screenRect().h >= 0.6f * screen.x * screen.y;
 }
 
-class HitTestAudit : public testing_support::WorldTest, public testing::WithParamInterface<bool> {
+// The banner's strip at either edge the settings allow.
+class HitTestAudit : public testing_support::WorldTest, public testing::WithParamInterface<std::tuple<bool, int>> {
  protected:
-  bool portrait() const { return GetParam(); }
+  bool portrait() const { return std::get<0>(GetParam()); }
+  int bannerPosition() const { return std::get<1>(GetParam()); }
   int tapped = 0;
 
   void Open(const char* scene) {
@@ -120,7 +123,7 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
     GameManager::Instance().SessionStartScene = Scenes::LevelSelection;
     world->LoadScene(scene);
     Frames(3);
-    ads::TestNetwork::PinBanner(ads::BannerSize::SMART, ads::kBannerBottom);
+    ads::TestNetwork::PinBanner(ads::BannerSize::SMART, bannerPosition());
     Frame();
   }
 
@@ -158,7 +161,8 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
       GameObject* reached = u.PointerTarget(at);
       if (reached == w) continue;
       if (BehindAModal(u, at)) continue;
-      out.push_back(scene + "/" + PathOf(*w) + " (" + (portrait() ? "portrait" : "landscape") + ", " +
+      const char* top = bannerPosition() == ads::kBannerTop ? ", banner on top" : "";
+      out.push_back(scene + "/" + PathOf(*w) + " (" + (portrait() ? "portrait" : "landscape") + top + ", " +
                     (*view ? view : "no view") + "; the tap reached " + (reached ? PathOf(*reached) : "nothing") +
                     ")");
     }
@@ -258,7 +262,11 @@ TEST_P(HitTestAudit, EveryOpenPanelsWidgetsAreReachableWithTheBannerUp) {
   for (const auto& m : misses) ADD_FAILURE() << "miss: " << m;
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, HitTestAudit, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Portrait" : "Landscape"; });
+INSTANTIATE_TEST_SUITE_P(Orientations, HitTestAudit,
+                         testing::Combine(testing::Values(false, true), testing::Values(ads::kBannerBottom, ads::kBannerTop)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Portrait" : "Landscape") +
+                                  (std::get<1>(info.param) == ads::kBannerTop ? "BannerTop" : "BannerBottom");
+                         });
 
 }  // namespace
