@@ -70,8 +70,10 @@ void StoreRewards(const std::vector<double>& times) {
   engine::Preferences::SetString(AdPacing::kRewardsKey, out.str());
 }
 
+// The player selection of survival mode goes back to the main menu.
 bool IsBackFromSelection(const std::string& from, const std::string& to) {
-  return (from == "LevelSelection" && to == "MainMenu") || (from == "PlayerSelection" && to == "LevelSelection");
+  return (from == "LevelSelection" && to == "MainMenu") ||
+         (from == "PlayerSelection" && (to == "LevelSelection" || to == "MainMenu"));
 }
 
 // Whether the player just came back to `here` from a selection screen. A scene's components

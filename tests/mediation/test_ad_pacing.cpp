@@ -167,6 +167,13 @@ const std::vector<Step>& Session() {
        },
        {Shown("MainMenu"), "Brisko: Showing Interstitial."},
        {Held("back from a selection", "MainMenu")}},
+      {"Back from the player selection of survival mode",
+       [](AdPacingTest& t) {
+         t.CameBack("PlayerSelection", "MainMenu");
+         AdsManager::ShowAds(PlacementNames::MainMenu);
+       },
+       {Shown("MainMenu"), "Brisko: Showing Interstitial."},
+       {Held("back from a selection", "MainMenu")}},
       {"forward to the level selection",
        [](AdPacingTest& t) {
          t.CameBack("MainMenu", "LevelSelection");
