@@ -23,6 +23,7 @@ struct State {
   double playSeconds = 0;
   bool graceOver = false;
   int lossesInARow = 0;
+  bool lossBeforeRetry = false;  // lost, and the retry (or another scene) has not begun
   std::string from, to;  // the last scene change
 };
 State state;
@@ -111,18 +112,26 @@ std::string AdPacing::HoldBack(PlacementNames placement) {
     const int every = std::max(1, r.LossesPerInterstitial);
     if (state.lossesInARow % every != 0) return "loss before a retry";
   }
+  // A retry through the loading screen is still between the loss and the retry: the
+  // level-failed placement is the one the rule lets through.
+  if (r.LossRetryRule && placement == PlacementNames::LoadingScreen && state.lossBeforeRetry)
+    return "loss before a retry";
   return {};
 }
 
 void AdPacing::LevelWon(int level) {
   state.lossesInARow = 0;
+  state.lossBeforeRetry = false;
   if (level >= Rules().GraceLevel) {
     Load();
     EndGrace();
   }
 }
 
-void AdPacing::LevelLost() { ++state.lossesInARow; }
+void AdPacing::LevelLost() {
+  ++state.lossesInARow;
+  state.lossBeforeRetry = true;
+}
 
 void AdPacing::AddPlayTime(double seconds) {
   if (!(seconds > 0)) return;
@@ -134,6 +143,7 @@ void AdPacing::AddPlayTime(double seconds) {
 void AdPacing::SceneChanged(const std::string& from, const std::string& to) {
   state.from = from;
   state.to = to;
+  if (to != "LoadingScreen") state.lossBeforeRetry = false;
   if (state.loaded) Save();
 }
 

@@ -61,7 +61,7 @@ class AdPacingTest : public testing_support::ControllerTest {
     RunFor(20);
     std::vector<AdPlacements> all;
     for (PlacementNames p : {PlacementNames::MainMenu, PlacementNames::LevelSelection, PlacementNames::PauseScreen,
-                             PlacementNames::LevelComplete, PlacementNames::LevelFailed})
+                             PlacementNames::LevelComplete, PlacementNames::LevelFailed, PlacementNames::LoadingScreen})
       all.emplace_back(true, p, PlacementTypes::Network);
     LUDSettings::OverridePlacements(std::move(all));
     engine::Log::ClearCaptured();
@@ -152,6 +152,22 @@ const std::vector<Step>& Session() {
        },
        {Shown("LevelFailed"), "Brisko: Showing Interstitial."},
        {Shown("LevelFailed"), "Brisko: Showing Interstitial."}},
+      {"a fourth loss: its retry goes through the loading screen",
+       [](AdPacingTest& t) {
+         AdsManager::LevelFailedEvent(3);
+         t.CameBack("GamePlay", "LoadingScreen");
+         AdsManager::ShowAds(PlacementNames::LoadingScreen);
+       },
+       {Shown("LoadingScreen"), "Brisko: Showing Interstitial."},
+       {Held("loss before a retry", "LoadingScreen")}},
+      {"the level it loads begins: the next loading screen is free",
+       [](AdPacingTest& t) {
+         t.CameBack("LoadingScreen", "GamePlay");
+         t.CameBack("GamePlay", "LoadingScreen");
+         AdsManager::ShowAds(PlacementNames::LoadingScreen);
+       },
+       {Shown("LoadingScreen"), "Brisko: Showing Interstitial."},
+       {Shown("LoadingScreen"), "Brisko: Showing Interstitial."}},
       {"an alert is up",
        [](AdPacingTest&) {
          native::Alerts::Show({"Player Unlocked", "You have unlocked Ace.", "", nullptr, "Ok"});
