@@ -4,6 +4,7 @@
 // "scene/widget" with the orientation and the view that was up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "menus/LUD_StoreManager.h"
+#include "native/Alerts.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Pointer.h"
 #include "ui/RectTransform.h"
@@ -123,6 +125,9 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
     GameManager::Instance().SessionStartScene = Scenes::LevelSelection;
     world->LoadScene(scene);
     Frames(3);
+    // Play has begun: the brief before the level is closed (it stands above everything).
+    if (auto* gc = GameManager::Instance().GC.get())
+      if (GameObject* brief = gc->Interface.LevelBrief.get()) brief->SetActive(false);
     ads::TestNetwork::PinBanner(ads::BannerSize::SMART, bannerPosition());
     Frame();
   }
@@ -220,6 +225,49 @@ TEST_P(HitTestAudit, TheMainMenusDialoguesCoverTheCrossPromotionViews) {
   }
 }
 
+// The store, an alert and the play screen's panels stand above every small cross-promotion
+// view as the main menu's dialogues do.
+TEST_P(HitTestAudit, TheStoreAlertsAndPlayPanelsCoverTheCrossPromotionViews) {
+  for (const char* scene : {"MainMenu", "GamePlay"}) {
+    Open(scene);
+    for (const View& v : kViews) {
+      GameObject* view = ShowView(v);
+      if (!view) continue;
+      Frame();
+      std::vector<std::pair<std::string, std::function<void(bool)>>> covers;
+      covers.emplace_back("an alert", [](bool up) {
+        if (up)
+          native::Alerts::Show({"Item Purchased", "Shield Added to Your Inventory !", "", nullptr, "Ok"});
+        else
+          native::Alerts::Press(native::AlertButton::Cancel);
+      });
+      if (LUD_StoreManager* store = LUD_StoreManager::Instance.get())
+        if (GameObject* o = store->StorePanel.get()) covers.emplace_back("the store", [o](bool up) { o->SetActive(up); });
+      if (auto* gc = GameManager::Instance().GC.get()) {
+        auto& i = gc->Interface;
+        for (auto* r : {&i.PauseScreen, &i.LevelFailed, &i.LevelComplete})
+          if (GameObject* o = r->get()) covers.emplace_back(o->name(), [o](bool up) { o->SetActive(up); });
+      }
+      for (auto& [what, show] : covers) {
+        show(true);
+        Frame();
+        ui::UiSystem& u = ui::UiSystem::Get();
+        u.Layout();
+        for (auto* r : view->GetComponentsInChildren<ui::RectTransform>()) {
+          if (!Interactive(r->gameObject()) || !r->gameObject().activeInHierarchy()) continue;
+          GameObject* hit = u.Raycast(r->screenRect().center());
+          EXPECT_FALSE(IsCrossPromoView(hit)) << scene << ": " << v.name << " over " << what << " at "
+                                              << PathOf(r->gameObject());
+        }
+        show(false);
+        Frame();
+      }
+      engine::Destroy(view);
+      Frame();
+    }
+  }
+}
+
 // The panels and dialogues a player opens stand clear of the banner as the screens do: with
 // each one open and the banner up, every tap on one of its widgets reaches it.
 TEST_P(HitTestAudit, EveryOpenPanelsWidgetsAreReachableWithTheBannerUp) {
@@ -244,8 +292,6 @@ TEST_P(HitTestAudit, EveryOpenPanelsWidgetsAreReachableWithTheBannerUp) {
       if (GameObject* o = store->StorePanel.get()) panels.push_back(o);
     if (auto* gc = GameManager::Instance().GC.get()) {
       auto& i = gc->Interface;
-      // Play has begun: the brief before the level is closed.
-      if (GameObject* brief = i.LevelBrief.get()) brief->SetActive(false);
       for (auto* r : {&i.PauseScreen, &i.LevelFailed, &i.LevelComplete, &i.GameComplete})
         if (GameObject* o = r->get()) panels.push_back(o);
     }
