@@ -8,6 +8,7 @@
 #include "engine/Preferences.h"
 #include "engine/ProcessState.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "mediation/VTSettings.h"
 #include "native/Alerts.h"
 
@@ -22,6 +23,7 @@ struct State {
   double playSeconds = 0;
   bool graceOver = false;
   int lossesInARow = 0;
+  bool lossBeforeRetry = false;  // lost, and the retry (or another scene) has not begun
   std::string from, to;  // the last scene change
 };
 State state;
@@ -69,8 +71,19 @@ void StoreRewards(const std::vector<double>& times) {
   engine::Preferences::SetString(AdPacing::kRewardsKey, out.str());
 }
 
+// The player selection of survival mode goes back to the main menu.
 bool IsBackFromSelection(const std::string& from, const std::string& to) {
-  return (from == "LevelSelection" && to == "MainMenu") || (from == "PlayerSelection" && to == "LevelSelection");
+  return (from == "LevelSelection" && to == "MainMenu") ||
+         (from == "PlayerSelection" && (to == "LevelSelection" || to == "MainMenu"));
+}
+
+// Whether the player just came back to `here` from a selection screen. A scene's components
+// may ask while the scene is being built, before its change is announced: then the scene
+// being left is the last one announced.
+bool CameBackTo(const std::string& here) {
+  if (here == state.to) return IsBackFromSelection(state.from, here);
+  engine::World* w = engine::World::Current();
+  return w && w->activeScene().name() == here && IsBackFromSelection(state.to, here);
 }
 
 }  // namespace
@@ -93,25 +106,32 @@ std::string AdPacing::HoldBack(PlacementNames placement) {
   if (r.QuietMoments) {
     if (placement == PlacementNames::PauseScreen) return "pause";
     if (native::Alerts::Current()) return "alert up";
-    const std::string here(engine::ToName(placement));
-    if (here == state.to && IsBackFromSelection(state.from, state.to)) return "back from a selection";
+    if (CameBackTo(std::string(engine::ToName(placement)))) return "back from a selection";
   }
   if (r.LossRetryRule && placement == PlacementNames::LevelFailed) {
     const int every = std::max(1, r.LossesPerInterstitial);
     if (state.lossesInARow % every != 0) return "loss before a retry";
   }
+  // A retry through the loading screen is still between the loss and the retry: the
+  // level-failed placement is the one the rule lets through.
+  if (r.LossRetryRule && placement == PlacementNames::LoadingScreen && state.lossBeforeRetry)
+    return "loss before a retry";
   return {};
 }
 
 void AdPacing::LevelWon(int level) {
   state.lossesInARow = 0;
+  state.lossBeforeRetry = false;
   if (level >= Rules().GraceLevel) {
     Load();
     EndGrace();
   }
 }
 
-void AdPacing::LevelLost() { ++state.lossesInARow; }
+void AdPacing::LevelLost() {
+  ++state.lossesInARow;
+  state.lossBeforeRetry = true;
+}
 
 void AdPacing::AddPlayTime(double seconds) {
   if (!(seconds > 0)) return;
@@ -123,6 +143,7 @@ void AdPacing::AddPlayTime(double seconds) {
 void AdPacing::SceneChanged(const std::string& from, const std::string& to) {
   state.from = from;
   state.to = to;
+  if (to != "LoadingScreen") state.lossBeforeRetry = false;
   if (state.loaded) Save();
 }
 

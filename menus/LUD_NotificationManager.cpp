@@ -62,6 +62,8 @@ void LUD_NotificationManager::InitNotificationManager() {
 }
 
 void LUD_NotificationManager::OnSettingsReceived(const native::NotificationSettings& settings) {
+  // Switched off while the kit was answering: nothing is asked or scheduled.
+  if (!RemindersOn()) return;
   if (settings.authorizationStatus == native::AuthorizationStatus::NotDetermined) RequestNotificationPermission();
   CreateAndScheduleNotification(TimeValue * 3600);
 }
@@ -92,7 +94,8 @@ engine::Routine LUD_NotificationManager::RequestPermissionInTurn() {
 void LUD_NotificationManager::OnPermissionAnswered(native::AuthorizationStatus status) {
   SharedUtils::ShowMessage_LUD("Request for access finished.");
   SharedUtils::ShowMessage_LUD(std::string("Notification access status: ") + native::ToName(status));
-  if (status == native::AuthorizationStatus::Authorized) CreateAndScheduleNotification(TimeValue * 3600);
+  if (status == native::AuthorizationStatus::Authorized && RemindersOn())
+    CreateAndScheduleNotification(TimeValue * 3600);
 }
 
 void LUD_NotificationManager::CreateAndScheduleNotification(double interval) {

@@ -4,7 +4,9 @@
 // "scene/widget" with the orientation and the view that was up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ads/Mediation.h"
@@ -21,6 +23,9 @@
 #include "engine/SceneFile.h"
 #include "engine/WorldFixture.h"
 #include "gameplay/session/GameManager.h"
+#include "gameplay/session/LUD_GameController.h"
+#include "menus/LUD_StoreManager.h"
+#include "native/Alerts.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Pointer.h"
 #include "ui/RectTransform.h"
@@ -102,9 +107,11 @@ bool BehindAModal(ui::UiSystem& u, engine::Vec2 at) {
   return r && r->screenRect().w * r->screenRect().h >= 0.6f * screen.x * screen.y;
 }
 
-class HitTestAudit : public testing_support::WorldTest, public testing::WithParamInterface<bool> {
+// The banner's strip at either edge the settings allow.
+class HitTestAudit : public testing_support::WorldTest, public testing::WithParamInterface<std::tuple<bool, int>> {
  protected:
-  bool portrait() const { return GetParam(); }
+  bool portrait() const { return std::get<0>(GetParam()); }
+  int bannerPosition() const { return std::get<1>(GetParam()); }
   int tapped = 0;
 
   void Open(const char* scene) {
@@ -118,7 +125,10 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
     GameManager::Instance().SessionStartScene = Scenes::LevelSelection;
     world->LoadScene(scene);
     Frames(3);
-    ads::TestNetwork::PinBanner(ads::BannerSize::SMART, ads::kBannerBottom);
+    // Play has begun: the brief before the level is closed (it stands above everything).
+    if (auto* gc = GameManager::Instance().GC.get())
+      if (GameObject* brief = gc->Interface.LevelBrief.get()) brief->SetActive(false);
+    ads::TestNetwork::PinBanner(ads::BannerSize::SMART, bannerPosition());
     Frame();
   }
 
@@ -142,7 +152,7 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
   }
 
   // The misses of the screen as it stands.
-  std::vector<std::string> Misses(const std::string& scene, const char* view) {
+  std::vector<std::string> Misses(const std::string& scene, const char* view, const GameObject* within = nullptr) {
     ui::UiSystem& u = ui::UiSystem::Get();
     u.Layout();
     std::vector<GameObject*> widgets;
@@ -150,13 +160,14 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
       for (const auto& root : s->roots()) Collect(*root, widgets);
     std::vector<std::string> out;
     for (GameObject* w : widgets) {
-      if (!OnScreen(*w)) continue;
+      if (!OnScreen(*w) || (within && !Under(w, within))) continue;
       ++tapped;
       const engine::Vec2 at = w->GetComponent<ui::RectTransform>()->screenRect().center();
       GameObject* reached = u.PointerTarget(at);
       if (reached == w) continue;
       if (BehindAModal(u, at)) continue;
-      out.push_back(scene + "/" + PathOf(*w) + " (" + (portrait() ? "portrait" : "landscape") + ", " +
+      const char* top = bannerPosition() == ads::kBannerTop ? ", banner on top" : "";
+      out.push_back(scene + "/" + PathOf(*w) + " (" + (portrait() ? "portrait" : "landscape") + top + ", " +
                     (*view ? view : "no view") + "; the tap reached " + (reached ? PathOf(*reached) : "nothing") +
                     ")");
     }
@@ -214,7 +225,94 @@ TEST_P(HitTestAudit, TheMainMenusDialoguesCoverTheCrossPromotionViews) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Orientations, HitTestAudit, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Portrait" : "Landscape"; });
+// The store, an alert and the play screen's panels stand above every small cross-promotion
+// view as the main menu's dialogues do.
+TEST_P(HitTestAudit, TheStoreAlertsAndPlayPanelsCoverTheCrossPromotionViews) {
+  for (const char* scene : {"MainMenu", "GamePlay"}) {
+    Open(scene);
+    for (const View& v : kViews) {
+      GameObject* view = ShowView(v);
+      if (!view) continue;
+      Frame();
+      std::vector<std::pair<std::string, std::function<void(bool)>>> covers;
+      covers.emplace_back("an alert", [](bool up) {
+        if (up)
+          native::Alerts::Show({"Item Purchased", "Shield Added to Your Inventory !", "", nullptr, "Ok"});
+        else
+          native::Alerts::Press(native::AlertButton::Cancel);
+      });
+      if (LUD_StoreManager* store = LUD_StoreManager::Instance.get())
+        if (GameObject* o = store->StorePanel.get()) covers.emplace_back("the store", [o](bool up) { o->SetActive(up); });
+      if (auto* gc = GameManager::Instance().GC.get()) {
+        auto& i = gc->Interface;
+        for (auto* r : {&i.PauseScreen, &i.LevelFailed, &i.LevelComplete})
+          if (GameObject* o = r->get()) covers.emplace_back(o->name(), [o](bool up) { o->SetActive(up); });
+      }
+      for (auto& [what, show] : covers) {
+        show(true);
+        Frame();
+        ui::UiSystem& u = ui::UiSystem::Get();
+        u.Layout();
+        for (auto* r : view->GetComponentsInChildren<ui::RectTransform>()) {
+          if (!Interactive(r->gameObject()) || !r->gameObject().activeInHierarchy()) continue;
+          GameObject* hit = u.Raycast(r->screenRect().center());
+          EXPECT_FALSE(IsCrossPromoView(hit)) << scene << ": " << v.name << " over " << what << " at "
+                                              << PathOf(r->gameObject());
+        }
+        show(false);
+        Frame();
+      }
+      engine::Destroy(view);
+      Frame();
+    }
+  }
+}
+
+// The panels and dialogues a player opens stand clear of the banner as the screens do: with
+// each one open and the banner up, every tap on one of its widgets reaches it.
+TEST_P(HitTestAudit, EveryOpenPanelsWidgetsAreReachableWithTheBannerUp) {
+  struct Panels {
+    const char* scene;
+    std::vector<const char*> paths;
+  };
+  const Panels all[] = {
+      {"MainMenu", {"Canvas/SettingsPanel", "Canvas/BuyThemePanel", "Canvas/NotEnoughCoinsPanel", "Canvas/ExitScreen"}},
+      {"GamePlay", {}},
+  };
+  std::vector<std::string> misses;
+  for (const Panels& p : all) {
+    Open(p.scene);
+    std::vector<GameObject*> panels;
+    for (const char* path : p.paths) {
+      GameObject* d = world->activeScene().Find(path);
+      EXPECT_NE(d, nullptr) << path;
+      if (d) panels.push_back(d);
+    }
+    if (LUD_StoreManager* store = LUD_StoreManager::Instance.get(); store && p.paths.size())
+      if (GameObject* o = store->StorePanel.get()) panels.push_back(o);
+    if (auto* gc = GameManager::Instance().GC.get()) {
+      auto& i = gc->Interface;
+      for (auto* r : {&i.PauseScreen, &i.LevelFailed, &i.LevelComplete, &i.GameComplete})
+        if (GameObject* o = r->get()) panels.push_back(o);
+    }
+    EXPECT_EQ(panels.size(), p.paths.empty() ? 4u : p.paths.size() + 1) << p.scene;
+    for (GameObject* d : panels) {
+      d->SetActive(true);
+      Frame();
+      EXPECT_TRUE(ads::TestNetwork::BannerShown()) << p.scene;
+      for (auto& m : Misses(world->activeScene().name() + "[" + d->name() + "]", "", d)) misses.push_back(m);
+      d->SetActive(false);
+      Frame();
+    }
+  }
+  for (const auto& m : misses) ADD_FAILURE() << "miss: " << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, HitTestAudit,
+                         testing::Combine(testing::Values(false, true), testing::Values(ads::kBannerBottom, ads::kBannerTop)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Portrait" : "Landscape") +
+                                  (std::get<1>(info.param) == ads::kBannerTop ? "BannerTop" : "BannerBottom");
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // say; rewarded videos are capped per hour of the calendar, across runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ class AdPacingTest : public testing_support::ControllerTest {
     RunFor(20);
     std::vector<AdPlacements> all;
     for (PlacementNames p : {PlacementNames::MainMenu, PlacementNames::LevelSelection, PlacementNames::PauseScreen,
-                             PlacementNames::LevelComplete, PlacementNames::LevelFailed})
+                             PlacementNames::LevelComplete, PlacementNames::LevelFailed, PlacementNames::LoadingScreen})
       all.emplace_back(true, p, PlacementTypes::Network);
     LUDSettings::OverridePlacements(std::move(all));
     engine::Log::ClearCaptured();
@@ -151,6 +152,22 @@ const std::vector<Step>& Session() {
        },
        {Shown("LevelFailed"), "Brisko: Showing Interstitial."},
        {Shown("LevelFailed"), "Brisko: Showing Interstitial."}},
+      {"a fourth loss: its retry goes through the loading screen",
+       [](AdPacingTest& t) {
+         AdsManager::LevelFailedEvent(3);
+         t.CameBack("GamePlay", "LoadingScreen");
+         AdsManager::ShowAds(PlacementNames::LoadingScreen);
+       },
+       {Shown("LoadingScreen"), "Brisko: Showing Interstitial."},
+       {Held("loss before a retry", "LoadingScreen")}},
+      {"the level it loads begins: the next loading screen is free",
+       [](AdPacingTest& t) {
+         t.CameBack("LoadingScreen", "GamePlay");
+         t.CameBack("GamePlay", "LoadingScreen");
+         AdsManager::ShowAds(PlacementNames::LoadingScreen);
+       },
+       {Shown("LoadingScreen"), "Brisko: Showing Interstitial."},
+       {Shown("LoadingScreen"), "Brisko: Showing Interstitial."}},
       {"an alert is up",
        [](AdPacingTest&) {
          native::Alerts::Show({"Player Unlocked", "You have unlocked Ace.", "", nullptr, "Ok"});
@@ -162,6 +179,13 @@ const std::vector<Step>& Session() {
       {"Back from the level selection",
        [](AdPacingTest& t) {
          t.CameBack("LevelSelection", "MainMenu");
+         AdsManager::ShowAds(PlacementNames::MainMenu);
+       },
+       {Shown("MainMenu"), "Brisko: Showing Interstitial."},
+       {Held("back from a selection", "MainMenu")}},
+      {"Back from the player selection of survival mode",
+       [](AdPacingTest& t) {
+         t.CameBack("PlayerSelection", "MainMenu");
          AdsManager::ShowAds(PlacementNames::MainMenu);
        },
        {Shown("MainMenu"), "Brisko: Showing Interstitial."},
@@ -284,6 +308,29 @@ TEST_F(ShippedAssetTest, ANewAssetHasEveryRuleOffAndAReplyWithoutPacingKeepsTheA
   VTSettings::SetMediationDataFromServer({google}, {});
   EXPECT_EQ(VTSettings::GetPacing().RewardsPerHour, 5);
   EXPECT_FALSE(VTSettings::GetPacing().RewardedCap);
+}
+
+}  // namespace
+
+namespace {
+
+// The scenes' own components ask for their placement while the scene is being built, before
+// the change of scene is announced: Back from the player selection builds the level
+// selection, whose interstitial must still be held back.
+TEST_F(AdPacingTest, BackFromThePlayerSelectionIsQuietWhenTheSceneAsksWhileItIsBuilt) {
+  vt["Pacing"] = AllRulesOn();
+  Ready();
+  AdsManager::LevelCompletedEvent(2);
+  world->LoadScene("PlayerSelection");
+  Frames(3);
+  RunFor(21);
+  engine::Log::ClearCaptured();
+  world->LoadScene("LevelSelection");
+  Frames(3);
+  const Texts said = Said();
+  EXPECT_NE(std::find(said.begin(), said.end(), Held("back from a selection", "LevelSelection")), said.end())
+      << testing::PrintToString(said);
+  EXPECT_EQ(std::find(said.begin(), said.end(), std::string("Brisko: Showing Interstitial.")), said.end());
 }
 
 }  // namespace

@@ -207,6 +207,14 @@ TEST_F(NotificationManagerTest, TheRemindersSwitchCancelsAndSchedulesAndIsKept) 
   ASSERT_EQ(held.size(), 1u);
   ExpectTheReminder(held[0]);
   EXPECT_EQ(native::Alerts::Current(), nullptr);  // the earlier answer stands: no question again
+
+  // Off and on and off again before the kit has answered: the late answer schedules nothing.
+  sw->GetComponent<ui::Button>()->Press();
+  sw->GetComponent<ui::Button>()->Press();
+  sw->GetComponent<ui::Button>()->Press();
+  Frames(3);
+  EXPECT_EQ(state(), "OFF");
+  EXPECT_TRUE(native::Notifications::Pending().empty());
 }
 
 }  // namespace
