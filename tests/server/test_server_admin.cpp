@@ -1,8 +1,11 @@
 #include "server/ServerFixture.h"
 
+#include "admin/Admin.h"
 #include "admin/Password.h"
 
 #include <fstream>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -14,9 +17,12 @@ constexpr const char* kAdminPassword = "correct horse battery staple";
 // through the database).
 class AdminDashboard : public ::testing::Test {
 protected:
+  // Cheap by default; a test of sign-ins side by side needs the real cost to open the race.
+  virtual int HashIterations() const { return 2000; }
   void SetUp() override {
     ASSERT_EQ(folder_.seed().code, 0) << folder_.seed().output;
-    folder_.dir().Write("credentials", std::string("maker:") + productserver::HashPassword(kAdminPassword, 2000) + "\n");
+    folder_.dir().Write("credentials",
+                        std::string("maker:") + productserver::HashPassword(kAdminPassword, HashIterations()) + "\n");
     auto args = folder_.ServeArgs();
     args.insert(args.end(), {"--admin-credentials", folder_.dir().file("credentials"), "--cache-ttl-ms", "0"});
     server_ = std::make_unique<ServerProcess>(args, folder_.dir().file("server.log"));
@@ -96,6 +102,38 @@ TEST_F(AdminDashboard, SlowsSignInsAfterFiveFailures) {
   auto slowed = SignIn(kAdminPassword, csrf, csrf);
   EXPECT_EQ(slowed->status, 429);
   EXPECT_FALSE(slowed->get_header_value("Retry-After").empty());
+}
+
+class AdminDashboardRealHash : public AdminDashboard {
+protected:
+  int HashIterations() const override { return productserver::kPasswordIterations; }
+};
+
+// Wrong passwords sent side by side are bounded like ones sent in a row: the slow check runs
+// for no more than five of them, the rest are answered 429.
+TEST_F(AdminDashboardRealHash, BoundsSignInsSentSideBySide) {
+  const std::string csrf = LoginCsrf();
+  ASSERT_FALSE(csrf.empty());
+  constexpr int kGuesses = 16;
+  std::vector<int> status(kGuesses, 0);
+  std::latch go(kGuesses);
+  std::vector<std::thread> guessers;
+  for (int i = 0; i < kGuesses; ++i)
+    guessers.emplace_back([&, i] {
+      auto client = server_->Client();
+      go.arrive_and_wait();
+      auto res = client->Post("/admin/login", httplib::Headers{{"Cookie", "admin_login=" + csrf}},
+                              httplib::Params{{"csrf", csrf}, {"user", "maker"}, {"password", "guess" + std::to_string(i)}});
+      status[static_cast<std::size_t>(i)] = res ? res->status : -1;
+    });
+  for (auto& t : guessers) t.join();
+  int checked = 0, slowed = 0;
+  for (int s : status) {
+    checked += s == 401;
+    slowed += s == 429;
+  }
+  EXPECT_LE(checked, productserver::kLoginFailuresBeforeSlowing);
+  EXPECT_EQ(checked + slowed, kGuesses) << testing::PrintToString(status);
 }
 
 // The password is kept only as its slow hash; a hash of the right form but another password,

@@ -122,20 +122,36 @@ public:
       return;
     }
     Database& db = db_();
-    auto recent = db.Prepare("SELECT COUNT(*) FROM admin_login_failures WHERE at > ?1");
-    recent.Bind(1, static_cast<std::int64_t>(Now() - kLoginWindowSeconds));
-    if (recent.Step() && recent.Int(0) >= kLoginFailuresBeforeSlowing) {
+    auto recentFailures = [&] {
+      auto recent = db.Prepare("SELECT COUNT(*) FROM admin_login_failures WHERE at > ?1");
+      recent.Bind(1, static_cast<std::int64_t>(Now() - kLoginWindowSeconds));
+      return recent.Step() ? recent.Int(0) : 0;
+    };
+    auto slowed = [&] {
       res.set_header("Retry-After", std::to_string(kLoginWindowSeconds));
       LoginPage(res, 429, "Too many failed sign-ins: wait a minute and try again.");
-      return;
+    };
+    // Past the bound nothing is written, so a flood of sign-ins does not grow the table.
+    if (recentFailures() >= kLoginFailuresBeforeSlowing) return slowed();
+    // Counted as a failure until the password proves right: of sign-ins sent side by side, each
+    // sees the claims made before its own, so no more than the bound reach the slow check.
+    const std::string attempt = RandomHex(16);
+    db.Prepare("INSERT INTO admin_login_failures (at, attempt) VALUES (?1, ?2)")
+        .Bind(1, static_cast<std::int64_t>(Now()))
+        .Bind(2, attempt)
+        .Run();
+    auto release = [&] { db.Prepare("DELETE FROM admin_login_failures WHERE attempt = ?1").Bind(1, attempt).Run(); };
+    if (recentFailures() > kLoginFailuresBeforeSlowing) {
+      release();
+      return slowed();
     }
     // The password is hashed even for an unknown user, so the time taken does not tell users apart.
     const bool passwordOk = VerifyPassword(Param(req, "password"), config_.passwordHash);
     if (!passwordOk || !SameSecret(Param(req, "user"), config_.user)) {
-      db.Prepare("INSERT INTO admin_login_failures (at) VALUES (?1)").Bind(1, static_cast<std::int64_t>(Now())).Run();
       LoginPage(res, 401, "Wrong user or password.");
       return;
     }
+    release();
     const std::string token = RandomHex(32), csrf = RandomHex(32);
     db.Prepare("DELETE FROM admin_sessions WHERE expires_at <= ?1").Bind(1, static_cast<std::int64_t>(Now())).Run();
     db.Prepare("INSERT INTO admin_sessions (token_hash, csrf, expires_at) VALUES (?1, ?2, ?3)")
