@@ -95,6 +95,33 @@ TEST_F(AdminDashboard, RefusesForgeriesAndStoresEditsAsText) {
             std::string::npos);
 }
 
+// Both cookies are HttpOnly and SameSite=Strict, and Secure when a front that ends TLS says the
+// request came over HTTPS.
+TEST_F(AdminDashboard, CookiesCarryTheirFlags) {
+  struct Case {
+    const char* proto;
+    bool secure;
+  };
+  for (const Case c : {Case{nullptr, false}, {"http", false}, {"https", true}, {"HTTPS", true}}) {
+    httplib::Headers front;
+    if (c.proto) front.emplace("X-Forwarded-Proto", c.proto);
+    auto page = client_->Get("/admin/", front);
+    ASSERT_TRUE(page);
+    const std::string loginCookie = page->get_header_value("Set-Cookie");
+    const std::string csrf = loginCookie.substr(loginCookie.find('=') + 1, loginCookie.find(';') - loginCookie.find('=') - 1);
+    front.emplace("Cookie", "admin_login=" + csrf);
+    auto signedIn = client_->Post("/admin/login", front,
+                                  httplib::Params{{"csrf", csrf}, {"user", "maker"}, {"password", kAdminPassword}});
+    ASSERT_TRUE(signedIn);
+    ASSERT_EQ(signedIn->status, 303);
+    for (const std::string& cookie : {loginCookie, signedIn->get_header_value("Set-Cookie")}) {
+      EXPECT_NE(cookie.find("; HttpOnly"), std::string::npos) << cookie;
+      EXPECT_NE(cookie.find("; SameSite=Strict"), std::string::npos) << cookie;
+      EXPECT_EQ(cookie.find("; Secure") != std::string::npos, c.secure) << (c.proto ? c.proto : "none") << ": " << cookie;
+    }
+  }
+}
+
 // After five wrong passwords within a minute, even the right one is answered 429.
 TEST_F(AdminDashboard, SlowsSignInsAfterFiveFailures) {
   const std::string csrf = LoginCsrf();

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 
+#include <cctype>
 #include <charconv>
 #include <ctime>
 #include <fstream>
@@ -77,9 +78,18 @@ std::string EscapeHtml(const std::string& text) {
   return out;
 }
 
-void Cookie(httplib::Response& res, const std::string& name, const std::string& value, long long maxAge) {
+// The server itself speaks plain HTTP on loopback; behind a front that ends TLS (and says so),
+// the cookies are kept to HTTPS.
+bool ReachedOverHttps(const httplib::Request& req) {
+  std::string proto = req.get_header_value("X-Forwarded-Proto");
+  for (char& c : proto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return proto == "https";
+}
+
+void Cookie(const httplib::Request& req, httplib::Response& res, const std::string& name, const std::string& value,
+            long long maxAge) {
   res.set_header("Set-Cookie", name + "=" + value + "; Path=/admin/; HttpOnly; SameSite=Strict; Max-Age=" +
-                                   std::to_string(maxAge));
+                                   std::to_string(maxAge) + (ReachedOverHttps(req) ? "; Secure" : ""));
 }
 
 void NoStore(httplib::Response& res) {
@@ -92,9 +102,9 @@ class Admin {
 public:
   Admin(AdminConfig config, std::function<Database&()> db) : config_(std::move(config)), db_(std::move(db)) {}
 
-  void LoginPage(httplib::Response& res, int status, const std::string& message) {
+  void LoginPage(const httplib::Request& req, httplib::Response& res, int status, const std::string& message) {
     const std::string csrf = RandomHex(24);
-    Cookie(res, "admin_login", csrf, 3600);
+    Cookie(req, res, "admin_login", csrf, 3600);
     NoStore(res);
     res.status = status;
     res.set_content(Replace(Replace(kLoginPage, "{{CSRF}}", csrf), "{{MESSAGE}}", EscapeHtml(message)), kHtml);
@@ -129,7 +139,7 @@ public:
     };
     auto slowed = [&] {
       res.set_header("Retry-After", std::to_string(kLoginWindowSeconds));
-      LoginPage(res, 429, "Too many failed sign-ins: wait a minute and try again.");
+      LoginPage(req, res, 429, "Too many failed sign-ins: wait a minute and try again.");
     };
     // Past the bound nothing is written, so a flood of sign-ins does not grow the table.
     if (recentFailures() >= kLoginFailuresBeforeSlowing) return slowed();
@@ -148,7 +158,7 @@ public:
     // The password is hashed even for an unknown user, so the time taken does not tell users apart.
     const bool passwordOk = VerifyPassword(Param(req, "password"), config_.passwordHash);
     if (!passwordOk || !SameSecret(Param(req, "user"), config_.user)) {
-      LoginPage(res, 401, "Wrong user or password.");
+      LoginPage(req, res, 401, "Wrong user or password.");
       return;
     }
     release();
@@ -159,7 +169,7 @@ public:
         .Bind(2, csrf)
         .Bind(3, static_cast<std::int64_t>(Now() + kSessionSeconds))
         .Run();
-    Cookie(res, "admin_session", token, kSessionSeconds);
+    Cookie(req, res, "admin_session", token, kSessionSeconds);
     res.set_redirect("/admin/", 303);
   }
 
@@ -254,7 +264,7 @@ void RegisterAdmin(httplib::Server& http, AdminConfig config, std::function<Data
     res.set_content(kDashboardScript, "text/javascript");
   });
   http.Get("/admin/", [admin](const httplib::Request& req, httplib::Response& res) {
-    if (admin->Session(req).empty()) return admin->LoginPage(res, 200, "");
+    if (admin->Session(req).empty()) return admin->LoginPage(req, res, 200, "");
     NoStore(res);
     res.set_content(kDashboardPage, kHtml);
   });
@@ -272,7 +282,7 @@ void RegisterAdmin(httplib::Server& http, AdminConfig config, std::function<Data
   http.Post("/admin/logout", [admin](const httplib::Request& req, httplib::Response& res) {
     admin->Edit(req, res, [&](Database& d, long long) {
       d.Prepare("DELETE FROM admin_sessions WHERE token_hash = ?1").Bind(1, Sha256Hex(Cookie(req, "admin_session"))).Run();
-      Cookie(res, "admin_session", "", 0);
+      Cookie(req, res, "admin_session", "", 0);
       return std::string();
     });
   });
