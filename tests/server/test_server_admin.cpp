@@ -95,6 +95,31 @@ TEST_F(AdminDashboard, RefusesForgeriesAndStoresEditsAsText) {
             std::string::npos);
 }
 
+// A promotion text the game could not be sent (not UTF-8, a control character, too long) is
+// refused, and the catalogue every player asks for stays whole.
+TEST_F(AdminDashboard, RefusesTextsThatWouldBreakTheCatalogue) {
+  auto [session, token] = Session();
+  ASSERT_FALSE(session.empty());
+  const httplib::Headers cookie{{"Cookie", session}};
+  const std::string catalogue = "/tolvarads/scripts/fetchcpproject.php";
+  const std::string before = Post(*client_, catalogue, ValidFields(catalogue));
+  ASSERT_FALSE(GameSeesError(catalogue, before)) << before;
+  for (const std::string& text : {std::string("caf\xe9"), std::string("half \xe2\x82"), std::string("over\xc0\xaflong"),
+                                  std::string("nul\0inside", 11), std::string("bell\a"), std::string(1001, 'x')}) {
+    auto res = client_->Post("/admin/promo", cookie,
+                             httplib::Params{{"csrf", token}, {"project", "201"}, {"position", "0"}, {"message", text}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400) << testing::PrintToString(text.substr(0, 20));
+    EXPECT_EQ(Post(*client_, catalogue, ValidFields(catalogue)), before) << testing::PrintToString(text.substr(0, 20));
+  }
+  auto accepted = client_->Post("/admin/promo", cookie,
+                                httplib::Params{{"csrf", token}, {"project", "201"}, {"position", "0"},
+                                                {"message", "Caf\xc3\xa9 \xe2\x82\xac 3, line one\nline two"}});
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->status, 303) << "UTF-8 and a line feed are fine";
+  EXPECT_NE(Post(*client_, catalogue, ValidFields(catalogue)).find("Caf\xc3\xa9 \xe2\x82\xac 3"), std::string::npos);
+}
+
 // Both cookies are HttpOnly and SameSite=Strict, and Secure when a front that ends TLS says the
 // request came over HTTPS.
 TEST_F(AdminDashboard, CookiesCarryTheirFlags) {

@@ -4,6 +4,7 @@
 #include "Analytics.h"
 #include "Names.h"
 #include "Password.h"
+#include "SendableText.h"
 #include "RequestLog.h"
 #include "storage/Database.h"
 
@@ -342,6 +343,8 @@ void RegisterAdmin(httplib::Server& http, AdminConfig config, std::function<Data
       if (!ParseLong(Param(req, "project"), promoted) || !ParseLong(Param(req, "position"), position) ||
           message.empty() || message.size() > 1000)
         return std::string("A text belongs to a promoted project and a position, and holds 1 to 1000 characters");
+      if (!IsSendableText(message))
+        return std::string("A text is UTF-8 without control characters (a line feed is fine)");
       d.Prepare("UPDATE promo_texts SET message = ?1 WHERE project_id = ?2 AND position = ?3 AND project_id IN "
                 "(SELECT promoted_id FROM promotions WHERE host_id = ?4)")
           .Bind(1, message).Bind(2, static_cast<std::int64_t>(promoted)).Bind(3, static_cast<std::int64_t>(position))
