@@ -147,6 +147,10 @@ public:
     // Counted as a failure until the password proves right: of sign-ins sent side by side, each
     // sees the claims made before its own, so no more than the bound reach the slow check.
     const std::string attempt = RandomHex(16);
+    // Failures older than the window count no more; the table stays small.
+    db.Prepare("DELETE FROM admin_login_failures WHERE at <= ?1")
+        .Bind(1, static_cast<std::int64_t>(Now() - kLoginWindowSeconds))
+        .Run();
     db.Prepare("INSERT INTO admin_login_failures (at, attempt) VALUES (?1, ?2)")
         .Bind(1, static_cast<std::int64_t>(Now()))
         .Bind(2, attempt)
