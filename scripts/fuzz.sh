@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Every reader of outside input has a target here.
 targets=(save best_records settings scene image wav ogg video notifications project_reply placements_reply
   identifiers_reply region_reply analytics_journal crosspromo_projects_reply crosspromo_links_reply creative_link
-  test_network replay request_framing analytics_batch url_split)
+  test_network replay request_framing analytics_batch url_split creative_request_headers dashboard_text)
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -220,6 +220,15 @@ PY
       printf '%s\n' '{"ts":1766598313,"event":"session_start"}' \
         '{"ts":1766598314,"event":"progression","status":"start","progression":["1"]}' \
         '{"ts":1766598319,"event":"ad","action":"show","type":"banner","sdk":"x","placement":"MainMenu"}' >"$tmp/batch.jsonl"
+      ;;
+    creative_request_headers)
+      printf 'bytes=0-9' >"$tmp/range.txt"
+      printf 'bytes=-500' >"$tmp/suffix.txt"
+      printf 'Sun, 06 Nov 1994 08:49:37 GMT' >"$tmp/date.txt"
+      ;;
+    dashboard_text)
+      printf 'Hop from cloud to cloud!' >"$tmp/plain.txt"
+      printf 'Caf\xc3\xa9 \xe2\x82\xac 3\nline two' >"$tmp/utf8.txt"
       ;;
     request_framing)
       printf 'POST /lud/fetchproject.php HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nabcde' >"$tmp/form.txt"

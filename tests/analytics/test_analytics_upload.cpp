@@ -123,6 +123,16 @@ TEST_F(AnalyticsUpload, BoundsWhatWaitsAndDropsWhatTheServerRefuses) {
   EXPECT_EQ(unsigned_->counters().refused, 1u);
   EXPECT_EQ(OutboxFiles(), 0u);
   EXPECT_EQ(StoredEvents(server), static_cast<long long>(kept * 5 + 11));
+
+  // One line past what the server takes cannot be cut: it is refused, and the batch behind it
+  // still goes out.
+  auto oversized = Make(server.port());
+  oversized->Enqueue(R"({"ts":1766598313,"event":"session_start","pad":")" + std::string(70 * 1024, 'x') + "\"}\n");
+  oversized->Enqueue(Session(1));
+  EXPECT_EQ(oversized->Step(), 1);
+  EXPECT_EQ(oversized->counters().refused, 1u);
+  EXPECT_EQ(OutboxFiles(), 0u);
+  EXPECT_EQ(StoredEvents(server), static_cast<long long>(kept * 5 + 13));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "server/ServerFixture.h"
 
+#include "admin/Admin.h"
 #include "admin/Password.h"
 
 #include <fstream>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -14,9 +17,12 @@ constexpr const char* kAdminPassword = "correct horse battery staple";
 // through the database).
 class AdminDashboard : public ::testing::Test {
 protected:
+  // Cheap by default; a test of sign-ins side by side needs the real cost to open the race.
+  virtual int HashIterations() const { return 2000; }
   void SetUp() override {
     ASSERT_EQ(folder_.seed().code, 0) << folder_.seed().output;
-    folder_.dir().Write("credentials", std::string("maker:") + productserver::HashPassword(kAdminPassword, 2000) + "\n");
+    folder_.dir().Write("credentials",
+                        std::string("maker:") + productserver::HashPassword(kAdminPassword, HashIterations()) + "\n");
     auto args = folder_.ServeArgs();
     args.insert(args.end(), {"--admin-credentials", folder_.dir().file("credentials"), "--cache-ttl-ms", "0"});
     server_ = std::make_unique<ServerProcess>(args, folder_.dir().file("server.log"));
@@ -89,6 +95,58 @@ TEST_F(AdminDashboard, RefusesForgeriesAndStoresEditsAsText) {
             std::string::npos);
 }
 
+// A promotion text the game could not be sent (not UTF-8, a control character, too long) is
+// refused, and the catalogue every player asks for stays whole.
+TEST_F(AdminDashboard, RefusesTextsThatWouldBreakTheCatalogue) {
+  auto [session, token] = Session();
+  ASSERT_FALSE(session.empty());
+  const httplib::Headers cookie{{"Cookie", session}};
+  const std::string catalogue = "/tolvarads/scripts/fetchcpproject.php";
+  const std::string before = Post(*client_, catalogue, ValidFields(catalogue));
+  ASSERT_FALSE(GameSeesError(catalogue, before)) << before;
+  for (const std::string& text : {std::string("caf\xe9"), std::string("half \xe2\x82"), std::string("over\xc0\xaflong"),
+                                  std::string("nul\0inside", 11), std::string("bell\a"), std::string(1001, 'x')}) {
+    auto res = client_->Post("/admin/promo", cookie,
+                             httplib::Params{{"csrf", token}, {"project", "201"}, {"position", "0"}, {"message", text}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400) << testing::PrintToString(text.substr(0, 20));
+    EXPECT_EQ(Post(*client_, catalogue, ValidFields(catalogue)), before) << testing::PrintToString(text.substr(0, 20));
+  }
+  auto accepted = client_->Post("/admin/promo", cookie,
+                                httplib::Params{{"csrf", token}, {"project", "201"}, {"position", "0"},
+                                                {"message", "Caf\xc3\xa9 \xe2\x82\xac 3, line one\nline two"}});
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->status, 303) << "UTF-8 and a line feed are fine";
+  EXPECT_NE(Post(*client_, catalogue, ValidFields(catalogue)).find("Caf\xc3\xa9 \xe2\x82\xac 3"), std::string::npos);
+}
+
+// Both cookies are HttpOnly and SameSite=Strict, and Secure when a front that ends TLS says the
+// request came over HTTPS.
+TEST_F(AdminDashboard, CookiesCarryTheirFlags) {
+  struct Case {
+    const char* proto;
+    bool secure;
+  };
+  for (const Case c : {Case{nullptr, false}, {"http", false}, {"https", true}, {"HTTPS", true}}) {
+    httplib::Headers front;
+    if (c.proto) front.emplace("X-Forwarded-Proto", c.proto);
+    auto page = client_->Get("/admin/", front);
+    ASSERT_TRUE(page);
+    const std::string loginCookie = page->get_header_value("Set-Cookie");
+    const std::string csrf = loginCookie.substr(loginCookie.find('=') + 1, loginCookie.find(';') - loginCookie.find('=') - 1);
+    front.emplace("Cookie", "admin_login=" + csrf);
+    auto signedIn = client_->Post("/admin/login", front,
+                                  httplib::Params{{"csrf", csrf}, {"user", "maker"}, {"password", kAdminPassword}});
+    ASSERT_TRUE(signedIn);
+    ASSERT_EQ(signedIn->status, 303);
+    for (const std::string& cookie : {loginCookie, signedIn->get_header_value("Set-Cookie")}) {
+      EXPECT_NE(cookie.find("; HttpOnly"), std::string::npos) << cookie;
+      EXPECT_NE(cookie.find("; SameSite=Strict"), std::string::npos) << cookie;
+      EXPECT_EQ(cookie.find("; Secure") != std::string::npos, c.secure) << (c.proto ? c.proto : "none") << ": " << cookie;
+    }
+  }
+}
+
 // After five wrong passwords within a minute, even the right one is answered 429.
 TEST_F(AdminDashboard, SlowsSignInsAfterFiveFailures) {
   const std::string csrf = LoginCsrf();
@@ -96,6 +154,38 @@ TEST_F(AdminDashboard, SlowsSignInsAfterFiveFailures) {
   auto slowed = SignIn(kAdminPassword, csrf, csrf);
   EXPECT_EQ(slowed->status, 429);
   EXPECT_FALSE(slowed->get_header_value("Retry-After").empty());
+}
+
+class AdminDashboardRealHash : public AdminDashboard {
+protected:
+  int HashIterations() const override { return productserver::kPasswordIterations; }
+};
+
+// Wrong passwords sent side by side are bounded like ones sent in a row: the slow check runs
+// for no more than five of them, the rest are answered 429.
+TEST_F(AdminDashboardRealHash, BoundsSignInsSentSideBySide) {
+  const std::string csrf = LoginCsrf();
+  ASSERT_FALSE(csrf.empty());
+  constexpr int kGuesses = 16;
+  std::vector<int> status(kGuesses, 0);
+  std::latch go(kGuesses);
+  std::vector<std::thread> guessers;
+  for (int i = 0; i < kGuesses; ++i)
+    guessers.emplace_back([&, i] {
+      auto client = server_->Client();
+      go.arrive_and_wait();
+      auto res = client->Post("/admin/login", httplib::Headers{{"Cookie", "admin_login=" + csrf}},
+                              httplib::Params{{"csrf", csrf}, {"user", "maker"}, {"password", "guess" + std::to_string(i)}});
+      status[static_cast<std::size_t>(i)] = res ? res->status : -1;
+    });
+  for (auto& t : guessers) t.join();
+  int checked = 0, slowed = 0;
+  for (int s : status) {
+    checked += s == 401;
+    slowed += s == 429;
+  }
+  EXPECT_LE(checked, productserver::kLoginFailuresBeforeSlowing);
+  EXPECT_EQ(checked + slowed, kGuesses) << testing::PrintToString(status);
 }
 
 // The password is kept only as its slow hash; a hash of the right form but another password,

@@ -60,8 +60,8 @@ constexpr const char* kUsage =
     "\n"
     "Dashboard: with --admin-credentials FILE (one line USER:HASH, the hash from hash-password), /admin/\n"
     "shows the funnel and advertisements and edits the project's switches, placements, ad timer and\n"
-    "cross-promotion texts, behind a sign-in (slowed after 5 failures a minute), a session cookie and\n"
-    "a CSRF token on every form.\n"
+    "cross-promotion texts, behind a sign-in (slowed after 5 failures a minute), a session cookie\n"
+    "(Secure behind a TLS front that sends X-Forwarded-Proto: https) and a CSRF token on every form.\n"
     "\n"
     "scripts/server-cluster.sh starts PostgreSQL, three instances and haproxy in front on loopback;\n"
     "scripts/server-load.sh measures it under load beside one SQLite instance.\n";

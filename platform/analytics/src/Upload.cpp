@@ -233,7 +233,9 @@ int Uploader::Step() {
     const fs::path file = fs::path(folder_) / next.name;
     const long status = Send(id, ReadFile(file));
     std::lock_guard lock(mutex_);
-    if (status == 200 || status == 400 || status == 403) {
+    // A batch refused as malformed, unsigned or too large would be refused again: it goes, so
+    // that it does not hold back every batch behind it.
+    if (status == 200 || status == 400 || status == 403 || status == 413) {
       if (status == 200) ++counters_.sent, ++sent;
       else {
         ++counters_.refused;

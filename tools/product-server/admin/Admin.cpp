@@ -4,6 +4,7 @@
 #include "Analytics.h"
 #include "Names.h"
 #include "Password.h"
+#include "SendableText.h"
 #include "RequestLog.h"
 #include "storage/Database.h"
 
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 
+#include <cctype>
 #include <charconv>
 #include <ctime>
 #include <fstream>
@@ -77,9 +79,18 @@ std::string EscapeHtml(const std::string& text) {
   return out;
 }
 
-void Cookie(httplib::Response& res, const std::string& name, const std::string& value, long long maxAge) {
+// The server itself speaks plain HTTP on loopback; behind a front that ends TLS (and says so),
+// the cookies are kept to HTTPS.
+bool ReachedOverHttps(const httplib::Request& req) {
+  std::string proto = req.get_header_value("X-Forwarded-Proto");
+  for (char& c : proto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return proto == "https";
+}
+
+void Cookie(const httplib::Request& req, httplib::Response& res, const std::string& name, const std::string& value,
+            long long maxAge) {
   res.set_header("Set-Cookie", name + "=" + value + "; Path=/admin/; HttpOnly; SameSite=Strict; Max-Age=" +
-                                   std::to_string(maxAge));
+                                   std::to_string(maxAge) + (ReachedOverHttps(req) ? "; Secure" : ""));
 }
 
 void NoStore(httplib::Response& res) {
@@ -92,9 +103,9 @@ class Admin {
 public:
   Admin(AdminConfig config, std::function<Database&()> db) : config_(std::move(config)), db_(std::move(db)) {}
 
-  void LoginPage(httplib::Response& res, int status, const std::string& message) {
+  void LoginPage(const httplib::Request& req, httplib::Response& res, int status, const std::string& message) {
     const std::string csrf = RandomHex(24);
-    Cookie(res, "admin_login", csrf, 3600);
+    Cookie(req, res, "admin_login", csrf, 3600);
     NoStore(res);
     res.status = status;
     res.set_content(Replace(Replace(kLoginPage, "{{CSRF}}", csrf), "{{MESSAGE}}", EscapeHtml(message)), kHtml);
@@ -122,20 +133,40 @@ public:
       return;
     }
     Database& db = db_();
-    auto recent = db.Prepare("SELECT COUNT(*) FROM admin_login_failures WHERE at > ?1");
-    recent.Bind(1, static_cast<std::int64_t>(Now() - kLoginWindowSeconds));
-    if (recent.Step() && recent.Int(0) >= kLoginFailuresBeforeSlowing) {
+    auto recentFailures = [&] {
+      auto recent = db.Prepare("SELECT COUNT(*) FROM admin_login_failures WHERE at > ?1");
+      recent.Bind(1, static_cast<std::int64_t>(Now() - kLoginWindowSeconds));
+      return recent.Step() ? recent.Int(0) : 0;
+    };
+    auto slowed = [&] {
       res.set_header("Retry-After", std::to_string(kLoginWindowSeconds));
-      LoginPage(res, 429, "Too many failed sign-ins: wait a minute and try again.");
-      return;
+      LoginPage(req, res, 429, "Too many failed sign-ins: wait a minute and try again.");
+    };
+    // Past the bound nothing is written, so a flood of sign-ins does not grow the table.
+    if (recentFailures() >= kLoginFailuresBeforeSlowing) return slowed();
+    // Counted as a failure until the password proves right: of sign-ins sent side by side, each
+    // sees the claims made before its own, so no more than the bound reach the slow check.
+    const std::string attempt = RandomHex(16);
+    // Failures older than the window count no more; the table stays small.
+    db.Prepare("DELETE FROM admin_login_failures WHERE at <= ?1")
+        .Bind(1, static_cast<std::int64_t>(Now() - kLoginWindowSeconds))
+        .Run();
+    db.Prepare("INSERT INTO admin_login_failures (at, attempt) VALUES (?1, ?2)")
+        .Bind(1, static_cast<std::int64_t>(Now()))
+        .Bind(2, attempt)
+        .Run();
+    auto release = [&] { db.Prepare("DELETE FROM admin_login_failures WHERE attempt = ?1").Bind(1, attempt).Run(); };
+    if (recentFailures() > kLoginFailuresBeforeSlowing) {
+      release();
+      return slowed();
     }
     // The password is hashed even for an unknown user, so the time taken does not tell users apart.
     const bool passwordOk = VerifyPassword(Param(req, "password"), config_.passwordHash);
     if (!passwordOk || !SameSecret(Param(req, "user"), config_.user)) {
-      db.Prepare("INSERT INTO admin_login_failures (at) VALUES (?1)").Bind(1, static_cast<std::int64_t>(Now())).Run();
-      LoginPage(res, 401, "Wrong user or password.");
+      LoginPage(req, res, 401, "Wrong user or password.");
       return;
     }
+    release();
     const std::string token = RandomHex(32), csrf = RandomHex(32);
     db.Prepare("DELETE FROM admin_sessions WHERE expires_at <= ?1").Bind(1, static_cast<std::int64_t>(Now())).Run();
     db.Prepare("INSERT INTO admin_sessions (token_hash, csrf, expires_at) VALUES (?1, ?2, ?3)")
@@ -143,7 +174,7 @@ public:
         .Bind(2, csrf)
         .Bind(3, static_cast<std::int64_t>(Now() + kSessionSeconds))
         .Run();
-    Cookie(res, "admin_session", token, kSessionSeconds);
+    Cookie(req, res, "admin_session", token, kSessionSeconds);
     res.set_redirect("/admin/", 303);
   }
 
@@ -238,7 +269,7 @@ void RegisterAdmin(httplib::Server& http, AdminConfig config, std::function<Data
     res.set_content(kDashboardScript, "text/javascript");
   });
   http.Get("/admin/", [admin](const httplib::Request& req, httplib::Response& res) {
-    if (admin->Session(req).empty()) return admin->LoginPage(res, 200, "");
+    if (admin->Session(req).empty()) return admin->LoginPage(req, res, 200, "");
     NoStore(res);
     res.set_content(kDashboardPage, kHtml);
   });
@@ -256,7 +287,7 @@ void RegisterAdmin(httplib::Server& http, AdminConfig config, std::function<Data
   http.Post("/admin/logout", [admin](const httplib::Request& req, httplib::Response& res) {
     admin->Edit(req, res, [&](Database& d, long long) {
       d.Prepare("DELETE FROM admin_sessions WHERE token_hash = ?1").Bind(1, Sha256Hex(Cookie(req, "admin_session"))).Run();
-      Cookie(res, "admin_session", "", 0);
+      Cookie(req, res, "admin_session", "", 0);
       return std::string();
     });
   });
@@ -316,6 +347,8 @@ void RegisterAdmin(httplib::Server& http, AdminConfig config, std::function<Data
       if (!ParseLong(Param(req, "project"), promoted) || !ParseLong(Param(req, "position"), position) ||
           message.empty() || message.size() > 1000)
         return std::string("A text belongs to a promoted project and a position, and holds 1 to 1000 characters");
+      if (!IsSendableText(message))
+        return std::string("A text is UTF-8 without control characters (a line feed is fine)");
       d.Prepare("UPDATE promo_texts SET message = ?1 WHERE project_id = ?2 AND position = ?3 AND project_id IN "
                 "(SELECT promoted_id FROM promotions WHERE host_id = ?4)")
           .Bind(1, message).Bind(2, static_cast<std::int64_t>(promoted)).Bind(3, static_cast<std::int64_t>(position))

@@ -210,6 +210,15 @@ ALTER TABLE banners ADD COLUMN pacing TEXT NOT NULL DEFAULT '';
      R"sql(
 ALTER TABLE banners ADD COLUMN pacing TEXT NOT NULL DEFAULT '';
 )sql"},
+    // A sign-in claims its row before the password is checked, so that sign-ins sent side by side
+    // cannot all pass the count of recent failures; the claim names the row it later removes.
+    {5,
+     R"sql(
+ALTER TABLE admin_login_failures ADD COLUMN attempt TEXT NOT NULL DEFAULT '';
+)sql",
+     R"sql(
+ALTER TABLE admin_login_failures ADD COLUMN attempt TEXT NOT NULL DEFAULT '';
+)sql"},
 };
 
 void EnsureVersionTable(Database& db) {

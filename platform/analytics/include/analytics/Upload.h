@@ -4,7 +4,7 @@
 // by its sequence and its batch id, so a batch sent again after a lost reply or a restart
 // keeps its id and the server stores it once). Sending goes oldest first; a failure (no
 // connection, a server error) waits 1 s, then twice as long each time up to a minute; a batch
-// the server refuses as malformed or unsigned is dropped, not retried. What waits is bounded
+// the server refuses as malformed, unsigned or too large is dropped, not retried. What waits is bounded
 // (5 MiB): past it the oldest batches are dropped, and counted.
 //
 // The files and the network are the uploader's own thread's: the frame thread only hands
