@@ -16,7 +16,7 @@ std::vector<std::string> Places(const std::vector<layering::Offence>& offences) 
   return out;
 }
 
-std::string ReadText(const std::string& path) {
+std::string ReadDocText(const std::string& path) {
   std::ifstream in(path);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -39,7 +39,7 @@ TEST(Layering, TheArchitecturePageShowsTheTable) {
   const auto table = layering::LoadTable(root + "/docs/layers.json", &why);
   ASSERT_TRUE(table) << why;
   const std::string rendered = layering::RenderTable(*table);
-  EXPECT_NE(ReadText(root + "/docs/ARCHITECTURE.md").find(rendered), std::string::npos)
+  EXPECT_NE(ReadDocText(root + "/docs/ARCHITECTURE.md").find(rendered), std::string::npos)
       << "docs/ARCHITECTURE.md should hold this table as it stands:\n"
       << rendered;
   for (const auto& e : table->exceptions) EXPECT_FALSE(e.why.empty()) << e.file << " includes " << e.include;
