@@ -4,6 +4,7 @@
 // never left almost stopped with nothing on screen to leave by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -75,7 +76,7 @@ const Race kRaces[] = {
     {"crash after the objective", -1.2, Objective, End::Complete, 1},
 };
 
-class LossRaceTest : public testing_support::WorldTest, public testing::WithParamInterface<Race> {
+class EndOfLevelTest : public testing_support::WorldTest {
  protected:
   double Now() const { return world->unscaledTime(); }
   GameManager& gm() { return GameManager::Instance(); }
@@ -86,6 +87,8 @@ class LossRaceTest : public testing_support::WorldTest, public testing::WithPara
     if (soldier && soldier->activeInHierarchy()) soldier->GetComponent<PlayerHandle>()->Crash(CrashKind::Ground);
   }
 };
+
+class LossRaceTest : public EndOfLevelTest, public testing::WithParamInterface<Race> {};
 
 TEST_P(LossRaceTest, OneEndComesWithItsPanel) {
   const Race& r = GetParam();
@@ -152,6 +155,27 @@ TEST_P(LossRaceTest, OneEndComesWithItsPanel) {
       EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
       break;
   }
+}
+
+// Whatever took the failed panel away in its last half second, the game is not left almost
+// stopped behind it.
+TEST_F(EndOfLevelTest, TheNearStopComesOnlyWithAnEndPanelOnScreen) {
+  gm().CurrentLevel = 2;
+  gm().SessionStartScene = Scenes::LevelSelection;
+  world->LoadScene("GamePlay");
+  Frames(2);
+  ASSERT_NE(gc(), nullptr);
+  gc()->HideLevelBrief();
+  Frames(2);
+  Crash();
+  for (const double until = Now() + 3; !FindShown("LevelFailed") && Now() < until;) Frame();
+  ASSERT_TRUE(FindShown("LevelFailed"));
+  FindShown("LevelFailed")->SetActive(false);
+  RunFor(2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  const auto warnings = Lines(engine::LogLevel::Warning);
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "No end-of-level panel is shown; the game is not slowed"),
+            warnings.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, LossRaceTest, testing::ValuesIn(kRaces));
