@@ -56,6 +56,7 @@ void GameManager::InitializeGC() {
 
 void GameManager::ObjectiveComplete() {
   if (Objectives < 0) return;
+  if (GC && GC->LevelEnded()) return;  // the level's outcome is settled
   if (Objectives > 0) --Objectives;
   if (auto* gc = Controller(*this, "ObjectiveComplete")) gc->CheckLevelStatus(0);
 }
@@ -63,6 +64,11 @@ void GameManager::ObjectiveComplete() {
 void GameManager::GameLoose(int reasonIndex) {
   if (CurrentGameState == GameState::GameLoose) {
     engine::Log::Warning("Game loose is being called multiple times !");
+    return;
+  }
+  if (GC && GC->LevelEnded()) {
+    // A crash after the win (the soldier toppling off the last deck) does not undo it.
+    engine::Log::Info("The level has already ended; the loss is ignored");
     return;
   }
   CurrentGameState = GameState::GameLoose;

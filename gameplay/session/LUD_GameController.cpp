@@ -109,7 +109,7 @@ bool LUD_GameController::InitializeLevel() {
 void LUD_GameController::HideLevelBrief() {
   engine::Time::SetTimeScale(1.0f);
   ButtonPressedSFX();
-  GameManager::Instance().CurrentGameState = GameState::GameResumed;
+  GameManager::Instance().CurrentGameState = PlayState();
   SetShown(Interface.LevelBrief, false);
 }
 

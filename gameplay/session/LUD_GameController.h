@@ -124,6 +124,9 @@ class LUD_GameController : public engine::Component {
   void SetGameOverReason(int reasonIndex);
   // The end-of-level sequence: panels after the win or loss delay, then a near freeze.
   engine::Routine LevelStatusVerified();
+  // Once the level's end sequence has begun (won or lost), the outcome is settled: later
+  // completions, losses and hops of this scene are ignored.
+  bool LevelEnded() const { return endBegun_; }
   // Unlocks the next level when the current one is the furthest reached; writes the save.
   void UpdateLevel();
   void GiveRewards();
@@ -240,6 +243,13 @@ class LUD_GameController : public engine::Component {
   }
 
  private:
+  bool endBegun_ = false;
+  bool endLost_ = false;
+  // The state a closed pause, settings or briefing returns to: a lost try stays lost.
+  TolvarInteractive::Shared::GameState PlayState() const;
+  // Whether a level's end panel is on screen.
+  bool EndPanelShown() const;
+
   // Setup steps, in the order Start runs them.
   void ShowBackGround();
   void InitializeScene();

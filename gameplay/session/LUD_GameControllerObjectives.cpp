@@ -44,6 +44,11 @@ void LUD_GameController::ObjectiveInstruction() {
 
 void LUD_GameController::CheckLevelStatus(int ReasonIndex) {
   GameManager& gm = GameManager::Instance();
+  if (endBegun_) {
+    // A second end sequence would stretch under the first one's near freeze and never show.
+    engine::Log::Warning("The level has already ended; a later outcome is ignored");
+    return;
+  }
   LevelData* level = CurrentLevelData();
   const bool hasObjectives = level && !level->Objectives.empty();
 
@@ -86,6 +91,8 @@ void LUD_GameController::CheckLevelStatus(int ReasonIndex) {
     LUD_SFXController::Instance->StopMusicLoop();
     LUD_SFXController::Instance->PlaySingleSFX(sound);
   }
+  endBegun_ = true;
+  endLost_ = gm.CurrentGameState == GameState::GameLoose;
   StartCoroutine(LevelStatusVerified());
 }
 

@@ -16,6 +16,7 @@
 using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Ludora::GameController::GameManager;
+using TolvarInteractive::Ludora::GameController::IsShown;
 using TolvarInteractive::Ludora::GameController::SetShown;
 using TolvarInteractive::Shared::CurrencyTypes;
 using TolvarInteractive::Shared::GameState;
@@ -97,7 +98,22 @@ engine::Routine LUD_GameController::LevelStatusVerified() {
   }
 
   co_await engine::WaitForSeconds(0.5);
+  // Never almost stopped with nothing on screen to leave by.
+  if (!EndPanelShown()) {
+    engine::Log::Warning("No end-of-level panel is shown; the game is not slowed");
+    co_return;
+  }
   engine::Time::SetTimeScale(kFinishedTimeScale);
+}
+
+bool LUD_GameController::EndPanelShown() const {
+  return IsShown(Interface.LevelFailed) ||
+         IsShown(Interface.LevelComplete) ||
+         IsShown(Interface.GameComplete);
+}
+
+GameState LUD_GameController::PlayState() const {
+  return endLost_ ? GameState::GameLoose : GameState::GameResumed;
 }
 
 void LUD_GameController::UpdateLevel() {

@@ -47,7 +47,7 @@ void LUD_GameController::ResumeGame() {
   engine::Time::SetTimeScale(1.0f);
   ButtonPressedSFX();
   AdsManager::HideBanner();
-  GameManager::Instance().CurrentGameState = GameState::GameResumed;
+  GameManager::Instance().CurrentGameState = PlayState();
   ResumeMusic();
   SetShown(Interface.PauseScreen, false);
 }
@@ -63,7 +63,7 @@ void LUD_GameController::OpenSettings() {
 void LUD_GameController::CloseSettings() {
   engine::Time::SetTimeScale(1.0f);
   ButtonPressedSFX();
-  GameManager::Instance().CurrentGameState = GameState::GameResumed;
+  GameManager::Instance().CurrentGameState = PlayState();
   ResumeMusic();
   SetShown(Interface.SettingsScreen, false);
 }
@@ -142,6 +142,11 @@ void LUD_GameController::LoadThisLevel() {
   GameManager& gm = GameManager::Instance();
   const LevelData* level = CurrentLevelData();
   const int checkpoints = level ? static_cast<int>(level->PrimaryPlayer.ExtraSpawns.size()) : 0;
+  if (endBegun_) {
+    // A landing's hop still due after the try was lost or won: the outcome stands.
+    engine::Log::Info("The level has already ended; no checkpoint hop");
+    return;
+  }
   if (gm.ExtraSpawnCount == checkpoints) {
     // Past the last checkpoint: this landing completes the objective.
     ResetCheckpoints();
