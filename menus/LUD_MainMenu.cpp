@@ -288,11 +288,11 @@ void LUD_MainMenu::ResetGame() {
 }
 
 void LUD_MainMenu::EraseProgress() {
-  // The file goes first: LoadProgress then finds none and writes a file of defaults. A
-  // backup kept beside it from an earlier damaged file stays where it is.
-  LUD_SaveLoad::DeleteProgress();
+  // Fresh progress replaces the file through the background writer, so the tap's frame
+  // neither deletes nor waits on the disk. A backup kept beside it from an earlier damaged
+  // file stays where it is.
   SaveData::Instance = std::make_shared<SaveData>();
-  LUD_SaveLoad::LoadProgress();
+  LUD_SaveLoad::SaveProgress();
 }
 
 void LUD_MainMenu::RefreshFromSave() {

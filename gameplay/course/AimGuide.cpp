@@ -22,6 +22,12 @@
 
 REGISTER_COMPONENT(AimGuide);
 
+namespace {
+// Counts the player's choices in the settings: a guide on screen reads the setting again
+// when it moved.
+int aimGuideChoices = 0;
+}  // namespace
+
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::GameState;
 
@@ -43,7 +49,10 @@ bool AimGuide::EnabledFor(int level, int defaultLevels) {
   return level >= 1 && level <= defaultLevels;
 }
 
-void AimGuide::SetEnabled(bool on) { engine::Preferences::SetInt(kPreferenceKey, on ? 1 : 0); }
+void AimGuide::SetEnabled(bool on) {
+  engine::Preferences::SetInt(kPreferenceKey, on ? 1 : 0);
+  ++aimGuideChoices;
+}
 
 const std::string& AimGuide::Words(Band b) const {
   switch (b) {
@@ -90,10 +99,10 @@ void AimGuide::Hide() {
 void AimGuide::Update() {
   GameManager& gm = GameManager::Instance();
   LUD_GameController* gc = gm.GC.get();
-  if (!checked_ && gc) {
+  if (checkedChoice_ != aimGuideChoices && gc) {
     // The level is chosen by the time the scene's first frame runs; the setting is read
-    // once per scene (a change in the settings counts from the next hop or try).
-    checked_ = true;
+    // then and again after each change in the settings, so a switch takes effect at once.
+    checkedChoice_ = aimGuideChoices;
     enabled_ = EnabledFor(LUD_GameController::IsSurvivalMode() ? 0 : gc->currentLevel, DefaultLevels);
   }
   engine::GameObject* character = gc ? gc->MainPlayer.get() : nullptr;

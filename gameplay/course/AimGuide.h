@@ -81,7 +81,7 @@ class AimGuide : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> dots_;
   std::vector<engine::Ref<render::MeshRenderer>> renderers_;
   bool enabled_ = false;
-  bool checked_ = false;
+  int checkedChoice_ = -1;  // the player's choice last read (see SetEnabled)
   bool shown_ = false;
   bool counts_ = false;
   Band band_ = Band::Up;

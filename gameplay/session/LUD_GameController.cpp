@@ -9,6 +9,7 @@
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/SceneObjects.h"
 #include "mediation/AdsManager.h"
+#include "persistence/BestRecords.h"
 #include "sound/AudioSystem.h"
 
 REGISTER_COMPONENT(LUD_GameController);
@@ -36,6 +37,8 @@ void LUD_GameController::Start() {
   } else if (gm.CurrentGameMode == GameMode::LevelMode) {
     SetupCurrentLevel();
     ActivateCurrentLevel();
+    // The won panel shows the best figures; read them while the scene loads, not on that frame.
+    TolvarInteractive::Ludora::BestRecords::Instance();
   }
   if (!gm.ReplayRun) {
     AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));

@@ -151,4 +151,25 @@ TEST_F(AimGuideTest, TheSettingsSwitchTurnsItOffThenBetweenOnAndOff) {
   EXPECT_FALSE(guide->shown());
 }
 
+// Turned off in the settings with the level on screen: the next hold shows nothing, and
+// turned on again it shows at once (no new try needed).
+TEST_F(AimGuideTest, TheSwitchTakesEffectWithinTheTry) {
+  engine::Preferences::DeleteKey(AimGuide::kPreferenceKey);
+  Open(1);
+  HoldAt(-30);
+  ASSERT_TRUE(guide->shown());
+  input::VirtualInput::Release(course::kJumpButton);
+  Frames(2);
+  auto* sw = engine::FindObjectOfType<AimGuideSwitch>(true);
+  ASSERT_NE(sw, nullptr);
+  sw->Toggle();  // off
+  HoldAt(-30);
+  EXPECT_FALSE(guide->shown());
+  input::VirtualInput::Release(course::kJumpButton);
+  Frames(2);
+  sw->Toggle();  // on
+  HoldAt(-30);
+  EXPECT_TRUE(guide->shown());
+}
+
 }  // namespace

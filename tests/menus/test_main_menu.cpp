@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -398,6 +400,29 @@ TEST_F(MainMenuTest, ResetAsksFirstThenWritesAFreshFileAndTheScreenShowsItAtOnce
   EXPECT_EQ(HighlightObject()->parent(), ThemeButton(0));
   Frame();
   EXPECT_EQ(Find("Canvas/Background")->GetComponent<ui::Image>()->sprite, "Menus/Backgrounds/Theme0");
+}
+
+// The erase is one more save of fresh progress: the tap's frame neither deletes the file nor
+// waits on the disk, and a kill before the writer runs leaves the old progress whole.
+TEST_F(MainMenuTest, ResetLeavesTheDiskToTheBackgroundWriter) {
+  WriteSave([](SaveData& s) { s.Coins = 7000; });
+  menu = Open();
+  ASSERT_NE(menu, nullptr);
+  const std::string path = LUD_SaveLoad::GetSavePath();
+  auto onDisk = [&] {
+    std::ifstream in(path, std::ios::binary);  // straight from the disk: no wait for the writer
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = onDisk();
+  engine::BackgroundWriter::Hold(true);
+  Tap("Canvas/Tools/ResetButton");
+  ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Action));
+  EXPECT_EQ(SaveData::Instance->Coins, 0);
+  EXPECT_EQ(onDisk(), before) << "the frame touched the save file";
+  engine::BackgroundWriter::Hold(false);
+  engine::BackgroundWriter::Flush();
+  EXPECT_EQ(SavedFile()["Coins"], 0);
+  EXPECT_EQ(SavedFile()["hashOfSaveData"], LUD_SaveLoad::HashGenerator(LUD_SaveLoad::SaveObjectJSON()));
 }
 
 TEST_F(MainMenuTest, ABoughtThemeShowsOwnedOnTheNextVisitAndAfterARestart) {

@@ -3,6 +3,7 @@
 #include "SessionScene.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "persistence/BestRecords.h"
 #include "sound/AudioSystem.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Text.h"
@@ -112,6 +113,17 @@ TEST_F(LevelSetupTest, ActivatedLevelCountsItsObjectivesAndStartsItsClock) {
   EXPECT_TRUE(Find("Level1/Marker1")->activeSelf());
   EXPECT_FALSE(Find("Level1/Marker2")->activeSelf());
   EXPECT_EQ(Find("UI/ObjectivePanel/ObjectiveText")->GetComponent<ui::Text>()->text, "Objective 1 of Level1");
+}
+
+// The won panel shows the best figures: the file is read while the level loads, so the
+// panel's frame does not wait on the disk. A change to the file after the load is not seen.
+TEST_F(LevelSetupTest, TheBestRecordsAreReadWhileTheLevelLoads) {
+  data.Write("BestRecords.json", R"({"Levels": [{"Level": 1, "Stars": 2, "Flips": 4}]})");
+  ASSERT_NE(Build(BaseScene()), nullptr);
+  data.Write("BestRecords.json", R"({"Levels": [{"Level": 1, "Stars": 1, "Flips": 1}]})");
+  const auto best = TolvarInteractive::Ludora::BestRecords::Instance().Best(1);
+  EXPECT_EQ(best.Stars, 2);
+  EXPECT_EQ(best.Flips, 4);
 }
 
 TEST_F(LevelSetupTest, LevelWithoutTimerHidesTheClock) {
