@@ -92,9 +92,11 @@ class FieldReader {
   FieldReader(const Json& obj, ReadContext& ctx) : obj_(obj), ctx_(ctx) {}
   template <class T>
   void operator()(const char* name, T& field) {
-    auto it = obj_.find(name);
+    // As a view, so that the name's length is taken once, not at each key compared.
+    const std::string_view key(name);
+    auto it = obj_.find(key);
     if (it == obj_.end()) return;
-    if (!ctx_.ignoredMembers.empty() && ctx_.Ignored(name)) return;
+    if (!ctx_.ignoredMembers.empty() && ctx_.Ignored(key)) return;
     ++matched_;
     // Grown and cut back in place: a scene load reads thousands of fields.
     const size_t mark = ctx_.path.size();
