@@ -83,10 +83,13 @@ std::optional<Json> ParseFile(const std::string& file, std::string* error) {
     if (error) *error = file + " nests objects and lists more than " + std::to_string(kMaxJsonDepth) + " levels deep";
     return std::nullopt;
   }
-  std::string perr;
-  auto j = ParseJson(*text, &perr);
-  if (!j && error) *error = file + " is not JSON: " + perr;
-  return j;
+  // Parsed directly: ParseJson would walk the text for its depth a second time.
+  try {
+    return Json::parse(text->begin(), text->end());
+  } catch (const Json::exception& e) {
+    if (error) *error = file + " is not JSON: " + e.what();
+    return std::nullopt;
+  }
 }
 
 // Everything made from the old documents is out of date from here on.

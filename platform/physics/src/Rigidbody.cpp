@@ -105,8 +105,9 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   BodyRecord* b = Live();
   if (!b || isKinematic || force == Vec3(0, 0, 0)) return;
-  auto s = scene_.lock();
-  if (!s) return;
+  // A live record's scene is alive (it clears the records before it goes): no lock, which
+  // costs two atomic updates on a push made thousands of times a frame.
+  physics_detail::PhysicsScene* s = b->scene;
   const btVector3 f = ToBt(force);
   switch (mode) {
     // Continuous pushes wake a sleeping body at the step, if they are felt at all.
@@ -131,8 +132,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   BodyRecord* b = Live();
   if (!b || isKinematic || torque == Vec3(0, 0, 0)) return;
-  auto s = scene_.lock();
-  if (!s) return;
+  physics_detail::PhysicsScene* s = b->scene;
   const btVector3 t = ToBt(torque);
   switch (mode) {
     case ForceMode::Force:

@@ -92,14 +92,18 @@ class FieldReader {
   FieldReader(const Json& obj, ReadContext& ctx) : obj_(obj), ctx_(ctx) {}
   template <class T>
   void operator()(const char* name, T& field) {
-    auto it = obj_.find(name);
+    // As a view, so that the name's length is taken once, not at each key compared.
+    const std::string_view key(name);
+    auto it = obj_.find(key);
     if (it == obj_.end()) return;
-    if (!ctx_.ignoredMembers.empty() && ctx_.Ignored(name)) return;
+    if (!ctx_.ignoredMembers.empty() && ctx_.Ignored(key)) return;
     ++matched_;
-    std::string saved = std::move(ctx_.path);
-    ctx_.path = saved.empty() ? std::string(name) : saved + "." + name;
+    // Grown and cut back in place: a scene load reads thousands of fields.
+    const size_t mark = ctx_.path.size();
+    if (mark) ctx_.path += '.';
+    ctx_.path += name;
     FieldIO<T>::Read(*it, field, ctx_);
-    ctx_.path = std::move(saved);
+    ctx_.path.resize(mark);
   }
   // Reports the members no field matched; `record` is visited again only when some are.
   template <class R>
@@ -270,12 +274,15 @@ struct FieldIO<std::vector<T>> {
     if (!j.is_array()) return c.Error("expected a list"), false;
     std::vector<T> out(j.size());
     bool ok = true;
-    std::string saved = c.path;
+    const size_t mark = c.path.size();
     for (size_t i = 0; i < j.size(); ++i) {
-      c.path = saved + "[" + std::to_string(i) + "]";
+      c.path.resize(mark);
+      c.path += '[';
+      c.path += std::to_string(i);
+      c.path += ']';
       ok = FieldIO<T>::Read(j[i], out[i], c) && ok;
     }
-    c.path = saved;
+    c.path.resize(mark);
     v = std::move(out);
     return ok;
   }
