@@ -1,10 +1,10 @@
 #include "gameplay/replay/ReplayFile.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "engine/Application.h"
+#include "engine/BitCast.h"
 #include "engine/Crypto.h"
 #include "engine/Files.h"
 
@@ -24,8 +24,8 @@ class Writer {
   void U32(std::uint32_t v) { Le(v, 4); }
   void U64(std::uint64_t v) { Le(v, 8); }
   void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
-  void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
-  void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
+  void F32(float v) { U32(engine::BitCast<std::uint32_t>(v)); }
+  void F64(double v) { U64(engine::BitCast<std::uint64_t>(v)); }
   void Bool(bool v) { U8(v ? 1 : 0); }
   void Text(const std::string& s) {
     const std::size_t n = std::min(s.size(), kMaxVersionText);
@@ -53,8 +53,8 @@ class Reader {
   std::uint32_t U32() { return static_cast<std::uint32_t>(Le(4)); }
   std::uint64_t U64() { return Le(8); }
   std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-  float F32() { return std::bit_cast<float>(U32()); }
-  double F64() { return std::bit_cast<double>(U64()); }
+  float F32() { return engine::BitCast<float>(U32()); }
+  double F64() { return engine::BitCast<double>(U64()); }
   bool Bool() {
     const std::uint8_t v = U8();
     if (v > 1) ok_ = false;
@@ -118,7 +118,7 @@ std::string EncodeBody(const Replay& r) {
   // Frame times as runs of equal values: a steady frame rate is one run.
   std::vector<std::pair<double, std::uint32_t>> runs;
   for (double t : r.frameTimes) {
-    if (!runs.empty() && std::bit_cast<std::uint64_t>(runs.back().first) == std::bit_cast<std::uint64_t>(t))
+    if (!runs.empty() && engine::BitCast<std::uint64_t>(runs.back().first) == engine::BitCast<std::uint64_t>(t))
       ++runs.back().second;
     else
       runs.push_back({t, 1});

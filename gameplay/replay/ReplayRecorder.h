@@ -55,7 +55,6 @@ class ReplayRecorder : public engine::Component {
   double startTime_ = 0;
   std::optional<Replay> last_;
   std::map<int, Replay> best_;
-  std::size_t sceneHandler_ = 0;
   bool subscribed_ = false;
 };
 

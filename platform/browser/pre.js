@@ -23,13 +23,17 @@
       removeRunDependency('trooper-storage');
     });
   });
-  var busy = false, again = false;
+  var busy = false, again = false, failures = 0;
   Module.trooperPersist = function () {
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function (err) {
       busy = false;
       console.log('storage: ' + (err ? 'copy to IndexedDB failed: ' + err : 'synced'));
+      // A file renamed by a save thread while the copy ran fails it: copy again, a few times,
+      // or the last save could stay out of IndexedDB until the page is hidden.
+      failures = err ? failures + 1 : 0;
+      if (err && failures <= 3 && !again) { setTimeout(Module.trooperPersist, 200 * failures); return; }
       if (again) { again = false; Module.trooperPersist(); }
     });
   };

@@ -112,15 +112,6 @@ function colourful(p) { return [...p.values()].filter(v => v > 0.005).length; }
     measures.loadToMenuSeconds = (menu.at - started) / 1000;
     return `main menu ${measures.loadToMenuSeconds.toFixed(1)} s after the page was asked for`;
   });
-  await step('the main menu shows the reference colours', async () => {
-    await new Promise(r => setTimeout(r, 400));
-    const shown = await canvasPalette('main-menu.png');
-    const reference = palette(PNG.sync.read(fs.readFileSync(referencePng)));
-    const shared = overlap(shown, reference);
-    if (colourful(shown) < 8) throw new Error(`only ${colourful(shown)} colours: blank`);
-    if (shared < 0.45) throw new Error(`only ${(shared * 100).toFixed(0)}% of the colours agree`);
-    return `${(shared * 100).toFixed(0)}% of the colours agree, ${colourful(shown)} colours`;
-  });
   await step('a test advertisement is shown', async () => (await line('page: test advertisement', 30000)).text.slice(6));
   await step('level 1 is played and won by --autoplay', async () => {
     const won = await line('Level Win -> Level : 1', 120000);
@@ -137,6 +128,16 @@ function colourful(p) { return [...p.values()].filter(v => v > 0.005).length; }
     if (lines.some(l => l.text.includes('New Game Creation Successful'))) throw new Error('the game started a new save');
     const saved = await page.evaluate(p => { try { return FS.readFile(p, { encoding: 'utf8' }); } catch (e) { return 'missing: ' + e; } }, kSave);
     if (!/"Level":\s*2,/.test(saved)) throw new Error('the save reads ' + saved.slice(0, 120));
+  });
+  // On the reloaded page: a first start asks about reminders over the menu, which would hide its colours.
+  await step('the main menu shows the reference colours', async () => {
+    await new Promise(r => setTimeout(r, 400));
+    const shown = await canvasPalette('main-menu.png');
+    const reference = palette(PNG.sync.read(fs.readFileSync(referencePng)));
+    const shared = overlap(shown, reference);
+    if (colourful(shown) < 8) throw new Error(`only ${colourful(shown)} colours: blank`);
+    if (shared < 0.45) throw new Error(`only ${(shared * 100).toFixed(0)}% of the colours agree`);
+    return `${(shared * 100).toFixed(0)}% of the colours agree, ${colourful(shown)} colours`;
   });
 
   // Two fingers, each on its own button; the first tap also lets the sound start.

@@ -1,4 +1,4 @@
-// The browser build's address reader must see the scheme and host libcurl sees (the
+// The browser build's address reader must see the scheme, host and port libcurl sees (the
 // native build's address rule rests on libcurl's reading), and refuse what it refuses.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace {
 
 struct CurlParts {
-  std::string scheme, host;
+  std::string scheme, host, port;
 };
 
 std::optional<CurlParts> CurlSplit(const std::string& url) {
@@ -24,10 +24,10 @@ std::optional<CurlParts> CurlSplit(const std::string& url) {
     curl_free(raw);
     return out;
   };
-  return CurlParts{part(CURLUPART_SCHEME), part(CURLUPART_HOST)};
+  return CurlParts{part(CURLUPART_SCHEME), part(CURLUPART_HOST), part(CURLUPART_PORT)};
 }
 
-TEST(UrlSplit, SeesTheSchemeAndHostLibcurlSees) {
+TEST(UrlSplit, SeesTheSchemeHostAndPortLibcurlSees) {
   const char* const urls[] = {
       "https://ads.example.com/a/b.png?x=1#y",
       "HTTP://127.0.0.1:8080/probe",
@@ -51,6 +51,7 @@ TEST(UrlSplit, SeesTheSchemeAndHostLibcurlSees) {
     EXPECT_EQ(ours->scheme, curl->scheme) << url;
     if (ours->scheme != "file") {
       EXPECT_EQ(ours->host, curl->host) << url;
+      EXPECT_EQ(ours->port, curl->port) << url;
     }
   }
 }

@@ -1,6 +1,6 @@
 #include "AnalyticsSystem.h"
 
-
+#include "UploadTransport.h"
 #include "analytics/Journal.h"
 #include "analytics/Settings.h"
 #include "engine/Application.h"
@@ -27,6 +27,10 @@ AnalyticsSystem::~AnalyticsSystem() {
 
 void AnalyticsSystem::ConfigureUpload(const UploadTarget& target) {
   if (uploader_) return;
+  if (const std::string why = detail::UploadUnavailableReason(); !why.empty()) {
+    engine::Log::Info("Analytics: " + why + "; events stay in the journal");
+    return;
+  }
   uploader_ = std::make_unique<Uploader>(engine::Application::persistentDataPath(), target, UploadLimits{}, [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   });

@@ -1,7 +1,5 @@
 #include "analytics/Upload.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "UploadTransport.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -52,12 +51,6 @@ std::string Encode(const std::string& text) {
   return out;
 }
 
-size_t KeepReply(char* data, size_t size, size_t n, void* out) {
-  auto* s = static_cast<std::string*>(out);
-  if (s->size() < 4096) s->append(data, std::min<size_t>(size * n, 4096 - s->size()));
-  return size * n;
-}
-
 }  // namespace
 
 Uploader::Uploader(std::string dataFolder, UploadTarget target, UploadLimits limits, Clock clock)
@@ -67,8 +60,6 @@ Uploader::Uploader(std::string dataFolder, UploadTarget target, UploadLimits lim
   char buf[24];
   std::snprintf(buf, sizeof(buf), "%08x%08x", rd(), rd());
   device_ = buf;
-  static std::once_flag curlOnce;
-  std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   LoadOutbox();
 }
 
@@ -181,39 +172,17 @@ void Uploader::DropOldestPastBound() {
 }
 
 long Uploader::Send(const std::string& batchId, const std::string& lines) {
-  CURL* curl = curl_easy_init();
-  if (!curl) return 0;
-  const std::string url = target_.baseUrl + "/analytics/batch?ProjectId=" + std::to_string(target_.projectId) +
-                          "&BatchId=" + Encode(batchId);
-  curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, ("Signature: " + target_.signature).c_str());
-  headers = curl_slist_append(headers, "Content-Type: application/x-ndjson");
-  headers = curl_slist_append(headers, "Expect:");
-  std::string reply;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, lines.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(lines.size()));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits_.timeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // the signature goes to the address named, nowhere else
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KeepReply);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
-                   +[](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-                     auto* u = static_cast<Uploader*>(self);
-                     std::lock_guard lock(u->mutex_);
-                     return u->stop_ ? 1 : 0;
-                   });
-  long status = 0;
-  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
-  if (status == 200 && reply.rfind("OK", 0) != 0) status = 0;  // not our server's answer
-  return status;
+  detail::BatchPost post;
+  post.url = target_.baseUrl + "/analytics/batch?ProjectId=" + std::to_string(target_.projectId) +
+             "&BatchId=" + Encode(batchId);
+  post.signature = target_.signature;
+  post.body = &lines;
+  post.timeoutSeconds = limits_.timeoutSeconds;
+  post.cancelled = [this] {
+    std::lock_guard lock(mutex_);
+    return stop_;
+  };
+  return detail::PostBatch(post);
 }
 
 int Uploader::Step() {

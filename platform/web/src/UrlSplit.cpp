@@ -47,6 +47,7 @@ std::optional<UrlParts> SplitUrl(std::string_view url, std::string* error) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return fail("a port that is not a number");
   if (port.size() > 5 || (!port.empty() && std::stoul(std::string(port)) > 65535)) return fail("a port out of range");
   if (parts.host.empty() && parts.scheme != "file") return fail("no host");
+  parts.port = std::string(port);
   return parts;
 }
 

@@ -148,7 +148,6 @@ class VideoPlayer : public engine::Component {
   std::vector<std::uint8_t> heldBuffer_;  // the texture's previous picture, back to the worker next take
   engine::Ref<sound::AudioSource> sound_;
   Stats stats_;
-  std::uint64_t shownBefore_ = 0;  // totals of earlier workers
   std::uint64_t decodedBefore_ = 0;
 };
 

@@ -11,6 +11,7 @@ namespace web {
 struct UrlParts {
   std::string scheme;  // lower case
   std::string host;    // as written; an IPv6 address keeps its brackets
+  std::string port;    // digits as written; empty when the address names none
 };
 
 // Nothing when `url` is not an absolute address (`error` says why).

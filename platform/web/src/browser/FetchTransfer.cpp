@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +57,8 @@ void Transfer::Start() {
   if (!world) return Finish(Result::ConnectionError, "no world is running to carry the request");
   WebSystem& system = world->GetOrAddSystem<WebSystem>();
   if (std::string why = CheckAddress(url_); !why.empty()) return Finish(Result::ConnectionError, why);
+  origin_ = OriginOf(url_);
+  timeLimit_ = TimeLimit(kind_ == Kind::Download ? TimeLimitKind::Download : TimeLimitKind::Reply);
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
@@ -78,7 +81,7 @@ void Transfer::Start() {
     std::strcpy(attr.requestMethod, "GET");
   }
   system_ = &system;
-  lastProgress_ = std::chrono::steady_clock::now();
+  lastProgress_ = started_ = std::chrono::steady_clock::now();
   system_->Add(this);
   fetch_ = emscripten_fetch(&attr, url_.c_str());
   if (!fetch_) Finish(Result::ConnectionError, "could not start the transfer");
@@ -101,6 +104,11 @@ void Transfer::OnProgress(emscripten_fetch_t* f) {
 void Transfer::Check(std::chrono::steady_clock::time_point now) {
   if (result_ != Result::InProgress) return;
   if (overLimit_) return Finish(Result::DataProcessingError, "the reply is larger than " + LimitText());
+  if (std::chrono::duration<double>(now - started_).count() > timeLimit_) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g s", timeLimit_);
+    return Finish(Result::ConnectionError, std::string("the request took longer than its limit of ") + limit);
+  }
   const double idle = std::chrono::duration<double>(now - lastProgress_).count();
   if (idle > StallLimit())
     Finish(Result::ConnectionError, "Operation too slow: no data for " + std::to_string(static_cast<long>(std::ceil(StallLimit()))) + " seconds");
@@ -117,6 +125,9 @@ void Transfer::Done(emscripten_fetch_t* f, bool ok) {
     if (!last.empty() && last != url_)
       if (std::string why = CheckAddress(last); !why.empty())
         return Finish(Result::ConnectionError, "redirect to " + last + " refused: " + why);
+    // A form may hold a secret: no reply to it is taken from another origin.
+    if (!last.empty() && kind_ == Kind::Post && OriginOf(last) != origin_)
+      return Finish(Result::ConnectionError, "redirect of a form post to " + last + " refused: another origin");
   }
   const bool download = kind_ == Kind::Download && ok;
   const auto bound = static_cast<std::uint64_t>(download ? maxBytes_ : kTextLimit);

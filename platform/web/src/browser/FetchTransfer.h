@@ -56,6 +56,9 @@ class Transfer final : public WebRequest {
   emscripten_fetch_t* fetch_ = nullptr;
   WebSystem* system_ = nullptr;
   std::chrono::steady_clock::time_point lastProgress_{};
+  std::chrono::steady_clock::time_point started_{};
+  double timeLimit_ = 0;  // seconds from started_, redirects included
+  std::string origin_;    // of the first address
   std::uint64_t seen_ = 0;
   bool overLimit_ = false;
 

@@ -19,6 +19,18 @@ bool IsLoopbackHost(std::string_view host) {
   return (ntohl(v4.s_addr) >> 24) == 127;
 }
 
+std::string OriginOf(const std::string& url) {
+  auto parts = SplitUrl(url, nullptr);
+  if (!parts || parts->host.empty()) return {};
+  std::string host = parts->host;
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string port = parts->port;
+  while (port.size() > 1 && port[0] == '0') port.erase(0, 1);
+  if (port.empty()) port = parts->scheme == "https" ? "443" : parts->scheme == "http" ? "80" : "";
+  if (port.empty()) return {};
+  return parts->scheme + "://" + host + ":" + port;
+}
+
 std::string CheckAddress(const std::string& url) {
   std::string why;
   auto parts = SplitUrl(url, &why);

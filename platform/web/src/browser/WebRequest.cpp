@@ -9,7 +9,15 @@ namespace {
 
 constexpr double kDefaultStallLimit = 60.0;
 double stallLimit = kDefaultStallLimit;
-ENGINE_ON_PROCESS_RESET([] { stallLimit = kDefaultStallLimit; });
+constexpr double kDefaultReplyLimit = 60.0;
+constexpr double kDefaultDownloadLimit = 600.0;
+double replyLimit = kDefaultReplyLimit;
+double downloadLimit = kDefaultDownloadLimit;
+ENGINE_ON_PROCESS_RESET([] {
+  stallLimit = kDefaultStallLimit;
+  replyLimit = kDefaultReplyLimit;
+  downloadLimit = kDefaultDownloadLimit;
+});
 
 std::shared_ptr<WebRequest> Begin(Transfer::Kind kind, std::string url, std::vector<FormField> fields,
                                   std::string path, std::int64_t maxBytes = Transfer::kTextLimit) {
@@ -45,5 +53,13 @@ std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string pa
 
 void SetStallLimit(double seconds) { stallLimit = seconds > 0 ? seconds : kDefaultStallLimit; }
 double StallLimit() { return stallLimit; }
+
+void SetTimeLimit(TimeLimitKind kind, double seconds) {
+  const bool reply = kind == TimeLimitKind::Reply;
+  const double fallback = reply ? kDefaultReplyLimit : kDefaultDownloadLimit;
+  (reply ? replyLimit : downloadLimit) = seconds > 0 ? seconds : fallback;
+}
+
+double TimeLimit(TimeLimitKind kind) { return kind == TimeLimitKind::Reply ? replyLimit : downloadLimit; }
 
 }  // namespace web
