@@ -70,7 +70,7 @@ LEVELS = [
           "Land on the trampoline leaning back, with the ring green, to be thrown far. "
           "Then land upright on the pads.",
           "Land on every pad up to the flag", 90, (55, 80, 110),
-          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.5, 0.5),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
            ("goal", 2.35, -1.0)], window=35),
     Level("The Wall",
           "Land leaning back on a trampoline for a long throw. Mind the wall.",
