@@ -59,7 +59,9 @@ class Level:
 # between checkpoints, then walls, jump pads and longer chains of trampolines, and less
 # time for each stretch. The first level is two hops onto long pads that count a wider
 # lean as upright, so a beginner learns the jump before anything else; the second adds
-# the trampoline with a little of that slack left.
+# the trampoline, with a long pad past it that takes a throw a little short. The third
+# opens with the second's stretch and adds only the tall wall, with the same soldier: a
+# resting platform and another soldier's handling are ideas of their own.
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -75,9 +77,9 @@ LEVELS = [
     Level("The Wall",
           "Land leaning back on a trampoline for a long throw. Mind the wall.",
           "Clear the wall and reach the flag", 85, (60, 90, 120),
-          [("pad", 2.0, -0.8, 1.7), ("bed", 2.3, -1.2), ("rest", 6.2, 1.6), ("pad", 1.9, -0.6),
+          [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
            ("bed", 2.1, -1.2), ("wall", 2.6, 1.6), ("pad", 6.15, 1.4), ("goal", 2.3, -0.6)],
-          player=1),
+          window=30),
     Level("Booster Run",
           "Four trampolines and a booster: stay in its frame to be thrown again.",
           "Reach the flag beyond the wall", 80, (70, 105, 140),
