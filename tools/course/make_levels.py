@@ -62,7 +62,7 @@ class Level:
 # the trampoline, with a long pad past it that takes a throw a little short. The third
 # opens with the second's stretch and adds only the tall wall, with the same soldier: a
 # resting platform and another soldier's handling are ideas of their own. The fourth opens
-# the same way and adds only the booster.
+# the same way and adds only the booster, the fifth only the resting platform.
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -89,10 +89,8 @@ LEVELS = [
     Level("Rest Stops",
           "Resting platforms hold you when you land upright. Catch your breath, then jump on.",
           "Hop from rest to rest up to the flag", 75, (80, 120, 160),
-          [("pad", 2.0, -0.8),
-           ("bed", 2.2, -1.2), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("rest", 6.0, 1.6),
-           ("pad", 1.9, -0.6),
-           ("bed", 2.1, -1.2), ("wall", 2.7), ("pad", 5.8, 1.0), ("goal", 2.3, -0.6)]),
+          [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("bed", 2.2, -1.2), ("rest", 5.6, 1.2), ("pad", 1.9, -0.6), ("goal", 2.3, -0.6)], window=30),
     Level("Double Bounce",
           "Two trampolines in a row: keep upright between them, then lean back for the long one.",
           "Bounce twice, clear the walls, reach the flag", 70, (90, 135, 180),
