@@ -197,6 +197,7 @@ void NovicePlayer::Update() {
     sights_.clear();
     LetGoOfEverything();
     stage_ = Stage::Waiting;
+    jumpedHere_ = false;
   }
   See(*character);
   const double now = engine::Time::unscaledTime();
@@ -210,7 +211,9 @@ void NovicePlayer::Update() {
       if (!Held(*body) && !(offered && Standing(*body))) break;
       if (!offered) {
         // Held where no jump is offered (come down on a deck past the pad): nothing to do
-        // but the pause panel's retry.
+        // but the pause panel's retry. Before its first jump from here it waits for the
+        // jump to be offered, as a person does while a level or a checkpoint opens.
+        if (!jumpedHere_) break;
         if (stuckSince_ < 0) stuckSince_ = now;
         if (now - stuckSince_ > 3) {
           if (!counted_) Crashed();
@@ -259,6 +262,7 @@ void NovicePlayer::Update() {
       }
       stageSince_ = now;
       stage_ = Stage::Crouching;
+      jumpedHere_ = true;
       break;
     case Stage::Crouching:
       Crouch();
@@ -301,7 +305,10 @@ bool NovicePlayer::HandlePanels(LUD_GameController& gc) {
   LetGoOfEverything();
   if (lost && !counted_ && (stage_ == Stage::Crouching || stage_ == Stage::Flying)) Crashed();
   stage_ = Stage::Waiting;
-  if (lost && tries_ >= MaxTries) {
+  // Lost past a checkpoint, it goes on from there when the panel offers it, as the loading
+  // screen's tip says; otherwise it starts the level again.
+  engine::GameObject* goOn = lost ? FindShown(ui.LevelFailed.get(), "ContinueButton") : nullptr;
+  if (lost && !goOn && tries_ >= MaxTries) {
     gaveUp_ = true;
     stage_ = Stage::Over;
     return true;
@@ -314,7 +321,8 @@ bool NovicePlayer::HandlePanels(LUD_GameController& gc) {
   if (now - panelSince_ < lookFor_) return true;
   if (briefing) Read(*ui.LevelBrief);
   engine::GameObject* button = briefing ? FindShown(ui.LevelBrief.get(), "PlayButton")
-                                        : FindShown(ui.LevelFailed.get(), "RetryButton");
+                                : goOn     ? goOn
+                                           : FindShown(ui.LevelFailed.get(), "RetryButton");
   if (Tap(button)) {
     panelSince_ = -1;
   }

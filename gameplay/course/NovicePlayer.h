@@ -131,6 +131,7 @@ class NovicePlayer : public engine::Component {
   float gap_ = 0;            // seconds from A up to Space up in the crouch
   bool toldLeanIn_ = false;  // the briefing says to land leaning on a trampoline
   double settleUntil_ = 0;   // watching what its last press did
+  bool jumpedHere_ = false;  // has jumped since this soldier was placed
 
   int tries_ = 0;
   bool won_ = false, gaveUp_ = false, counted_ = false;

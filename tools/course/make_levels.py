@@ -59,7 +59,10 @@ class Level:
 # between checkpoints, then walls, jump pads and longer chains of trampolines, and less
 # time for each stretch. The first level is two hops onto long pads that count a wider
 # lean as upright, so a beginner learns the jump before anything else; the second adds
-# the trampoline with a little of that slack left.
+# the trampoline, with a long pad past it that takes a throw a little short. The third
+# opens with the second's stretch and adds only the tall wall, with the same soldier: a
+# resting platform and another soldier's handling are ideas of their own. The fourth opens
+# the same way and adds only the booster, the fifth only the resting platform.
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -70,27 +73,24 @@ LEVELS = [
           "Land on the trampoline leaning back, with the ring green, to be thrown far. "
           "Then land upright on the pads.",
           "Land on every pad up to the flag", 90, (55, 80, 110),
-          [("pad", 1.95, -1.0, 1.55), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.5, 0.5),
-           ("goal", 2.35, -1.0)], window=30),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("goal", 2.35, -1.0)], window=35),
     Level("The Wall",
           "Land leaning back on a trampoline for a long throw. Mind the wall.",
           "Clear the wall and reach the flag", 85, (60, 90, 120),
-          [("pad", 2.0, -0.8, 1.7), ("bed", 2.3, -1.2), ("rest", 6.2, 1.6), ("pad", 1.9, -0.6),
-           ("bed", 2.1, -1.2), ("wall", 2.6, 1.6), ("pad", 6.15, 1.4), ("goal", 2.3, -0.6)],
-          player=1),
+          [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("bed", 2.1, -1.2), ("wall", 2.6, 1.6), ("pad", 5.6, 1.4, 2.35, 3.2), ("goal", 2.3, -0.6)],
+          window=30),
     Level("Booster Run",
-          "Four trampolines and a booster: stay in its frame to be thrown again.",
+          "Two trampolines and a booster: stay in its frame to be thrown again.",
           "Reach the flag beyond the wall", 80, (70, 105, 140),
-          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("pad", 7.6, 1.4),
-           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
-           ("bed", 1.9, -1.2), ("wall", 2.8, 1.7), ("rest", 4.9, 1.6), ("goal", 2.3, -0.6)]),
+          [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1), ("goal", 2.3, -0.6)], window=30),
     Level("Rest Stops",
           "Resting platforms hold you when you land upright. Catch your breath, then jump on.",
           "Hop from rest to rest up to the flag", 75, (80, 120, 160),
-          [("pad", 2.0, -0.8),
-           ("bed", 2.2, -1.2), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("rest", 6.0, 1.6),
-           ("pad", 1.9, -0.6),
-           ("bed", 2.1, -1.2), ("wall", 2.7), ("pad", 5.8, 1.0), ("goal", 2.3, -0.6)]),
+          [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("bed", 2.2, -1.2), ("rest", 5.6, 1.2), ("pad", 1.9, -0.6), ("goal", 2.3, -0.6)], window=30),
     Level("Double Bounce",
           "Two trampolines in a row: keep upright between them, then lean back for the long one.",
           "Bounce twice, clear the walls, reach the flag", 70, (90, 135, 180),
