@@ -3,7 +3,6 @@
 // rotation live in TolvarAdsCatalogue.cpp, the shows and views in TolvarAdsShows.cpp.
 #include "crosspromo/TolvarAds.h"
 
-#include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
 #include "core/SignedRequest.h"
 #include "core/TolvarUtils.h"
@@ -14,16 +13,13 @@
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
-#include "mediation/VTSettings.h"
 #include "web/WebRequest.h"
 
 REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAds);
 
 namespace TolvarInteractive::TolvarAds {
 
-using Ludora::Settings::LUDSettings;
 using Shared::SharedUtils;
-using Vantrel::VTSettings;
 
 OnAdsInitialize TolvarAds::OnAdsInitialized;
 onVideoAdReady TolvarAds::OnVideoAdReady;

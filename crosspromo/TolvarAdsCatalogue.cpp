@@ -21,7 +21,6 @@ namespace TolvarInteractive::TolvarAds {
 
 using Ludora::Settings::LUDSettings;
 using Shared::SharedUtils;
-using Vantrel::VTSettings;
 
 namespace {
 
@@ -29,13 +28,11 @@ void AddUnique(std::vector<int32_t>& list, int32_t i) {
   if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
 }
 
-
 // Adds one, wrapping to 0 at the length of its link list.
 void Advance(int32_t& counter, size_t count) {
   ++counter;
   if (counter < 0 || static_cast<size_t>(counter) >= count) counter = 0;
 }
-
 
 std::string At(const std::vector<std::string>& links, int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < links.size() ? links[static_cast<size_t>(index)] : std::string();

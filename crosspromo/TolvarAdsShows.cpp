@@ -20,7 +20,6 @@
 
 namespace TolvarInteractive::TolvarAds {
 
-using Ludora::Settings::LUDSettings;
 using Shared::SharedUtils;
 using Vantrel::VTSettings;
 
@@ -40,19 +39,16 @@ bool IsViewTemplate(const engine::Json* file, std::string_view view) {
   return false;
 }
 
-
 std::mt19937& PromoRandom() {
   static std::mt19937 rng{std::random_device{}()};
   return rng;
 }
-
 
 template <class View>
 void ReleaseFrom(const render::TexturePtr& picture) {
   for (View* view : engine::World::Get().FindObjectsOfType<View>(true))
     ViewWidgets::ReleasePicture(view->Components, picture);
 }
-
 
 // Drops one of the owner's pictures, and takes it from the widgets of the views of the
 // kinds that share it: a view still on screen loses the picture too.
@@ -61,7 +57,6 @@ void DestroyPicture(render::TexturePtr& picture) {
   if (picture && engine::World::Current()) (ReleaseFrom<Views>(picture), ...);
   picture.reset();
 }
-
 
 template <class View>
 void DestroyViews() {
