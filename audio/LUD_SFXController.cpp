@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/FirstInstance.h"
 #include "core/SharedUtils.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -15,6 +16,7 @@
 REGISTER_COMPONENT(LUD_SFXController);
 
 using TolvarInteractive::Ludora::SaveData;
+using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 using TolvarInteractive::Shared::SoundType;
 
@@ -23,11 +25,7 @@ ENGINE_ON_PROCESS_RESET([] { LUD_SFXController::Instance.reset(); });
 }
 
 void LUD_SFXController::Awake() {
-  if (Instance && Instance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimFirstInstance(Instance, *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FirstInstance.h"
 #include "core/FoundationEvents.h"
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
@@ -19,7 +20,9 @@ REGISTER_COMPONENT(LUD_Initializer);
 using TolvarInteractive::Ludora::Settings::AdPlacements;
 using TolvarInteractive::Ludora::Settings::LUDSettings;
 using TolvarInteractive::Ludora::Settings::LUDVariables;
+using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::FoundationEvents;
+using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 using TolvarInteractive::Shared::SignedRequest;
 
@@ -42,11 +45,7 @@ std::string ProjectTail() {
 }  // namespace
 
 void LUD_Initializer::Awake() {
-  if (Instance && Instance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimFirstInstance(Instance, *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
   // Before any reply: the shared record and the mediation settings hold the asset's values.
   LUDSettings::OverrideSharedData();
@@ -54,7 +53,7 @@ void LUD_Initializer::Awake() {
 }
 
 void LUD_Initializer::OnDestroy() {
-  if (Instance.get() == this) Instance.reset();
+  ReleaseFirstInstance(Instance, *this);
 }
 
 engine::Routine LUD_Initializer::CheckInternetConnection(float waitTime) {

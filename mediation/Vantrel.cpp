@@ -2,6 +2,7 @@
 
 #include "ads/Mediation.h"
 #include "ads/TestNetwork.h"
+#include "core/FirstInstance.h"
 #include "core/FoundationEvents.h"
 #include "core/SharedUtils.h"
 #include "engine/GameObject.h"
@@ -64,11 +65,7 @@ ads::BannerSize AgentSize(BannerSizes size) {
 // ---- set-up and life cycle --------------------------------------------------------------
 
 void Vantrel::Awake() {
-  if (Instance && Instance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!Shared::ClaimFirstInstance(Instance, *this)) return;
   ads::TestNetwork::LoadBehaviour(kTestNetworkResource);
   adTimer = VTSettings::Instance().TimerValue;
   if (VTSettings::IsAdTimerEnabled()) {
@@ -89,7 +86,7 @@ void Vantrel::SceneChanged(engine::SceneInfo from, engine::SceneInfo to) { AdPac
 void Vantrel::OnDestroy() {
   if (engine::World* w = engine::World::Current()) w->activeSceneChanged.Remove(this, &Vantrel::SceneChanged);
   UnregisterAgentEvents();
-  if (Instance.get() == this) Instance.reset();
+  Shared::ReleaseFirstInstance(Instance, *this);
 }
 
 void Vantrel::Initialize() {

@@ -1,6 +1,7 @@
 #include "menus/FadeSystem.h"
 
 #include "anim/Animator.h"
+#include "core/FirstInstance.h"
 #include "core/SharedUtils.h"
 #include "engine/GameObject.h"
 #include "engine/ProcessState.h"
@@ -8,7 +9,9 @@
 #include "engine/SceneFile.h"
 #include "engine/World.h"
 
+using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::Orientation;
+using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 
 REGISTER_COMPONENT(FadeSystem);
@@ -20,17 +23,13 @@ ENGINE_ON_PROCESS_RESET([] { FadeSystem::Instance.reset(); });
 }  // namespace
 
 void FadeSystem::Awake() {
-  if (Instance && Instance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimFirstInstance(Instance, *this)) return;
   InitializeFade();
   engine::DontDestroyOnLoad(&gameObject());
 }
 
 void FadeSystem::OnDestroy() {
-  if (Instance.get() == this) Instance.reset();
+  ReleaseFirstInstance(Instance, *this);
 }
 
 void FadeSystem::InitializeFade() {

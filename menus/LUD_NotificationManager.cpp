@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/DialogueTurn.h"
+#include "core/FirstInstance.h"
 #include "core/SharedUtils.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -13,6 +14,8 @@
 #include "engine/Registry.h"
 #include "engine/World.h"
 
+using TolvarInteractive::Shared::ClaimFirstInstance;
+using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 
 REGISTER_COMPONENT(LUD_NotificationManager);
@@ -27,16 +30,12 @@ constexpr unsigned kOptions =
 }  // namespace
 
 void LUD_NotificationManager::Awake() {
-  if (Instance && Instance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimFirstInstance(Instance, *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
 }
 
 void LUD_NotificationManager::OnDestroy() {
-  if (Instance.get() == this) Instance.reset();
+  ReleaseFirstInstance(Instance, *this);
 }
 
 bool LUD_NotificationManager::RemindersOn() { return engine::Preferences::GetInt(kRemindersKey, 1) != 0; }

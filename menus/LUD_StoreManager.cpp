@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/LUD_SFXController.h"
+#include "core/FirstInstance.h"
 #include "core/LUDSettings.h"
 #include "engine/Enum.h"
 #include "engine/Log.h"
@@ -21,12 +22,14 @@
 
 REGISTER_COMPONENT(LUD_StoreManager);
 
+using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::StorePowers;
 using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::SaveData;
-using TolvarInteractive::Ludora::SpendCoins;
-using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::Settings::LUDSettings;
+using TolvarInteractive::Ludora::SpendCoins;
+using TolvarInteractive::Shared::ClaimFirstInstance;
+using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SoundType;
 
 engine::Ref<LUD_StoreManager> LUD_StoreManager::Instance;
@@ -42,17 +45,13 @@ W* ChildWidget(engine::GameObject& parent, std::string_view name) {
 }  // namespace
 
 void LUD_StoreManager::Awake() {
-  if (Instance && Instance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  Instance = this;
+  if (!ClaimFirstInstance(Instance, *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
   Initialize();
 }
 
 void LUD_StoreManager::OnDestroy() {
-  if (Instance.get() == this) Instance.reset();
+  ReleaseFirstInstance(Instance, *this);
 }
 
 void LUD_StoreManager::Initialize() {
