@@ -54,6 +54,7 @@ TEST_F(AnalyticsKitTest, BatchesReachTheJournalTwoSecondsOfRealTimeAfterTheirFir
   EXPECT_EQ(Journal(), "");
   EXPECT_EQ(Analytics::Pending(), 2u);  // the session line and the event
   RunFor(0.15);
+  Analytics::AwaitJournalWriter();
   EXPECT_EQ(LineCount(Journal()), 2u);
   EXPECT_EQ(Analytics::Pending(), 0u);
 
@@ -63,6 +64,7 @@ TEST_F(AnalyticsKitTest, BatchesReachTheJournalTwoSecondsOfRealTimeAfterTheirFir
   RunFor(1.5);
   EXPECT_EQ(LineCount(Journal()), 2u);
   RunFor(0.6);
+  Analytics::AwaitJournalWriter();
   EXPECT_EQ(LineCount(Journal()), 3u);
 
   // The world's end (the game's) writes what waits.
@@ -77,6 +79,35 @@ TEST_F(AnalyticsKitTest, BatchesReachTheJournalTwoSecondsOfRealTimeAfterTheirFir
   EXPECT_EQ(read.events[3].sdkName, "tolvaradicon");
   EXPECT_EQ(read.events[3].placement, "Sky Racer");
   EXPECT_EQ(read.events[3].action, AdAction::Clicked);
+}
+
+// The frame that hands a batch over does not touch the journal: its writer thread appends,
+// batches in the order they were made, and Flush waits for all of them.
+TEST_F(AnalyticsKitTest, FramesHandBatchesToTheWriterThreadWhichAppendsThemInOrder) {
+  data.Write(analytics::kJournalName, "");
+  StartKit();
+  Analytics::HoldJournalWriter(true);
+  for (const char* level : {"1", "2", "3"}) {
+    Analytics::AddProgressionEvent(ProgressionStatus::Start, level);
+    RunFor(2.1);
+  }
+  EXPECT_EQ(Analytics::Pending(), 0u);
+  EXPECT_EQ(Journal(), "");  // three batches handed over, none written by a frame
+  Analytics::HoldJournalWriter(false);
+  Analytics::AddProgressionEvent(ProgressionStatus::Complete, "3");
+  Analytics::Flush();
+  const analytics::JournalContents read = analytics::ReadJournal(data.path());
+  ASSERT_EQ(read.events.size(), 5u);
+  EXPECT_EQ(read.events[0].kind, Event::Kind::SessionStart);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(read.events[i].progression, std::vector<std::string>{std::to_string(i)});
+  EXPECT_EQ(read.events[4].status, ProgressionStatus::Complete);
+
+  // Held again, the world's end still drains what waits.
+  Analytics::HoldJournalWriter(true);
+  Analytics::AddProgressionEvent(ProgressionStatus::Fail, "4");
+  RunFor(2.1);
+  MakeWorld();
+  EXPECT_EQ(analytics::ReadJournal(data.path()).events.size(), 6u);
 }
 
 TEST_F(AnalyticsKitTest, TheKeysAreNeverLoggedNorWritten) {
@@ -245,13 +276,24 @@ namespace {
 
 // A journal that cannot be written loses its batches, says so once, and the game goes on;
 // once it can be written again, the next batch lands.
+// The writer thread never logs: its failure waits for the next frame, and is said once.
 TEST_F(AnalyticsKitTest, AnUnwritableJournalIsReportedOnceAndTheGameGoesOn) {
   std::filesystem::create_directories(data.file(analytics::kJournalName));  // a folder in its place
   StartKit();
-  for (int i = 0; i < 3; ++i) {
+  Analytics::HoldJournalWriter(true);
+  Analytics::AddProgressionEvent(ProgressionStatus::Start, "1");
+  RunFor(2.1);
+  Analytics::HoldJournalWriter(false);
+  Analytics::AwaitJournalWriter();
+  EXPECT_TRUE(Lines(engine::LogLevel::Warning).empty());  // failed on the writer thread, not said there
+  RunFor(0.02);
+  EXPECT_EQ(Lines(engine::LogLevel::Warning).size(), 1u);
+  for (int i = 0; i < 2; ++i) {
     Analytics::AddProgressionEvent(ProgressionStatus::Start, "1");
     RunFor(2.1);
   }
+  Analytics::AwaitJournalWriter();
+  RunFor(0.02);
   EXPECT_EQ(Lines(engine::LogLevel::Warning).size(), 1u);
   EXPECT_EQ(Analytics::Pending(), 0u);
   EXPECT_TRUE(Errors().empty());

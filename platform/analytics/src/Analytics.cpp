@@ -36,6 +36,12 @@ void Analytics::AddAdEvent(AdAction action, AdType type, const std::string& sdkN
 
 void Analytics::ConfigureUpload(const UploadTarget& target) { AnalyticsSystem::Get().ConfigureUpload(target); }
 void Analytics::Flush() { AnalyticsSystem::Get().Flush(); }
+void Analytics::HoldJournalWriter(bool held) {
+  if (JournalWriter* w = AnalyticsSystem::Get().journal()) w->Hold(held);
+}
+void Analytics::AwaitJournalWriter() {
+  if (JournalWriter* w = AnalyticsSystem::Get().journal()) w->AwaitIdle();
+}
 const std::vector<Event>& Analytics::Recorded() { return AnalyticsSystem::Get().recorded(); }
 size_t Analytics::Pending() { return AnalyticsSystem::Get().pending(); }
 

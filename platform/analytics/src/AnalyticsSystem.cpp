@@ -52,7 +52,7 @@ void AnalyticsSystem::Start(int platformSlot) {
                          " for platform slot " + std::to_string(platformSlot) + "; not started");
     return;
   }
-  journal_ = std::make_unique<JournalFile>(engine::Application::persistentDataPath(), kJournalRollover);
+  journal_ = std::make_unique<JournalWriter>(JournalFile(engine::Application::persistentDataPath(), kJournalRollover));
   started_ = true;
   engine::Log::Info("Analytics: started (platform slot " + std::to_string(platformSlot) + "), journal " +
                     journal_->path());
@@ -76,17 +76,24 @@ void AnalyticsSystem::Accept(Event e) {
   recorded_.push_back(std::move(e));
 }
 
-void AnalyticsSystem::Flush() {
+void AnalyticsSystem::HandOver() {
   if (!journal_ || batch_.empty()) return;
-  journal_->Append(batch_);
   if (uploader_) uploader_->Enqueue(batch_);
+  journal_->Submit(std::move(batch_));
   batch_.clear();
   batchEvents_ = 0;
 }
 
+void AnalyticsSystem::Flush() {
+  HandOver();
+  if (journal_) journal_->Drain();
+}
+
 void AnalyticsSystem::LateUpdate() {
+  if (!journal_) return;
+  journal_->ReportFailures();
   // A hair of slack: the clock advances in float frame steps.
-  if (batchEvents_ > 0 && engine::World::Get().unscaledTime() - batchSince_ >= kBatchSeconds - 1e-9) Flush();
+  if (batchEvents_ > 0 && engine::World::Get().unscaledTime() - batchSince_ >= kBatchSeconds - 1e-9) HandOver();
 }
 
 }  // namespace analytics

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "JournalFile.h"
+#include "JournalWriter.h"
 #include "analytics/Analytics.h"
 #include "analytics/Upload.h"
 #include "engine/World.h"
@@ -26,21 +26,24 @@ class AnalyticsSystem final : public engine::System {
   void Start(int platformSlot);
   bool started() const { return started_; }
   void Accept(Event e);
+  // Hands the waiting batch to the journal's writer and waits until every batch is on disk.
   void Flush();
   void LateUpdate() override;
   void ConfigureUpload(const UploadTarget& target);
 
+  JournalWriter* journal() { return journal_.get(); }
   const std::vector<Event>& recorded() const { return recorded_; }
   size_t pending() const { return batchEvents_; }
 
  private:
   bool started_ = false;
   bool warnedNotStarted_ = false;
-  std::unique_ptr<JournalFile> journal_;
+  std::unique_ptr<JournalWriter> journal_;  // appends off the frame thread
   std::string batch_;        // whole lines, each with its line feed
   size_t batchEvents_ = 0;
   double batchSince_ = 0;    // real time of the batch's first event
   std::vector<Event> recorded_;
+  void HandOver();  // the waiting batch to the writer and the uploader, without waiting
   std::unique_ptr<Uploader> uploader_;  // when the batches also go to the product server
 };
 

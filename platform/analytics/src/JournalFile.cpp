@@ -10,7 +10,6 @@
 #include "analytics/Journal.h"
 #include "engine/Files.h"
 #include "engine/UniqueFd.h"
-#include "engine/Log.h"
 
 namespace analytics {
 
@@ -31,23 +30,23 @@ JournalFile::JournalFile(std::string folder, std::size_t rolloverBytes)
       olderPath_(engine::Files::Join(folder_, kOlderJournalName)),
       rolloverBytes_(rolloverBytes) {}
 
-bool JournalFile::RollOverIfNeeded(std::size_t adding, std::size_t currentSize) {
+bool JournalFile::RollOverIfNeeded(std::size_t adding, std::size_t currentSize, std::vector<std::string>& warnings) {
   if (currentSize == 0 || currentSize + adding <= rolloverBytes_) return false;
   std::string why;
   if (!engine::Files::Rename(path_, olderPath_, &why)) {
-    engine::Log::Warning("Analytics: could not roll the journal over (" + why + "); it grows on");
+    warnings.push_back("Analytics: could not roll the journal over (" + why + "); it grows on");
     return false;
   }
   return true;
 }
 
-bool JournalFile::Append(std::string_view lines) {
+bool JournalFile::Append(std::string_view lines, std::vector<std::string>& warnings) {
   if (lines.empty()) return true;
   // Said once until a write succeeds again: a folder that stays unwritable must not
   // fill the log every two seconds.
-  auto fail = [this](const char* what) {
+  auto fail = [this, &warnings](const char* what) {
     if (!failing_)
-      engine::Log::Warning(std::string("Analytics: ") + what + " " + path_ + " (" + std::strerror(errno) +
+      warnings.push_back(std::string("Analytics: ") + what + " " + path_ + " (" + std::strerror(errno) +
                            "); events are lost until it can be written");
     failing_ = true;
     return false;
@@ -62,7 +61,7 @@ bool JournalFile::Append(std::string_view lines) {
     return fail("cannot append to the non-regular file");
   }
   std::size_t size = static_cast<std::size_t>(st.st_size);
-  if (RollOverIfNeeded(lines.size(), size)) {
+  if (RollOverIfNeeded(lines.size(), size, warnings)) {
     fd.Reset(OpenForAppend(path_));
     if (!fd) return fail("cannot open");
     size = 0;

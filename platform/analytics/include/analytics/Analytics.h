@@ -66,8 +66,13 @@ class Analytics {
   // thread of its own; batches left from an earlier run go first. A second call does nothing.
   static void ConfigureUpload(const UploadTarget& target);
 
-  // Writes the waiting batch now.
+  // Writes the waiting batch now and returns once every batch is in the journal. Batches
+  // otherwise go to the journal from a writer thread of the kit's.
   static void Flush();
+  // For tests: a held journal writer appends nothing until released (Flush still writes);
+  // AwaitJournalWriter returns once it has nothing left to do (it logs nothing).
+  static void HoldJournalWriter(bool held);
+  static void AwaitJournalWriter();
   // Every event accepted in this world, in order (tests).
   static const std::vector<Event>& Recorded();
   // Events accepted but not written yet.
