@@ -1,6 +1,5 @@
 #include "server/AdminSignIn.h"
-#include "server/PostgresFixture.h"
-#include "server/ServerFixture.h"
+#include "server/BothBackends.h"
 
 #include "admin/Admin.h"
 #include "admin/Password.h"
@@ -19,9 +18,7 @@ TEST(AdminOnPostgres, InstancesShareSessionsEditsAndSignInFailures) {
   PostgresServer postgres;
   ASSERT_NE(postgres.port(), 0) << "PostgreSQL did not start";
   SeededFolder folder;
-  const Exit seeded =
-      RunToEnd({"seed", "--db", postgres.address(), "--settings", folder.dir().file("LUDSettings.json")},
-               folder.dir().file("pg-seed.log"));
+  const Exit seeded = SeedPostgres(postgres, folder);
   ASSERT_EQ(seeded.code, 0) << seeded.output;
   folder.dir().Write("credentials", std::string("maker:") + productserver::HashPassword(kMakerPassword) + "\n");
   const std::vector<std::string> args = {"--db",           postgres.address(), "--creatives", folder.creatives(),
