@@ -42,4 +42,16 @@ struct SeededBackends {
   std::unique_ptr<ServerProcess> onPostgres;
 };
 
+// A test fixture over `Base` with one SeededBackends for its whole suite.
+template <class Base>
+class BackendsSuite : public Base {
+protected:
+  static void SetUpTestSuite() { both_ = new SeededBackends(); }
+  static void TearDownTestSuite() {
+    delete both_;
+    both_ = nullptr;
+  }
+  static inline SeededBackends* both_ = nullptr;
+};
+
 } // namespace server_test

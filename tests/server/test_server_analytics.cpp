@@ -8,13 +8,8 @@ using namespace server_test;
 using Json = nlohmann::json;
 
 // One server on a SQLite file and one on PostgreSQL, each seeded alike.
-class AnalyticsBackends : public ::testing::TestWithParam<bool> {
+class AnalyticsBackends : public BackendsSuite<::testing::TestWithParam<bool>> {
 protected:
-  static void SetUpTestSuite() { both_ = new SeededBackends(); }
-  static void TearDownTestSuite() {
-    delete both_;
-    both_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_EQ(both_->folder.seed().code, 0);
     if (GetParam()) {
@@ -51,10 +46,8 @@ protected:
     return Json::parse(text, nullptr, false);
   }
 
-  static SeededBackends* both_;
   static ServerProcess* server_;
 };
-SeededBackends* AnalyticsBackends::both_ = nullptr;
 ServerProcess* AnalyticsBackends::server_ = nullptr;
 
 std::string Line(const char* json) { return std::string(json) + "\n"; }

@@ -11,20 +11,13 @@ using productserver::Database;
 const char* const kBackendFormPaths[] = {"/lud/fetchproject.php", "/lud/fetchadplacements.php", "/vt/fetchServerAdIds.php",
                                   "/tolvarads/scripts/fetchcpproject.php", "/tolvarads/scripts/fetchcpadurl.php"};
 
-class BothBackends : public ::testing::Test {
+class BothBackends : public BackendsSuite<::testing::Test> {
 protected:
-  static void SetUpTestSuite() { both_ = new SeededBackends(); }
-  static void TearDownTestSuite() {
-    delete both_;
-    both_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(both_->AssertPostgresServed());
     ASSERT_NE(both_->onSqlite->port(), 0);
   }
-  static SeededBackends* both_;
 };
-SeededBackends* BothBackends::both_ = nullptr;
 
 // Every endpoint answers the same on both, for good requests and for hostile ones: a wrong
 // signature, SQL-looking values in each field, an unknown project.
