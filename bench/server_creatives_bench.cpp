@@ -53,18 +53,6 @@ int Connect(int port) {
   return fd;
 }
 
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof(addr);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 // One kept-alive GET: the body is read into a scratch buffer and dropped; its size, or -1.
 long long Download(int fd, const std::string& request, std::vector<char>& scratch) {
   if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return -1;
@@ -170,7 +158,7 @@ BENCHMARK(BM_ProductServerVideo)->UseManualTime()->Unit(benchmark::kMillisecond)
 class Nginx {
 public:
   Nginx() {
-    port_ = FreePort();
+    port_ = productserver::FreeLoopbackPort();
     const std::string d = Folder().dir + "/nginx";
     fs::create_directories(d + "/tmp");
     std::ofstream(d + "/nginx.conf")

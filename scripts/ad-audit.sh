@@ -17,30 +17,12 @@ if ! [[ "$minutes" =~ ^[0-9]+$ ]] || (( minutes < 1 || minutes > 600 )); then
   echo "usage: scripts/ad-audit.sh MINUTES   (1 to 600)" >&2
   exit 2
 fi
+tag=ad-audit.sh
+source "$root/scripts/seeded-server.sh"
 game="$root/build/bin/trooper"
 tests="$root/build/bin/trooper_tests"
-server="$root/build/bin/product-server"
 [[ -x "$game" && -x "$tests" && -x "$server" ]] || "$root/scripts/build.sh" default >/dev/null
-
-work="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  if [[ -n "$server_pid" ]]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$server" seed --db "$work/demo.db" --creatives "$work/creatives" >/dev/null
-# Port 0: the server takes a free port and names it on its first line.
-"$server" --db "$work/demo.db" --creatives "$work/creatives" --port 0 --quiet >"$work/server.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "^listening on" "$work/server.out" 2>/dev/null && break
-  kill -0 "$server_pid" 2>/dev/null || { echo "ad-audit.sh: the product server did not start" >&2; exit 1; }
-  sleep 0.1
-done
-address="$(sed -n 's/^listening on //p' "$work/server.out")"
-[[ -n "$address" ]] || { echo "ad-audit.sh: the product server named no port" >&2; exit 1; }
+start_seeded_server
 
 mkdir -p "$work/data"
 "$game" --headless --autoplay-fail-every 3 --server "http://$address" --seconds "$((minutes * 60))" \

@@ -9,26 +9,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/docs/screenshots"
+tag=ad-screenshots.sh
+source "$root/scripts/seeded-server.sh"
 game="$root/build/bin/trooper"
-server="$root/build/bin/product-server"
 [[ -x "$game" && -x "$server" ]] || "$root/scripts/build.sh" default >/dev/null
 mkdir -p "$out"
-work="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  if [[ -n "$server_pid" ]]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$server" seed --db "$work/demo.db" --creatives "$work/creatives" >/dev/null
-"$server" --db "$work/demo.db" --creatives "$work/creatives" --port 0 --quiet >"$work/server.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "^listening on" "$work/server.out" 2>/dev/null && break
-  sleep 0.1
-done
-url="http://$(sed -n 's/^listening on //p' "$work/server.out")"
+start_seeded_server
+url="http://$address"
 
 # shot NAME ORIENTATION ARGS...: $out/NAME.png from a fresh data folder.
 shot() {

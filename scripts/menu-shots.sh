@@ -18,31 +18,17 @@ for level in 1 2 3; do
   "$game" --headless --data-dir "$progress" --level "$level" --autoplay --seconds 150 >"$work/win-$level.log" 2>&1
 done
 
-# shoot_with_progress NAME ARGS...: as shoot, over a copy of that progress.
-shoot_with_progress() {
-  local name="$1"
-  shift
-  for try in 1 2 3; do
-    rm -rf "$work/data"
-    cp -r "$progress" "$work/data"
-    if xvfb-run -a -s "-screen 0 1280x1280x24" "$game" --data-dir "$work/data" \
-         --screenshot "$out/$name.png" "$@" >"$work/$name.log" 2>&1; then
-      echo "$tag: $out/$name.png"
-      return 0
-    fi
-    echo "$tag: $name, try $try did not come out:" >&2
-    tail -n 3 "$work/$name.log" >&2
-  done
-  return 1
-}
+# Every picture over a copy of that progress, on a square screen that holds either orientation.
+seed_data="$progress"
+shoot_screen=1280x1280x24
 
 for orientation in landscape portrait; do
   flag=()
   [[ $orientation == portrait ]] && flag=(--portrait)
-  shoot_with_progress "reset-confirm-$orientation" "${flag[@]}" --screenshot-at reset-confirm --seconds 40
-  shoot_with_progress "store-$orientation" "${flag[@]}" --screenshot-at store --seconds 40
-  shoot_with_progress "level-select-$orientation" "${flag[@]}" --scene LevelSelection --screenshot-at level-select \
+  shoot "reset-confirm-$orientation" "${flag[@]}" --screenshot-at reset-confirm --seconds 40
+  shoot "store-$orientation" "${flag[@]}" --screenshot-at store --seconds 40
+  shoot "level-select-$orientation" "${flag[@]}" --scene LevelSelection --screenshot-at level-select \
     --seconds 40
-  shoot_with_progress "level-complete-$orientation" "${flag[@]}" --autoplay --level 4 --screenshot-at level-complete \
+  shoot "level-complete-$orientation" "${flag[@]}" --autoplay --level 4 --screenshot-at level-complete \
     --seconds 240
 done

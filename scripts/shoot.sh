@@ -19,7 +19,8 @@ shoot() {
     mkdir -p "$work/data"
     # A data folder to start from instead of a fresh one (a recorded best win, for the ghost).
     if [[ -n ${seed_data:-} ]]; then cp -r "$seed_data/." "$work/data/"; fi
-    if xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" \
+    # A screen of another size (`shoot_screen`), for callers that shoot both orientations alike.
+    if xvfb-run -a -s "-screen 0 ${shoot_screen:-1280x720x24}" "$game" --data-dir "$work/data" \
          --screenshot "$out/$name.png" "$@" >"$work/$name.log" 2>&1; then
       echo "$tag: $out/$name.png"
       return 0

@@ -2,11 +2,6 @@
 
 #include "analytics/Upload.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 namespace {
@@ -24,17 +19,7 @@ std::string Session(int n) {
 }
 
 // A port nothing listens on (bound for a moment, never listened on): the upload is refused at once.
-int RefusingPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof(addr);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
+int RefusingPort() { return productserver::FreeLoopbackPort(); }
 
 class AnalyticsUpload : public ::testing::Test {
 protected:

@@ -45,6 +45,10 @@ class AimGuideTest : public testing_support::WorldTest {
     GameManager::Instance().SessionStartScene = Scenes::LevelSelection;
     world->LoadScene("GamePlay");
     Frames(2);
+    TakeLevel();
+  }
+  // The loaded level's controller and guide, its brief closed.
+  void TakeLevel() {
     gc = GameManager::Instance().GC.get();
     ASSERT_NE(gc, nullptr);
     gc->HideLevelBrief();
@@ -141,12 +145,7 @@ TEST_F(AimGuideTest, TheSettingsSwitchTurnsItOffThenBetweenOnAndOff) {
   sw->Toggle();
   gc->LoadCurrentLevel();
   RunFor(1);
-  gc = GameManager::Instance().GC.get();
-  ASSERT_NE(gc, nullptr);
-  gc->HideLevelBrief();
-  Frames(2);
-  guide = engine::FindObjectOfType<AimGuide>();
-  ASSERT_NE(guide, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TakeLevel());
   HoldAt(-30);
   EXPECT_FALSE(guide->shown());
 }

@@ -5,9 +5,7 @@
 
 #include "ServerProcess.h"
 
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +30,7 @@ public:
     if (Run({Bin("initdb"), "-D", dir_ + "/data", "-A", "trust", "-U", "trooper", "--no-sync", "-E", "UTF8"}) != 0)
       return;
     for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt) {
-      const int port = FreePort();
+      const int port = productserver::FreeLoopbackPort();
       if (Start(port)) port_ = port;
     }
   }
@@ -52,17 +50,6 @@ public:
 
 private:
   static std::string Bin(const std::string& name) { return "/usr/lib/postgresql/15/bin/" + name; }
-  static int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-  }
   bool Start(int port) {
     const std::string options = "-h 127.0.0.1 -p " + std::to_string(port) + " -k " + dir_ +
                                 " -c fsync=off -c max_connections=300 -c listen_addresses=127.0.0.1";

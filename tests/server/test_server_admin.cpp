@@ -1,11 +1,10 @@
+#include "server/AdminSignIn.h"
 #include "server/ServerFixture.h"
 
 #include "admin/Admin.h"
 #include "admin/Password.h"
 
 #include <fstream>
-#include <latch>
-#include <thread>
 
 namespace {
 
@@ -33,9 +32,7 @@ protected:
   std::string LoginCsrf() {
     auto res = client_->Get("/admin/");
     if (!res) return {};
-    const std::string cookie = res->get_header_value("Set-Cookie");
-    const auto eq = cookie.find('='), semi = cookie.find(';');
-    return cookie.substr(eq + 1, semi - eq - 1);
+    return CookieValue(res->get_header_value("Set-Cookie"));
   }
   httplib::Result SignIn(const std::string& password, const std::string& formCsrf, const std::string& cookieCsrf) {
     return client_->Post("/admin/login", httplib::Headers{{"Cookie", "admin_login=" + cookieCsrf}},
@@ -166,26 +163,7 @@ protected:
 TEST_F(AdminDashboardRealHash, BoundsSignInsSentSideBySide) {
   const std::string csrf = LoginCsrf();
   ASSERT_FALSE(csrf.empty());
-  constexpr int kGuesses = 16;
-  std::vector<int> status(kGuesses, 0);
-  std::latch go(kGuesses);
-  std::vector<std::thread> guessers;
-  for (int i = 0; i < kGuesses; ++i)
-    guessers.emplace_back([&, i] {
-      auto client = server_->Client();
-      go.arrive_and_wait();
-      auto res = client->Post("/admin/login", httplib::Headers{{"Cookie", "admin_login=" + csrf}},
-                              httplib::Params{{"csrf", csrf}, {"user", "maker"}, {"password", "guess" + std::to_string(i)}});
-      status[static_cast<std::size_t>(i)] = res ? res->status : -1;
-    });
-  for (auto& t : guessers) t.join();
-  int checked = 0, slowed = 0;
-  for (int s : status) {
-    checked += s == 401;
-    slowed += s == 429;
-  }
-  EXPECT_LE(checked, productserver::kLoginFailuresBeforeSlowing);
-  EXPECT_EQ(checked + slowed, kGuesses) << testing::PrintToString(status);
+  ExpectGuessesSideBySideBounded(16, [&](int) { return server_->Client(); }, csrf);
 }
 
 // The password is kept only as its slow hash; a hash of the right form but another password,

@@ -1,11 +1,8 @@
-#include "server/PostgresFixture.h"
-#include "server/ServerFixture.h"
+#include "server/AdminSignIn.h"
+#include "server/BothBackends.h"
 
 #include "admin/Admin.h"
 #include "admin/Password.h"
-
-#include <latch>
-#include <thread>
 
 // A named namespace: the test files are compiled in batches, where file-local names could meet.
 namespace admin_on_postgres_test {
@@ -14,11 +11,6 @@ using namespace server_test;
 
 constexpr const char* kMakerPassword = "a long and private pass phrase";
 
-std::string CookieValue(const std::string& setCookie) {
-  const auto eq = setCookie.find('='), semi = setCookie.find(';');
-  return eq == std::string::npos ? std::string() : setCookie.substr(eq + 1, semi - eq - 1);
-}
-
 // Two instances with the dashboard on one PostgreSQL database, as behind the load balancer: a
 // session made on one is honoured by the other, an edit made there is what the first one's game
 // reply carries, and wrong sign-ins sent side by side to both are bounded as one.
@@ -26,9 +18,7 @@ TEST(AdminOnPostgres, InstancesShareSessionsEditsAndSignInFailures) {
   PostgresServer postgres;
   ASSERT_NE(postgres.port(), 0) << "PostgreSQL did not start";
   SeededFolder folder;
-  const Exit seeded =
-      RunToEnd({"seed", "--db", postgres.address(), "--settings", folder.dir().file("LUDSettings.json")},
-               folder.dir().file("pg-seed.log"));
+  const Exit seeded = SeedPostgres(postgres, folder);
   ASSERT_EQ(seeded.code, 0) << seeded.output;
   folder.dir().Write("credentials", std::string("maker:") + productserver::HashPassword(kMakerPassword) + "\n");
   const std::vector<std::string> args = {"--db",           postgres.address(), "--creatives", folder.creatives(),
@@ -61,26 +51,7 @@ TEST(AdminOnPostgres, InstancesShareSessionsEditsAndSignInFailures) {
   for (const auto& p : placements["Data"]) changed |= p["Placement"] == "LevelComplete" && p["PlacementType"] == "CrossPromo";
   EXPECT_TRUE(changed) << placements.dump();
 
-  constexpr int kGuesses = 16;
-  std::vector<int> status(kGuesses, 0);
-  std::latch go(kGuesses);
-  std::vector<std::thread> guessers;
-  for (int i = 0; i < kGuesses; ++i)
-    guessers.emplace_back([&, i] {
-      auto client = (i % 2 ? second : first).Client();
-      go.arrive_and_wait();
-      auto res = client->Post("/admin/login", httplib::Headers{{"Cookie", "admin_login=" + loginCsrf}},
-                              httplib::Params{{"csrf", loginCsrf}, {"user", "maker"}, {"password", "guess" + std::to_string(i)}});
-      status[static_cast<std::size_t>(i)] = res ? res->status : -1;
-    });
-  for (auto& t : guessers) t.join();
-  int checked = 0, slowed = 0;
-  for (int s : status) {
-    checked += s == 401;
-    slowed += s == 429;
-  }
-  EXPECT_LE(checked, productserver::kLoginFailuresBeforeSlowing) << testing::PrintToString(status);
-  EXPECT_EQ(checked + slowed, kGuesses) << testing::PrintToString(status);
+  ExpectGuessesSideBySideBounded(16, [&](int i) { return (i % 2 ? second : first).Client(); }, loginCsrf);
 }
 
 } // namespace admin_on_postgres_test

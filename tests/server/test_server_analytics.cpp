@@ -1,5 +1,4 @@
-#include "server/PostgresFixture.h"
-#include "server/ServerFixture.h"
+#include "server/BothBackends.h"
 
 #include <thread>
 
@@ -9,32 +8,14 @@ using namespace server_test;
 using Json = nlohmann::json;
 
 // One server on a SQLite file and one on PostgreSQL, each seeded alike.
-class AnalyticsBackends : public ::testing::TestWithParam<bool> {
+class AnalyticsBackends : public BackendsSuite<::testing::TestWithParam<bool>> {
 protected:
-  static void SetUpTestSuite() {
-    postgres_ = new PostgresServer();
-    folder_ = new SeededFolder();
-    onSqlite_ = new ServerProcess(folder_->ServeArgs(), folder_->dir().file("sqlite.log"));
-    if (postgres_->port() == 0) return;
-    pgSeed_ = RunToEnd({"seed", "--db", postgres_->address(), "--settings", folder_->dir().file("LUDSettings.json")},
-                       folder_->dir().file("pg-seed.log"));
-    onPostgres_ = new ServerProcess({"--db", postgres_->address()}, folder_->dir().file("pg.log"));
-  }
-  static void TearDownTestSuite() {
-    delete onSqlite_;
-    delete onPostgres_;
-    delete folder_;
-    delete postgres_;
-    onPostgres_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_EQ(folder_->seed().code, 0);
+    ASSERT_EQ(both_->folder.seed().code, 0);
     if (GetParam()) {
-      ASSERT_NE(postgres_->port(), 0) << "PostgreSQL did not start";
-      ASSERT_EQ(pgSeed_.code, 0) << pgSeed_.output;
-      ASSERT_TRUE(onPostgres_ && onPostgres_->port() != 0);
+      ASSERT_NO_FATAL_FAILURE(both_->AssertPostgresServed());
     }
-    server_ = GetParam() ? onPostgres_ : onSqlite_;
+    server_ = GetParam() ? both_->onPostgres.get() : both_->onSqlite.get();
     ASSERT_NE(server_->port(), 0);
   }
   // The reply's status and text: a batch goes as its JSON lines with the ids in the query and
@@ -65,18 +46,8 @@ protected:
     return Json::parse(text, nullptr, false);
   }
 
-  static PostgresServer* postgres_;
-  static SeededFolder* folder_;
-  static Exit pgSeed_;
-  static ServerProcess* onSqlite_;
-  static ServerProcess* onPostgres_;
   static ServerProcess* server_;
 };
-PostgresServer* AnalyticsBackends::postgres_ = nullptr;
-SeededFolder* AnalyticsBackends::folder_ = nullptr;
-Exit AnalyticsBackends::pgSeed_;
-ServerProcess* AnalyticsBackends::onSqlite_ = nullptr;
-ServerProcess* AnalyticsBackends::onPostgres_ = nullptr;
 ServerProcess* AnalyticsBackends::server_ = nullptr;
 
 std::string Line(const char* json) { return std::string(json) + "\n"; }

@@ -1,5 +1,4 @@
-#include "server/PostgresFixture.h"
-#include "server/ServerFixture.h"
+#include "server/BothBackends.h"
 
 #include "storage/Database.h"
 #include "storage/Migrations.h"
@@ -12,49 +11,19 @@ using productserver::Database;
 const char* const kBackendFormPaths[] = {"/lud/fetchproject.php", "/lud/fetchadplacements.php", "/vt/fetchServerAdIds.php",
                                   "/tolvarads/scripts/fetchcpproject.php", "/tolvarads/scripts/fetchcpadurl.php"};
 
-// The same seed in a SQLite file and in a PostgreSQL database, each served by its own server.
-class BothBackends : public ::testing::Test {
+class BothBackends : public BackendsSuite<::testing::Test> {
 protected:
-  static void SetUpTestSuite() {
-    postgres_ = new PostgresServer();
-    sqlite_ = new SeededFolder();
-    if (postgres_->port() == 0) return;
-    const std::string settings = sqlite_->dir().file("LUDSettings.json");
-    pgSeed_ = RunToEnd({"seed", "--db", postgres_->address(), "--settings", settings}, sqlite_->dir().file("pg-seed.log"));
-    onSqlite_ = new ServerProcess(sqlite_->ServeArgs(), sqlite_->dir().file("sqlite-server.log"));
-    onPostgres_ = new ServerProcess({"--db", postgres_->address(), "--creatives", sqlite_->creatives()},
-                                    sqlite_->dir().file("pg-server.log"));
-  }
-  static void TearDownTestSuite() {
-    delete onSqlite_;
-    delete onPostgres_;
-    delete sqlite_;
-    delete postgres_;
-    onSqlite_ = onPostgres_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_NE(postgres_->port(), 0) << "PostgreSQL did not start";
-    ASSERT_EQ(pgSeed_.code, 0) << pgSeed_.output;
-    ASSERT_NE(onSqlite_->port(), 0);
-    ASSERT_NE(onPostgres_->port(), 0) << "the server did not start on PostgreSQL";
+    ASSERT_NO_FATAL_FAILURE(both_->AssertPostgresServed());
+    ASSERT_NE(both_->onSqlite->port(), 0);
   }
-  static PostgresServer* postgres_;
-  static SeededFolder* sqlite_;
-  static Exit pgSeed_;
-  static ServerProcess* onSqlite_;
-  static ServerProcess* onPostgres_;
 };
-PostgresServer* BothBackends::postgres_ = nullptr;
-SeededFolder* BothBackends::sqlite_ = nullptr;
-Exit BothBackends::pgSeed_;
-ServerProcess* BothBackends::onSqlite_ = nullptr;
-ServerProcess* BothBackends::onPostgres_ = nullptr;
 
 // Every endpoint answers the same on both, for good requests and for hostile ones: a wrong
 // signature, SQL-looking values in each field, an unknown project.
 TEST_F(BothBackends, AnswerAlike) {
-  auto a = onSqlite_->Client();
-  auto b = onPostgres_->Client();
+  auto a = both_->onSqlite->Client();
+  auto b = both_->onPostgres->Client();
   const char* hostile[] = {"' OR '1'='1", "x'); DROP TABLE projects; --", "101 OR 1=1", "999", "$1", "?1"};
   for (const char* path : kBackendFormPaths) {
     const FieldList valid = ValidFields(path);
@@ -77,33 +46,33 @@ TEST_F(BothBackends, AnswerAlike) {
 // A restart of PostgreSQL fails the requests made while it is down, and the server's
 // connections come back by themselves once it is up again.
 TEST_F(BothBackends, TheServerReconnectsAfterPostgresRestarts) {
-  auto b = onPostgres_->Client();
+  auto b = both_->onPostgres->Client();
   const std::string path = "/vt/fetchServerAdIds.php"; // a reply no cache keeps
   const std::string before = Post(*b, path, ValidFields(path));
   ASSERT_FALSE(GameSeesError(path, before)) << before;
-  ASSERT_TRUE(postgres_->Stop());
+  ASSERT_TRUE(both_->postgres.Stop());
   EXPECT_EQ(Post(*b, path, ValidFields(path)), "<status 500>");
-  ASSERT_TRUE(postgres_->Start());
+  ASSERT_TRUE(both_->postgres.Start());
   EXPECT_EQ(Post(*b, path, ValidFields(path)), before);
 }
 
 // Migrations bring an empty database to the current version once; a server refuses to start
 // on a database at another version.
 TEST_F(BothBackends, MigrationsRunOnceAndGuardTheStart) {
-  const std::string sqliteFile = sqlite_->dir().file("empty.db");
-  for (const std::string& target : {postgres_->address(), sqliteFile}) {
-    const Exit first = RunToEnd({"migrate", "--db", target}, sqlite_->dir().file("migrate.log"));
+  const std::string sqliteFile = both_->folder.dir().file("empty.db");
+  for (const std::string& target : {both_->postgres.address(), sqliteFile}) {
+    const Exit first = RunToEnd({"migrate", "--db", target}, both_->folder.dir().file("migrate.log"));
     EXPECT_EQ(first.code, 0) << first.output;
-    const Exit again = RunToEnd({"migrate", "--db", target}, sqlite_->dir().file("migrate.log"));
+    const Exit again = RunToEnd({"migrate", "--db", target}, both_->folder.dir().file("migrate.log"));
     EXPECT_NE(again.output.find("(0 applied)"), std::string::npos) << again.output;
     auto db = productserver::OpenDatabase(target, Database::Mode::ReadWrite);
     EXPECT_EQ(productserver::SchemaVersion(*db), productserver::CurrentSchemaVersion());
   }
   {
-    auto db = productserver::OpenSqlite(sqlite_->dir().file("old.db"), Database::Mode::Create);
+    auto db = productserver::OpenSqlite(both_->folder.dir().file("old.db"), Database::Mode::Create);
     db->Exec("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY); INSERT INTO schema_migrations VALUES (1)");
   }
-  const Exit refused = RunToEnd({"--port", "0", "--db", sqlite_->dir().file("old.db")}, sqlite_->dir().file("old.log"));
+  const Exit refused = RunToEnd({"--port", "0", "--db", both_->folder.dir().file("old.db")}, both_->folder.dir().file("old.log"));
   EXPECT_EQ(refused.code, 1);
   EXPECT_NE(refused.output.find("run product-server migrate"), std::string::npos) << refused.output;
 }

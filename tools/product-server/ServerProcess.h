@@ -4,7 +4,9 @@
 
 #include <httplib.h>
 
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,6 +23,19 @@ extern char** environ;
 namespace productserver {
 
 inline std::string ServerExe() { return PRODUCT_SERVER_EXE; }
+
+// A loopback port free at this moment: bound for an instant, never listened on, then released.
+inline int FreeLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
 
 struct Exit {
   int code = -1;      // exit status, -1 when it did not exit normally
