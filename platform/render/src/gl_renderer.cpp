@@ -171,6 +171,16 @@ struct GLRenderer::Impl {
   ~Impl() {
     for (auto& [key, m] : meshes) FreeMesh(m);
     for (auto& t : textures) {
+#ifndef __EMSCRIPTEN__
+      if (auto tex = t.owner.lock(); tex && tex->pixelsReleased() && tex->gpuId == t.id) {
+        // The GPU's copy is the only one: read it back so a later renderer can upload it again.
+        std::vector<std::uint8_t> rgba(size_t(tex->gpuWidth) * size_t(tex->gpuHeight) * 4);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        tex->restorePixels(std::move(rgba));
+      }
+#endif
       glDeleteTextures(1, &t.id);
       if (auto tex = t.owner.lock()) {
         tex->gpuId = 0;
@@ -287,9 +297,10 @@ struct GLRenderer::Impl {
   }
 
   GLuint TextureId(const TexturePtr& tex) {
-    if (!tex || tex->image().empty() || tex->image().rgba.size() < size_t(tex->width()) * size_t(tex->height()) * 4)
-      return white;
+    if (!tex) return white;
     if (tex->gpuId && tex->gpuVersion == tex->version()) return tex->gpuId;
+    if (tex->image().empty() || tex->image().rgba.size() < size_t(tex->width()) * size_t(tex->height()) * 4)
+      return white;
     if (!tex->gpuId) {
       glGenTextures(1, &tex->gpuId);
       tex->gpuWidth = tex->gpuHeight = 0;  // no storage yet
@@ -309,6 +320,9 @@ struct GLRenderer::Impl {
       tex->gpuHeight = img.height;
     }
     tex->gpuVersion = tex->version();
+#ifndef __EMSCRIPTEN__
+    if (tex->keepsPixelsOnGpuOnly()) tex->releasePixels();
+#endif
     return tex->gpuId;
   }
 
