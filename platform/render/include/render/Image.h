@@ -23,6 +23,7 @@ class Texture {
   const Image& image() const { return image_; }
   Image& mutableImage() {
     ++version_;
+    released_ = false;  // what the caller writes is the picture from now on
     return image_;
   }
   int width() const { return image_.width; }
