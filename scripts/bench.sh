@@ -34,7 +34,11 @@ if [[ $have_proto == 1 && -n $heavy ]]; then
   for _ in 1 2 3; do "$proto" "$heavy" >>"$out/proto_heavy.txt"; done
 fi
 
-python3 - "$out/bench.json" "$out/proto.txt" "$out/proto_heavy.txt" <<'PY'
+# Windowed start to the main menu: peak resident memory beside a bare SDL + GL window.
+cmake --build --preset default --target trooper bare-window refusing-port >/dev/null
+"$root/scripts/start-memory.sh" >"$out/start_memory.txt" 2>/dev/null || true
+
+python3 - "$out/bench.json" "$out/proto.txt" "$out/proto_heavy.txt" "$out/start_memory.txt" <<'PY'
 import json, re, statistics, sys
 bench = {b["name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
          if b.get("run_type", "iteration") == "iteration"}
@@ -223,6 +227,15 @@ if vr and not vr.get("error_occurred"):
                  f"{vr['ratio']:.2f}", "ok" if vr["video_fps"] >= 30 else "SLOW"))
 else:
     rows.append(("replay video render", "not run (no display: xvfb-run -a scripts/bench.sh)", "", "", ""))
+# Windowed start to the main menu (peak RSS), beside a bare SDL + GL window of the same run.
+try:
+    mem = dict(kv.split("=") for kv in open(sys.argv[4]).read().split())
+    game_kb, bare_kb = int(mem["game_kB"]), int(mem["bare_kB"])
+    rows.append(("bare SDL + GL window, peak RSS (reference)", f"{bare_kb / 1024:,.1f} MiB", "", "", ""))
+    rows.append(("windowed start to the main menu, peak RSS", f"{game_kb / 1024:,.1f} MiB", "<= 150 MiB",
+                 f"{game_kb / bare_kb:.2f} x bare", "ok" if game_kb <= 150 * 1024 else "OVER"))
+except (OSError, KeyError, ValueError):
+    rows.append(("windowed start to the main menu, peak RSS", "not run (no display, no xvfb-run)", "", "", ""))
 for key, b in sorted(bench.items()):
     if key in seen: continue
     rows.append((key, fmt(us(b)) if not b.get("error_occurred") else "error", "", "", ""))

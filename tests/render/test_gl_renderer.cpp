@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/WorldFixture.h"
 #include "render/BlobShadow.h"
@@ -35,6 +37,8 @@ class GLRendererTest : public ::testing::Test {
     cfg.clock = &clock;
     cfg.headless = false;
     cfg.dataDir = data.path();
+    cfg.assetRoots = engine::Application::DefaultAssetRoots();
+    cfg.assetRoots.insert(cfg.assetRoots.begin(), assets.path());
     world = std::make_unique<engine::World>(cfg);
     render::RenderConfig rc;
     rc.window.hidden = true;
@@ -87,7 +91,7 @@ class GLRendererTest : public ::testing::Test {
     EXPECT_NEAR(got.b, want.b, 3) << where;
   }
 
-  testing_support::TempDir data;
+  testing_support::TempDir data, assets;
   engine::ManualClock clock;
   std::unique_ptr<engine::World> world;
   render::RenderSystem* rs = nullptr;
@@ -244,6 +248,42 @@ TEST_F(GLRendererTest, EditedMeshesAndPicturesAreUploadedAgain) {
   world->Tick();
   img = Shot();
   ExpectNear(At(img, 640 + 30, 360), {0, 255, 0}, "a picture of a new size");
+}
+
+// A picture read from a file is drawn from the GPU's copy alone once uploaded (its size stays
+// known), and its pixels come back when the renderer goes away; a picture made by code, which
+// may be changed, keeps its own.
+TEST_F(GLRendererTest, APictureFromAFileLivesOnTheGpuOnlyAndComesBackWhenTheRendererEnds) {
+  render::ClearTextureCache();
+  render::Image red{2, 2, {}};
+  for (int i = 0; i < 4; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+  const auto png = render::EncodePng(red);
+  assets.Write("Resources/Pictures/Red.png", std::string(png.begin(), png.end()));
+  render::TexturePtr fromFile = render::LoadTexture("Pictures/Red");
+  ASSERT_TRUE(fromFile);
+  const std::vector<std::uint8_t> decoded = fromFile->image().rgba;
+  auto made = render::MakeTexture(render::Image{1, 1, {0, 0, 255, 255}});
+
+  auto* cam = world->CreateObject("cam");
+  cam->SetPosition({0, 0, -10});
+  cam->AddComponent<render::Camera>()->backgroundColor = Color::Black();
+  world->CreateObject("sun")->AddComponent<render::Light>();
+  Box({-1.5f, 0, 0}, 2, Color::White())->GetComponent<render::MeshRenderer>()->SetTexture(fromFile);
+  Box({1.5f, 0, 0}, 2, Color::White())->GetComponent<render::MeshRenderer>()->SetTexture(made);
+  render::Camera* view = cam->GetComponent<render::Camera>();
+  for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from the uploaded copy alone
+    render::Image img = Draw();
+    ExpectNear(AtWorld(img, *view, {-1.5f, 0, -1}), {255, 0, 0}, "the file's picture");
+    ExpectNear(AtWorld(img, *view, {1.5f, 0, -1}), {0, 0, 255}, "the made picture");
+    EXPECT_TRUE(fromFile->image().rgba.empty());
+    EXPECT_EQ(fromFile->width(), 2);
+    EXPECT_EQ(fromFile->height(), 2);
+    EXPECT_EQ(made->image().rgba.size(), 4u);
+  }
+  world.reset();
+  EXPECT_EQ(fromFile->image().rgba, decoded);
+  EXPECT_FALSE(fromFile->pixelsReleased());
+  render::ClearTextureCache();
 }
 
 // Seen from above: a box hangs over the ground and the sun, slanting, throws its shadow

@@ -136,6 +136,7 @@ TexturePtr LoadTexture(const std::string& resourcePath) {
   } else {
     engine::Log::Error("Picture resource '" + resourcePath + "' not found");
   }
+  if (tex) tex->setKeepsPixelsOnGpuOnly(true);
   cache.emplace(resourcePath, tex);
   return tex;
 }

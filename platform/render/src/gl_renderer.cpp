@@ -50,6 +50,7 @@ struct MeshProgram {
     GLint shadowMatrix, shadowMap, shadowStrength, shadowBias, shadowSize, eye, haze, hazeRange, blobCount, blobs;
   } u{};
   long long pass = -1;  // the mesh pass whose constants it holds
+  bool tried = false;   // built on first use; a failed build is logged once
 };
 
 }  // namespace
@@ -58,6 +59,7 @@ struct GLRenderer::Impl {
   Window& window;
   bool ok = false;
   GLuint quadProgram = 0, depthProgram = 0, skyProgram = 0;
+  bool depthTried = false, skyTried = false;  // a failed build is logged once, not tried each frame
   MeshProgram meshPrograms[kMeshPrograms];
   MeshProgram* meshProgram = nullptr;  // the one in use in the mesh pass
   long long meshPass = 0;
@@ -89,18 +91,10 @@ struct GLRenderer::Impl {
       engine::Log::Error(why);
       return false;
     }
-    // Every mix of the lit effects; an unlit mesh takes none of them.
-    for (unsigned i = 0; i < kUnlit; ++i)
-      if (!BuildMeshProgram(i)) return false;
-    if (!BuildMeshProgram(kUnlit)) return false;
+    // The 3D programs are built on their first use: a software driver keeps megabytes of
+    // compiled code per program, and a menu uses few of them.
     quadProgram = gl::BuildProgram("quad", gl::kQuadVertex, gl::kQuadFragment);
-    depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
-    skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
-    if (!quadProgram || !depthProgram || !skyProgram) return false;
-    depthMvp = glGetUniformLocation(depthProgram, "uModelViewProjection");
-    su.inverseViewProjection = glGetUniformLocation(skyProgram, "uInverseViewProjection");
-    su.horizon = glGetUniformLocation(skyProgram, "uHorizon");
-    su.zenith = glGetUniformLocation(skyProgram, "uZenith");
+    if (!quadProgram) return false;
     glGenVertexArrays(1, &emptyVao);
     qu.screen = glGetUniformLocation(quadProgram, "uScreen");
     qu.texture = glGetUniformLocation(quadProgram, "uTexture");
@@ -136,6 +130,26 @@ struct GLRenderer::Impl {
     return glGetError() == GL_NO_ERROR;
   }
 
+  // The shadow map's and the sky's programs, each built on its first use.
+  bool EnsureDepthProgram() {
+    if (!depthProgram && !depthTried) {
+      depthTried = true;
+      depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
+      depthMvp = glGetUniformLocation(depthProgram, "uModelViewProjection");
+    }
+    return depthProgram != 0;
+  }
+  bool EnsureSkyProgram() {
+    if (!skyProgram && !skyTried) {
+      skyTried = true;
+      skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
+      su.inverseViewProjection = glGetUniformLocation(skyProgram, "uInverseViewProjection");
+      su.horizon = glGetUniformLocation(skyProgram, "uHorizon");
+      su.zenith = glGetUniformLocation(skyProgram, "uZenith");
+    }
+    return skyProgram != 0;
+  }
+
   bool BuildMeshProgram(unsigned effects) {
     std::string defines = "#version 330 core\n";
     if (effects & kSunShadow) defines += "#define SUN_SHADOW\n";
@@ -157,6 +171,16 @@ struct GLRenderer::Impl {
   ~Impl() {
     for (auto& [key, m] : meshes) FreeMesh(m);
     for (auto& t : textures) {
+#ifndef __EMSCRIPTEN__
+      if (auto tex = t.owner.lock(); tex && tex->pixelsReleased() && tex->gpuId == t.id) {
+        // The GPU's copy is the only one: read it back so a later renderer can upload it again.
+        std::vector<std::uint8_t> rgba(size_t(tex->gpuWidth) * size_t(tex->gpuHeight) * 4);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        tex->restorePixels(std::move(rgba));
+      }
+#endif
       glDeleteTextures(1, &t.id);
       if (auto tex = t.owner.lock()) {
         tex->gpuId = 0;
@@ -273,9 +297,10 @@ struct GLRenderer::Impl {
   }
 
   GLuint TextureId(const TexturePtr& tex) {
-    if (!tex || tex->image().empty() || tex->image().rgba.size() < size_t(tex->width()) * size_t(tex->height()) * 4)
-      return white;
+    if (!tex) return white;
     if (tex->gpuId && tex->gpuVersion == tex->version()) return tex->gpuId;
+    if (tex->image().empty() || tex->image().rgba.size() < size_t(tex->width()) * size_t(tex->height()) * 4)
+      return white;
     if (!tex->gpuId) {
       glGenTextures(1, &tex->gpuId);
       tex->gpuWidth = tex->gpuHeight = 0;  // no storage yet
@@ -295,6 +320,9 @@ struct GLRenderer::Impl {
       tex->gpuHeight = img.height;
     }
     tex->gpuVersion = tex->version();
+#ifndef __EMSCRIPTEN__
+    if (tex->keepsPixelsOnGpuOnly()) tex->releasePixels();
+#endif
     return tex->gpuId;
   }
 
@@ -362,7 +390,7 @@ struct GLRenderer::Impl {
   // A map drawn from the same box and the same casters in the same places is kept: a
   // still scene (a waiting soldier, a paused game) does not pay for it again.
   bool DrawShadowMap(const Frame& frame, FrameStats& stats) {
-    if (!frame.view.shadow.on || shadowFailed || !EnsureShadowTarget()) return false;
+    if (!frame.view.shadow.on || shadowFailed || !EnsureShadowTarget() || !EnsureDepthProgram()) return false;
     // Casters outside the map's box, and those smaller than a few texels (their shadow
     // would be a speck), are left out. The box is orthographic: each axis of its clip
     // space scales world lengths by the length of the matrix's row.
@@ -420,7 +448,7 @@ struct GLRenderer::Impl {
   }
 
   void DrawSky(const FrameView& fv) {
-    if (!fv.sky.on) return;
+    if (!fv.sky.on || !EnsureSkyProgram()) return;
     glUseProgram(skyProgram);
     engine::Mat4 inverse = glm::inverse(fv.projection * fv.view);
     glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -547,6 +575,10 @@ struct GLRenderer::Impl {
   // Switches to the build with `effects`, giving it this pass's constants on first use.
   MeshProgram& UseMeshProgram(unsigned effects, const FrameView& fv) {
     MeshProgram& p = meshPrograms[effects];
+    if (!p.id && !p.tried) {
+      p.tried = true;
+      BuildMeshProgram(effects);
+    }
     if (meshProgram != &p) glUseProgram(p.id);
     meshProgram = &p;
     if (p.pass == meshPass) return p;

@@ -23,12 +23,27 @@ class Texture {
   const Image& image() const { return image_; }
   Image& mutableImage() {
     ++version_;
+    released_ = false;  // what the caller writes is the picture from now on
     return image_;
   }
   int width() const { return image_.width; }
   int height() const { return image_.height; }
   unsigned version() const { return version_; }
   const std::string& name() const { return name_; }
+  // A picture nobody changes (one read from a file) need not be kept twice: once the GL backend
+  // has uploaded it, its pixels here are freed (size and name stay), and they come back from
+  // the GPU when that backend goes away. image().rgba is then empty.
+  void setKeepsPixelsOnGpuOnly(bool on) { gpuOnly_ = on; }
+  bool keepsPixelsOnGpuOnly() const { return gpuOnly_; }
+  bool pixelsReleased() const { return released_; }
+  void releasePixels() {
+    std::vector<std::uint8_t>().swap(image_.rgba);
+    released_ = true;
+  }
+  void restorePixels(std::vector<std::uint8_t> rgba) {
+    image_.rgba = std::move(rgba);
+    released_ = false;
+  }
   // Backend data (a GL texture name); owned by the backend.
   unsigned gpuId = 0;
   unsigned gpuVersion = ~0u;
@@ -38,6 +53,7 @@ class Texture {
   Image image_;
   std::string name_;
   unsigned version_ = 0;
+  bool gpuOnly_ = false, released_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
