@@ -36,6 +36,15 @@ constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
 }  // namespace
 
+std::optional<engine::Vec3> CourseCamera::CarriedView() {
+  const LastView& last = Last();
+  return last.known ? std::optional<engine::Vec3>(last.position) : std::nullopt;
+}
+
+void CourseCamera::CarryView(std::optional<engine::Vec3> position) {
+  Last() = position ? LastView{true, *position} : LastView{};
+}
+
 engine::GameObject* CourseCamera::Followed() const {
   if (engine::GameObject* t = Target.get()) return t;
   if (LUD_GameController* gc = GameManager::Instance().GC.get()) return gc->MainPlayer.get();

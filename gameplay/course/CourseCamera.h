@@ -15,6 +15,7 @@
 // easing runs on real time, so a slowed game still settles the view.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -25,6 +26,10 @@
 class CourseCamera : public engine::Component {
   ENGINE_COMPONENT(CourseCamera)
  public:
+  // Where the last gameplay scene's camera stood (a checkpoint restart glides on from
+  // there): kept and given back by a replay of a try that starts at a checkpoint.
+  static std::optional<engine::Vec3> CarriedView();
+  static void CarryView(std::optional<engine::Vec3> position);
   // Followed object; empty: the gameplay controller's active character.
   engine::Ref<engine::GameObject> Target;
   // Camera position relative to the followed object.

@@ -107,6 +107,12 @@ std::string EncodeBody(const Replay& r) {
   w.Bool(s.runWon);
   w.I32(s.powersLevel);
   for (bool v : {s.shieldOwned, s.parachuteOwned, s.shieldUsed, s.parachuteUsed}) w.Bool(v);
+  w.Bool(s.continueStart);
+  w.I32(s.checkpointClock);
+  w.I32(s.continuesUsed);
+  for (std::int32_t v : {s.runFlips, s.runLandings, s.runPerfect}) w.I32(v);
+  w.Bool(s.cameraKnown);
+  for (float v : {s.cameraX, s.cameraY, s.cameraZ}) w.F32(v);
   const Clock& c = r.clock;
   w.F64(c.time);
   w.F64(c.unscaledTime);
@@ -193,8 +199,9 @@ std::optional<Replay> Decode(std::string_view bytes, std::string& error) {
     return error = "not a replay file", std::nullopt;
   Reader head(bytes.substr(sizeof(kMagic)));
   const std::uint16_t version = head.U16();
-  // Version 1 lacked the store's powers: its tries read as played without them.
-  if (version != kFormatVersion && version != 1)
+  // Version 1 lacked the store's powers, version 2 the continue from a checkpoint: their
+  // tries read as played without them.
+  if (version < 1 || version > kFormatVersion)
     return error = "replay format version " + std::to_string(version) + " is not this game's (" +
                    std::to_string(kFormatVersion) + ")",
            std::nullopt;
@@ -223,6 +230,16 @@ std::optional<Replay> Decode(std::string_view bytes, std::string& error) {
   if (version >= 2) {
     s.powersLevel = in.I32();
     for (bool* v : {&s.shieldOwned, &s.parachuteOwned, &s.shieldUsed, &s.parachuteUsed}) *v = in.Bool();
+  }
+  if (version >= 3) {
+    s.continueStart = in.Bool();
+    s.checkpointClock = in.I32();
+    s.continuesUsed = in.I32();
+    for (std::int32_t* v : {&s.runFlips, &s.runLandings, &s.runPerfect}) *v = in.I32();
+    s.cameraKnown = in.Bool();
+    for (float* v : {&s.cameraX, &s.cameraY, &s.cameraZ}) *v = in.F32();
+    if (!std::isfinite(s.cameraX) || !std::isfinite(s.cameraY) || !std::isfinite(s.cameraZ))
+      return error = "replay's camera holds a bad value", std::nullopt;
   }
   Clock& c = r.clock;
   c.time = in.F64();

@@ -17,7 +17,7 @@
 
 namespace replay {
 
-inline constexpr std::uint16_t kFormatVersion = 2;
+inline constexpr std::uint16_t kFormatVersion = 3;
 inline constexpr std::size_t kMaxBytes = 1u << 20;
 
 enum class Input : std::uint8_t {
@@ -70,6 +70,15 @@ struct TryStart {
   // changes how the same inputs play.
   std::int32_t powersLevel = -1;
   bool shieldOwned = false, parachuteOwned = false, shieldUsed = false, parachuteUsed = false;
+  // A try continued from its checkpoint starts with that stretch's clock, and counts the
+  // continues already used.
+  bool continueStart = false;
+  std::int32_t checkpointClock = 0, continuesUsed = 0;
+  // What such a try carries from the one before it: the run's figures and where the camera
+  // stood.
+  std::int32_t runFlips = 0, runLandings = 0, runPerfect = 0;
+  bool cameraKnown = false;
+  float cameraX = 0, cameraY = 0, cameraZ = 0;
   bool operator==(const TryStart&) const = default;
 };
 

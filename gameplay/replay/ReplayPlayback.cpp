@@ -7,6 +7,7 @@
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "gameplay/course/CourseButtons.h"
+#include "gameplay/course/CourseCamera.h"
 #include "gameplay/replay/ReplayNames.h"
 #include "gameplay/replay/StateHash.h"
 #include "gameplay/session/GameManager.h"
@@ -77,6 +78,9 @@ ReplayPlayback* ReplayPlayback::Play(Replay r, Mode mode) {
   gm.ExtraSpawnCount = s.checkpoint;
   gm.FirstStartCheck = s.checkpointStart;
   gm.QuickRetryStart = s.quickRetry;
+  gm.ContinueStart = s.continueStart;
+  gm.CheckpointClock = s.checkpointClock;
+  gm.ContinuesUsed = s.continuesUsed;
   gm.SessionStartScene = s.sessionStartScene >= 0 && s.sessionStartScene <= static_cast<int>(Scenes::GamePlay)
                              ? static_cast<Scenes>(s.sessionStartScene)
                              : Scenes::LevelSelection;
@@ -87,6 +91,11 @@ ReplayPlayback* ReplayPlayback::Play(Replay r, Mode mode) {
   run.Level = s.runLevel;
   run.Falls = s.falls;
   run.Won = s.runWon;
+  run.Flips = s.runFlips;
+  run.Landings = s.runLandings;
+  run.PerfectLandings = s.runPerfect;
+  CourseCamera::CarryView(s.cameraKnown ? std::optional<engine::Vec3>(engine::Vec3{s.cameraX, s.cameraY, s.cameraZ})
+                                        : std::nullopt);
   StorePowers::Impose({s.powersLevel, s.shieldOwned, s.parachuteOwned, s.shieldUsed, s.parachuteUsed});
   if (mode == Mode::View)
     for (const char* key : kCourseKeys) input::VirtualInput::UnbindKey(key);

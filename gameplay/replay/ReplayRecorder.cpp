@@ -8,6 +8,7 @@
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "gameplay/course/CourseButtons.h"
+#include "gameplay/course/CourseCamera.h"
 #include "gameplay/replay/ReplayNames.h"
 #include "gameplay/replay/StateHash.h"
 #include "gameplay/session/GameManager.h"
@@ -113,6 +114,16 @@ void ReplayRecorder::Begin() {
   s.parachuteOwned = powers.parachuteOwned;
   s.shieldUsed = powers.shieldUsed;
   s.parachuteUsed = powers.parachuteUsed;
+  s.continueStart = gm.ContinueStart;
+  s.checkpointClock = gm.CheckpointClock;
+  s.continuesUsed = gm.ContinuesUsed;
+  s.runFlips = run.Flips;
+  s.runLandings = run.Landings;
+  s.runPerfect = run.PerfectLandings;
+  if (const std::optional<engine::Vec3> view = CourseCamera::CarriedView()) {
+    s.cameraKnown = true;
+    s.cameraX = view->x, s.cameraY = view->y, s.cameraZ = view->z;
+  }
   const engine::World::ClockState c = world.clockState();
   rec_.clock = {c.time, c.unscaledTime, c.fixedAccumulator, c.deltaTime, c.unscaledDeltaTime, c.timeScale, c.frameCount};
   rec_.frameTimes.reserve(60 * 120);
