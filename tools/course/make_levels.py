@@ -63,6 +63,8 @@ class Level:
 # opens with the second's stretch and adds only the tall wall, with the same soldier: a
 # resting platform and another soldier's handling are ideas of their own. The fourth opens
 # the same way and adds only the booster, the fifth only the resting platform.
+# The sixth opens with the first level's hop and adds only a second trampoline straight
+# after the first, both throws short ones.
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -92,13 +94,10 @@ LEVELS = [
           [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
            ("bed", 2.2, -1.2), ("rest", 5.6, 1.2), ("pad", 1.9, -0.6), ("goal", 2.3, -0.6)], window=30),
     Level("Double Bounce",
-          "Two trampolines in a row: keep upright between them, then lean back for the long one.",
-          "Bounce twice, clear the walls, reach the flag", 70, (90, 135, 180),
-          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("pad", 7.6, 1.4),
-           ("bed", 2.0, -1.2), ("wall", 2.8), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("wall", 2.8),
-           ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1), ("goal", 2.3, -0.6)],
-          player=1),
+          "Two trampolines in a row: land upright on the first and it throws you onto the second.",
+          "Bounce twice, then reach the flag", 70, (90, 135, 180),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("goal", 2.35, -1.0)], window=30),
     Level("Booster Alley",
           "Boosters throw you twice as far. Fly into the frame and let it carry you.",
           "Ride the boosters to the flag", 65, (100, 150, 200),
