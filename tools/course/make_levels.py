@@ -64,7 +64,8 @@ class Level:
 # resting platform and another soldier's handling are ideas of their own. The fourth opens
 # the same way and adds only the booster, the fifth only the resting platform.
 # The sixth opens with the first level's hop and adds only a second trampoline straight
-# after the first, both throws short ones.
+# after the first, both throws short ones; the seventh the same hop and a booster's throw
+# onto a pad of the usual length.
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -100,12 +101,9 @@ LEVELS = [
            ("goal", 2.35, -1.0)], window=30),
     Level("Booster Alley",
           "Boosters throw you twice as far. Fly into the frame and let it carry you.",
-          "Ride the boosters to the flag", 65, (100, 150, 200),
-          [("pad", 2.0, -0.8),
-           ("bed", 2.1, -1.2), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
-           ("bed", 2.0, -1.5), ("wall", 2.8), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
-           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
-           ("bed", 2.0, -1.2), ("wall", 2.6), ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)]),
+          "Ride the booster to the flag", 65, (100, 150, 200),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
+           ("goal", 2.3, -0.6)], window=30),
     Level("Long Chain",
           "Three trampolines before the next pad. Every bounce has to be upright.",
           "Keep the chain going to the flag", 60, (110, 165, 220),
