@@ -65,7 +65,8 @@ class Level:
 # the same way and adds only the booster, the fifth only the resting platform.
 # The sixth opens with the first level's hop and adds only a second trampoline straight
 # after the first, both throws short ones; the seventh the same hop and a booster's throw
-# onto a pad of the usual length; the eighth the sixth's chain one trampoline longer.
+# onto a pad of the usual length; the eighth the sixth's chain one trampoline longer. The
+# ninth puts the tall wall after the sixth's chain and narrows the window to 25 degrees.
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -110,15 +111,10 @@ LEVELS = [
           [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2),
            ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)], window=30),
     Level("High Wire",
-          "Long stretches between checkpoints and little time for each. Do not stop to think.",
-          "Beat the clock at every stretch", 50, (130, 195, 260),
-          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("wall", 2.8), ("rest", 6.0, 1.6),
-           ("bed", 3.2, -1.6), ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
-           ("bed", 2.0, -1.5), ("bed", 5.7, -0.2), ("wall", 2.8), ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.2), ("wall", 2.7), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
-           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
-           ("goal", 2.3, -0.6)],
-          player=1),
+          "Two trampolines, then a tall wall, and every landing nearly upright. Do not stop to think.",
+          "Bounce over the tall wall to the flag", 50, (130, 195, 260),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("wall", 2.8, 1.6),
+           ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)]),
     Level("Trooper Trial",
           "Everything you have learnt, one stretch after another, against the clock.",
           "Finish the trial", 45, (150, 225, 300),
