@@ -66,7 +66,9 @@ class Level:
 # The sixth opens with the first level's hop and adds only a second trampoline straight
 # after the first, both throws short ones; the seventh the same hop and a booster's throw
 # onto a pad of the usual length; the eighth the sixth's chain one trampoline longer. The
-# ninth puts the tall wall after the sixth's chain and narrows the window to 25 degrees.
+# ninth puts the tall wall after the sixth's chain and narrows the window to 25 degrees; the
+# tenth puts a wall after the eighth's chain, at 25 degrees. Every level keeps the first
+# soldier: the others' handling loses nearly every beginner.
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -116,17 +118,11 @@ LEVELS = [
           [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("wall", 2.8, 1.6),
            ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)]),
     Level("Trooper Trial",
-          "Everything you have learnt, one stretch after another, against the clock.",
+          "Everything you have learnt: three trampolines in a row, a wall and a narrow landing, "
+          "against the clock.",
           "Finish the trial", 45, (150, 225, 300),
-          [("pad", 2.0, -0.8),
-           ("bed", 2.3, -1.2), ("bed", 5.7, -0.2), ("wall", 2.8), ("rest", 6.0, 1.6),
-           ("bed", 3.2, -1.6), ("wall", 2.9), ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6),
-           ("bed", 5.7, -0.2), ("wall", 2.8), ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.2), ("wall", 2.7), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
-           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6), ("wall", 3.0),
-           ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)],
-          player=2),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2),
+           ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)]),
 ]
 
 # The finish marker over the goal: a beacon on a stem, shown while the objective is open.
