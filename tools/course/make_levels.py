@@ -63,6 +63,12 @@ class Level:
 # opens with the second's stretch and adds only the tall wall, with the same soldier: a
 # resting platform and another soldier's handling are ideas of their own. The fourth opens
 # the same way and adds only the booster, the fifth only the resting platform.
+# The sixth opens with the first level's hop and adds only a second trampoline straight
+# after the first, both throws short ones; the seventh the same hop and a booster's throw
+# onto a pad of the usual length; the eighth the sixth's chain one trampoline longer. The
+# ninth puts the tall wall after the sixth's chain and narrows the window to 25 degrees; the
+# tenth puts a wall after the eighth's chain, at 25 degrees. Every level keeps the first
+# soldier: the others' handling loses nearly every beginner.
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -92,52 +98,31 @@ LEVELS = [
           [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
            ("bed", 2.2, -1.2), ("rest", 5.6, 1.2), ("pad", 1.9, -0.6), ("goal", 2.3, -0.6)], window=30),
     Level("Double Bounce",
-          "Two trampolines in a row: keep upright between them, then lean back for the long one.",
-          "Bounce twice, clear the walls, reach the flag", 70, (90, 135, 180),
-          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("pad", 7.6, 1.4),
-           ("bed", 2.0, -1.2), ("wall", 2.8), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6), ("wall", 2.8),
-           ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1), ("goal", 2.3, -0.6)],
-          player=1),
+          "Two trampolines in a row: land upright on the first and it throws you onto the second.",
+          "Bounce twice, then reach the flag", 70, (90, 135, 180),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("goal", 2.35, -1.0)], window=30),
     Level("Booster Alley",
           "Boosters throw you twice as far. Fly into the frame and let it carry you.",
-          "Ride the boosters to the flag", 65, (100, 150, 200),
-          [("pad", 2.0, -0.8),
-           ("bed", 2.1, -1.2), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
-           ("bed", 2.0, -1.5), ("wall", 2.8), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
-           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
-           ("bed", 2.0, -1.2), ("wall", 2.6), ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)]),
+          "Ride the booster to the flag", 65, (100, 150, 200),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
+           ("goal", 2.3, -0.6)], window=30),
     Level("Long Chain",
           "Three trampolines before the next pad. Every bounce has to be upright.",
           "Keep the chain going to the flag", 60, (110, 165, 220),
-          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("pad", 7.6, 1.4),
-           ("bed", 2.0, -1.5), ("bed", 5.7, -0.2), ("wall", 2.8), ("rest", 6.0, 1.6),
-           ("bed", 3.2, -1.6), ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6),
-           ("wall", 2.8), ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)],
-          player=2),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2),
+           ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)], window=30),
     Level("High Wire",
-          "Long stretches between checkpoints and little time for each. Do not stop to think.",
-          "Beat the clock at every stretch", 50, (130, 195, 260),
-          [("bed", 2.3, -1.8), ("bed", 5.7, -0.2), ("wall", 2.8), ("rest", 6.0, 1.6),
-           ("bed", 3.2, -1.6), ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
-           ("bed", 2.0, -1.5), ("bed", 5.7, -0.2), ("wall", 2.8), ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.2), ("wall", 2.7), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
-           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("pad", 1.9, -0.6),
-           ("goal", 2.3, -0.6)],
-          player=1),
+          "Two trampolines, then a tall wall, and every landing nearly upright. Do not stop to think.",
+          "Bounce over the tall wall to the flag", 50, (130, 195, 260),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("wall", 2.8, 1.6),
+           ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)]),
     Level("Trooper Trial",
-          "Everything you have learnt, one stretch after another, against the clock.",
+          "Everything you have learnt: three trampolines in a row, a wall and a narrow landing, "
+          "against the clock.",
           "Finish the trial", 45, (150, 225, 300),
-          [("pad", 2.0, -0.8),
-           ("bed", 2.3, -1.2), ("bed", 5.7, -0.2), ("wall", 2.8), ("rest", 6.0, 1.6),
-           ("bed", 3.2, -1.6), ("wall", 2.9), ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6),
-           ("bed", 5.7, -0.2), ("wall", 2.8), ("pad", 6.0, 1.2),
-           ("bed", 2.0, -1.2), ("wall", 2.7), ("rest", 6.0, 1.6), ("bed", 3.2, -1.6),
-           ("boost", 2.85, 2.3), ("rest", 11.5, 1.6), ("bed", 3.2, -1.6), ("wall", 3.0),
-           ("pad", 6.0, 1.2), ("goal", 2.3, -0.6)],
-          player=2),
+          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2),
+           ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)]),
 ]
 
 # The finish marker over the goal: a beacon on a stem, shown while the objective is open.
