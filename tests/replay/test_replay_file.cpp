@@ -21,6 +21,14 @@ replay::Replay Sample() {
   r.start.falls = 2;
   r.start.powersLevel = 4;
   r.start.shieldOwned = r.start.shieldUsed = true;
+  r.start.continueStart = true;
+  r.start.checkpointClock = 80;
+  r.start.continuesUsed = 1;
+  r.start.runFlips = 3;
+  r.start.runLandings = 5;
+  r.start.runPerfect = 2;
+  r.start.cameraKnown = true;
+  r.start.cameraX = -12.5f, r.start.cameraY = 4.25f, r.start.cameraZ = 30;
   r.clock = {12.5, 13.25, 0.0133, 1.0f / 60, 1.0f / 60, 1, 750};
   r.frameTimes.assign(100, 1.0 / 60);
   r.frameTimes[40] = 0.05;  // a slow frame in the middle: runs on both sides
@@ -52,24 +60,39 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
 
 // The first version of the format kept no store powers: such a file still reads, as a try
 // played without them, so the best runs kept before stay ghosts.
-TEST(ReplayFile, AFileOfTheFirstVersionReadsAsATryWithoutPowers) {
-  replay::Replay r = Sample();
-  r.start.powersLevel = -1;
-  r.start.shieldOwned = r.start.shieldUsed = false;
-  const std::string now = replay::Encode(r);
-  // The same try as version 1 wrote it: the powers (an int and four flags) are not in the body.
+// Older versions wrote less of the try's start: version 1 had no store powers (an int and
+// four flags), version 2 no continue from a checkpoint (a flag, two ints, the run's three
+// figures, a flag and the camera's three floats). Their files read as tries without them.
+TEST(ReplayFile, FilesOfEarlierVersionsReadAsTriesWithoutWhatTheyLacked) {
   constexpr std::size_t kHead = 8 + 2 + 4, kPowersAt = 1 + 5 + 8 + 16 + 2 + 16 + 1, kPowers = 4 + 4;
-  std::string body = now.substr(kHead, now.size() - kHead - 32);
-  body.erase(kPowersAt, kPowers);
-  std::string old = now.substr(0, 8) + std::string("\x01\x00", 2);
-  for (int i = 0; i < 4; ++i) old.push_back(static_cast<char>((body.size() >> (8 * i)) & 0xff));
-  old += body;
-  const std::string hex = engine::Crypto::Sha256Hex(body);
-  for (std::size_t i = 0; i < 32; ++i) old.push_back(static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16)));
-  std::string error;
-  const auto back = replay::Decode(old, error);
-  ASSERT_TRUE(back) << error;
-  EXPECT_EQ(*back, r);
+  constexpr std::size_t kContinue = 1 + 4 + 4 + 12 + 1 + 12;
+  for (const std::uint8_t version : {1, 2}) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    replay::Replay r = Sample();
+    const replay::TryStart plain;
+    r.start.continueStart = plain.continueStart;
+    r.start.checkpointClock = plain.checkpointClock;
+    r.start.continuesUsed = plain.continuesUsed;
+    r.start.runFlips = plain.runFlips, r.start.runLandings = plain.runLandings, r.start.runPerfect = plain.runPerfect;
+    r.start.cameraKnown = plain.cameraKnown;
+    r.start.cameraX = plain.cameraX, r.start.cameraY = plain.cameraY, r.start.cameraZ = plain.cameraZ;
+    if (version < 2) {
+      r.start.powersLevel = -1;
+      r.start.shieldOwned = r.start.shieldUsed = false;
+    }
+    const std::string now = replay::Encode(r);
+    std::string body = now.substr(kHead, now.size() - kHead - 32);
+    body.erase(version < 2 ? kPowersAt : kPowersAt + kPowers, version < 2 ? kPowers + kContinue : kContinue);
+    std::string old = now.substr(0, 8) + std::string(1, static_cast<char>(version)) + std::string(1, '\0');
+    for (int i = 0; i < 4; ++i) old.push_back(static_cast<char>((body.size() >> (8 * i)) & 0xff));
+    old += body;
+    const std::string hex = engine::Crypto::Sha256Hex(body);
+    for (std::size_t i = 0; i < 32; ++i) old.push_back(static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16)));
+    std::string error;
+    const auto back = replay::Decode(old, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, r);
+  }
 }
 
 TEST(ReplayFile, BadFilesAreRefusedWithAReason) {

@@ -118,6 +118,16 @@ TEST_F(ReplayPlaybackTest, ACrashAfterEarlierTriesOfTheSameProcessPlaysBackExact
   EXPECT_TRUE(res.exact()) << res.divergence;
 }
 
+TEST_F(ReplayPlaybackTest, ATryContinuedFromItsCheckpointPlaysBackExactly) {
+  // This beginner's third try reaches a checkpoint and is lost; the fourth continues there,
+  // carrying the run's figures and the camera's place from the third.
+  const replay::Replay r = Record(3, true, 4);
+  ASSERT_TRUE(r.start.continueStart) << "the fourth try was not a continue";
+  EXPECT_GT(r.start.runLandings + r.start.runPerfect, 0) << "nothing carried from the try before";
+  const ReplayPlayback::Result res = Play(r);
+  EXPECT_TRUE(res.exact()) << res.divergence;
+}
+
 TEST_F(ReplayPlaybackTest, AnInputMovedByAFewFramesIsCaught) {
   replay::Replay r = Record(2, false);
   // The last jump: an earlier one may end in a checkpoint hop, whose reload leaves nothing of
