@@ -1,6 +1,11 @@
 #include "web/WebRequest.h"
 
+// This build's transfer: libcurl's natively, the browser's own requests in the browser build.
+#ifdef __EMSCRIPTEN__
+#include "browser/FetchTransfer.h"
+#else
 #include "Transfer.h"
+#endif
 #include "engine/ProcessState.h"
 
 namespace web {
