@@ -41,8 +41,9 @@ engine::GameObject* AddButton(engine::GameObject* panel, const char* name, const
   auto* r = b->AddComponent<ui::RectTransform>();
   r->SetAnchors({right ? 1.0f : 0.0f, 0}, {right ? 1.0f : 0.0f, 0});
   r->pivot = {right ? 1.0f : 0.0f, 0};
-  r->anchoredPosition = {right ? -12.0f : 12.0f, 12};
-  r->sizeDelta = {150, 72};
+  // Small enough to leave the header's title clear between them.
+  r->anchoredPosition = {right ? -12.0f : 12.0f, 18};
+  r->sizeDelta = {124, 60};
   b->AddComponent<ui::Image>()->color = engine::Color(0.23f, 0.51f, 0.96f, 1);
   b->AddComponent<ui::Button>()->onClick.AddListener(std::move(tap));
   engine::GameObject* label = engine::CreateObject("Label", b);
@@ -50,7 +51,7 @@ engine::GameObject* AddButton(engine::GameObject* panel, const char* name, const
   lr->StretchOverParent();
   ui::Text* t = label->AddComponent<ui::Text>();
   t->text = text;
-  t->fontSize = 30;
+  t->fontSize = 24;
   t->color = engine::Color::White();
   t->alignment = ui::TextAnchor::MiddleCenter;
   t->raycastTarget = false;
