@@ -205,7 +205,7 @@ PY
       done
       ;;
     url_split)
-      for u in https://ads.example.com/a.png?x=1 http://127.0.0.1:8765/probe 'http://[::1]:9/x' \
+      for u in https://ads.example.com/a.png?x=1 http://127.0.0.1:9/probe 'http://[::1]:9/x' \
                http://user@127.0.0.1/ file:///etc/passwd ftp://h/x /relative; do
         printf '%s' "$u" >"$tmp/url-$(printf '%s' "$u" | md5sum | cut -c1-8)"
       done
