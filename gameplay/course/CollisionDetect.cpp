@@ -5,7 +5,7 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "gameplay/course/CourseFeel.h"
+#include "gameplay/course/CourseEvents.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/session/GameManager.h"
 #include "physics/Collision.h"
@@ -88,7 +88,7 @@ void CollisionDetect::Land(engine::GameObject& character) {
   course::SetBool(character.GetComponent<anim::Animator>(), "land", true);
   if (auto* rb = character.GetComponent<engine::Rigidbody>()) rb->constraints = engine::RigidbodyConstraints::FreezeAll;
   course::PlayOnce(Channel(), LandingSound);
-  if (CourseFeel* feel = CourseFeel::Find()) feel->Landed(character, gameObject());
+  course::CourseEvents::Get().RaiseLanded(character, gameObject(), false);
   StartCoroutine(RestartAfterLanding());
 }
 
@@ -104,7 +104,7 @@ void CollisionDetect::Throw(engine::GameObject& character) {
   course::SetBool(PlayerAnim.get(), "trmpjmp", true);
   StartCoroutine(EndThrowPose());
   course::PlayOnce(Channel(), TrampJump);
-  if (CourseFeel* feel = CourseFeel::Find()) feel->Thrown(character, &gameObject());
+  course::CourseEvents::Get().RaiseThrown(character, &gameObject());
   const engine::Vec3 impulse = TrampolineImpulse(t, ControllerIns.get());
   if (impulse == engine::Vec3(0, 0, 0)) return;
   if (auto* rb = character.GetComponent<engine::Rigidbody>()) rb->AddForce(impulse, engine::ForceMode::Impulse);

@@ -9,16 +9,11 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "gameplay/course/CollisionDetect.h"
-#include "gameplay/course/CourseAhead.h"
 #include "gameplay/course/CourseCamera.h"
+#include "gameplay/course/CourseEvents.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/course/DustBurst.h"
-#include "gameplay/course/Trajectory.h"
-#include "gameplay/session/GameManager.h"
-#include "gameplay/session/LUD_GameController.h"
 #include "gameplay/session/LevelRun.h"
-#include "gameplay/session/StorePowers.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
 #include "render/RenderSystem.h"
@@ -27,18 +22,14 @@
 
 REGISTER_COMPONENT(CourseFeel);
 
-using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::LevelRun;
 
 namespace {
 
-constexpr float kDegrees = 180 / std::numbers::pi_v<float>;
 // Where the words stand: above the soldier's head.
 constexpr float kAboveHead = 2.2f;
 // The piece's child that pulses on a landing.
 constexpr const char* kTarget = "Target";
-
-float PitchRadians(const engine::GameObject& o) { return course::PitchDegreesSigned(o) / kDegrees; }
 
 void Join(std::string& words, const std::string& line) {
   if (line.empty()) return;
@@ -46,8 +37,7 @@ void Join(std::string& words, const std::string& line) {
   words += line;
 }
 
-// The rules tell the feel at every jump and touchdown: a search of the scene each time would
-// cost more than the rest of such a frame.
+// Screenshots and tests ask for the scene's feel: no search each time.
 engine::Ref<CourseFeel>& Latest() {
   static engine::Ref<CourseFeel> latest;
   return latest;
@@ -58,7 +48,24 @@ const bool kReset = engine::OnProcessReset([] { Latest() = {}; });
 
 CourseFeel* CourseFeel::Find() { return Latest().get(); }
 
-void CourseFeel::Awake() { Latest() = this; }
+void CourseFeel::Awake() {
+  Latest() = this;
+  course::CourseEvents& events = course::CourseEvents::Get();
+  events.landed.Add(this, &CourseFeel::Landed);
+  events.thrown.Add(this, &CourseFeel::Thrown);
+  events.crashed.Add(this, &CourseFeel::Crashed);
+}
+
+void CourseFeel::OnDestroy() {
+  engine::World* world = engine::World::Current();
+  course::CourseEvents* events = world ? world->GetSystem<course::CourseEvents>() : nullptr;
+  if (!events) return;
+  events->landed.Remove(this, &CourseFeel::Landed);
+  events->thrown.Remove(this, &CourseFeel::Thrown);
+  events->crashed.Remove(this, &CourseFeel::Crashed);
+}
+
+bool CourseFeel::flying() const { return course::CourseEvents::Get().flying(); }
 
 float CourseFeel::SlowMotionAt(float elapsed) const {
   if (elapsed >= SlowMotionSeconds) return 1;
@@ -68,65 +75,48 @@ float CourseFeel::SlowMotionAt(float elapsed) const {
   return SlowMotionScale + (1 - SlowMotionScale) * (elapsed - start) / ease;
 }
 
-void CourseFeel::Jumped(engine::GameObject& character) {
-  flyer_ = &character;
-  flips_.Begin(PitchRadians(character));
-  AimFrom(character, nullptr);
-}
-
-void CourseFeel::AimFrom(const engine::GameObject& character, const engine::GameObject* from) {
-  float middle = 0;
-  engine::GameObject* next = course::NextPiece(character, from, &middle);
-  engine::GameObject* root = nullptr;
-  towardsTrampoline_ = next && course::Classify(*next, &root) == course::PieceKind::Trampoline;
-}
-
-std::string CourseFeel::TakeFlips() {
+std::string CourseFeel::FlipLines(const course::FlightTurns& turns) {
   std::string words;
-  if (!flips_.flying()) return words;
-  const int back = flips_.BackFlips(), front = flips_.FrontFlips();
-  LevelRun::Current().Flipped(back + front);
-  if (back + front > 0) course::PlayOnce(Audio.get(), FlipSound);
-  Join(words, course::FlipWords(back, true));
-  Join(words, course::FlipWords(front, false));
-  flips_.End();
+  if (!turns.flew) return words;
+  if (turns.back + turns.front > 0) course::PlayOnce(Audio.get(), FlipSound);
+  Join(words, course::FlipWords(turns.back, true));
+  Join(words, course::FlipWords(turns.front, false));
   return words;
 }
 
-void CourseFeel::Landed(engine::GameObject& character, engine::GameObject& surface) {
-  const course::LandingGrade grade = course::GradeLanding(course::PitchDegreesSigned(character), true);
-  LevelRun::Current().Landed(grade == course::LandingGrade::Perfect);
-  if (grade == course::LandingGrade::Perfect) course::PlayOnce(Audio.get(), PerfectSound);
-  std::string words = course::GradeWord(grade);
-  Join(words, TakeFlips());
+void CourseFeel::Landed(const course::Landing& landing) {
+  engine::GameObject& character = landing.character;
+  if (landing.grade == course::LandingGrade::Perfect) course::PlayOnce(Audio.get(), PerfectSound);
+  std::string words = course::GradeWord(landing.grade);
+  Join(words, FlipLines(landing.turns));
   ShowGrade(words, character);
   if (FlightRing* ring = Ring.get()) ring->Hide();
   Dust(character.position(), DustColor);
-  if (engine::GameObject* target = surface.Find(kTarget)) {
+  if (engine::GameObject* target = landing.surface.Find(kTarget)) {
     // A pulse already running ends where it began before the next starts.
     if (engine::GameObject* old = pulsed_.get()) old->SetLocalScale(pulseScale_);
     pulsed_ = target;
     pulseScale_ = target->localScale();
     pulseSince_ = engine::Time::time();
   }
+  if (landing.restingPlatform)
+    if (const auto* player = character.GetComponent<PlayerHandle>())
+      course::PlayOnce(player->CamerAudio.get(), LandingSound);
 }
 
-void CourseFeel::Thrown(engine::GameObject& character, const engine::GameObject* from) {
-  const std::string words = TakeFlips();
+void CourseFeel::Thrown(const course::Throw& thrown) {
+  engine::GameObject& character = thrown.character;
+  const std::string words = FlipLines(thrown.turns);
   if (!words.empty()) ShowGrade(words, character);
-  flyer_ = &character;
-  flips_.Begin(PitchRadians(character));
-  AimFrom(character, from);
   if (character.childCount() > 0) {
     squashed_ = character.child(0);
     squashSince_ = engine::Time::time();
   }
 }
 
-void CourseFeel::Crashed(engine::GameObject& ragdoll, CrashKind /*kind*/) {
-  flips_.End();
+void CourseFeel::Crashed(const course::Crash& crash) {
+  engine::GameObject& ragdoll = crash.ragdoll;
   if (FlightRing* ring = Ring.get()) ring->Hide();
-  LevelRun::Current().Fell();
   slowSince_ = engine::Time::unscaledTime();
   slowSet_ = SlowMotionAt(0);
   engine::Time::SetTimeScale(slowSet_);
@@ -160,15 +150,6 @@ void CourseFeel::Dust(const engine::Vec3& at, engine::Color color) {
 }
 
 void CourseFeel::Update() {
-  if (!begun_) {
-    // After every Start of the scene: the controller has chosen the level by now.
-    begun_ = true;
-    GameManager& gm = GameManager::Instance();
-    const LUD_GameController* gc = gm.GC.get();
-    const int level = gc && !LUD_GameController::IsSurvivalMode() ? gc->currentLevel : 0;
-    LevelRun::Current().Begin(level, gm.FirstStartCheck);
-    TolvarInteractive::Ludora::GameController::StorePowers::BeginTry(level, gm.FirstStartCheck);
-  }
   UpdateFlight();
   UpdateGrade();
   UpdateSlowMotion();
@@ -177,29 +158,21 @@ void CourseFeel::Update() {
 }
 
 void CourseFeel::UpdateFlight() {
-  engine::GameObject* character = flyer_.get();
+  const course::CourseEvents& events = course::CourseEvents::Get();
+  engine::GameObject* character = events.flyer();
   FlightRing* ring = Ring.get();
-  if (!character || !character->activeInHierarchy() || !flips_.flying()) {
-    if (ring) ring->Hide();
+  if (!ring) return;
+  if (!character || !character->activeInHierarchy() || !events.flying()) {
+    ring->Hide();
     return;
   }
-  // Held in place again (back on a deck without a rule of its own, or put on a
-  // platform): the flight is over.
+  // Held in place again: the rules end the flight this frame, if they have not yet.
   if (const auto* body = character->GetComponent<engine::Rigidbody>();
       body && (body->isKinematic || body->constraints == engine::RigidbodyConstraints::FreezeAll)) {
-    flips_.End();
-    if (ring) ring->Hide();
+    ring->Hide();
     return;
   }
-  flips_.Track(PitchRadians(*character));
-  if (!ring) return;
-  const float lean = course::Lean(*character);
-  LUD_GameController* gc = GameManager::Instance().GC.get();
-  bool window = CollisionDetect::CountsAsLanding(lean, CollisionDetect::LandingWindow(gc));
-  if (towardsTrampoline_) {
-    window = CollisionDetect::GivesLongThrow(course::PitchDegrees(*character), lean, gc && gc->BackFlipCheck);
-  }
-  ring->Show(*character, window);
+  ring->Show(*character, events.InWindow());
 }
 
 void CourseFeel::UpdateGrade() {

@@ -1,13 +1,13 @@
 // The payoff and the readability of the course, on top of its rules: what the player sees
-// and feels when the soldier jumps, lands, is thrown and crashes. The rules' components
-// tell it (when the scene has one; without it they work the same).
+// and feels when the soldier lands, is thrown and crashes. It listens to the course's
+// events and reads the flight the rules follow; it never writes a figure, so the rules and
+// the level's figures work the same without it.
 //
 // - In the air: the full turns are counted and a ring around the soldier turns green
 //   while his lean is inside the landing window.
 // - A counted landing: a grade at the soldier ("PERFECT" or "GOOD", and "+1 BACKFLIP" for
-//   each full turn), a pulse of the piece's target, a dust burst; the level's figures
-//   (flips, landings, perfect landings) go to the session's LevelRun.
-// - A trampoline throw: the turns made so far are shown and counted, and the soldier's
+//   each full turn), a pulse of the piece's target, a dust burst.
+// - A trampoline throw: the turns made so far are shown, and the soldier's
 //   model squashes and springs back.
 // - A crash: a slow motion of real seconds that then eases back to normal speed, the
 //   camera pushing in on the body and shaking, and a dust burst where it hit.
@@ -22,10 +22,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "gameplay/course/CourseEvents.h"
 #include "gameplay/course/FlightRing.h"
-#include "gameplay/course/FlipCounter.h"
-#include "gameplay/course/LandingGrade.h"
-#include "gameplay/course/PlayerHandle.h"
 #include "sound/AudioClip.h"
 #include "sound/AudioSource.h"
 #include "ui/Text.h"
@@ -64,23 +62,22 @@ class CourseFeel : public engine::Component {
   // The scene's feel, or null (the latest one created; no search).
   static CourseFeel* Find();
 
-  // From the rules.
-  void Jumped(engine::GameObject& character);
-  // A counted landing on a landing surface or a resting platform.
-  void Landed(engine::GameObject& character, engine::GameObject& surface);
-  // Thrown back up by the trampoline `from` (null: not known).
-  void Thrown(engine::GameObject& character, const engine::GameObject* from = nullptr);
-  void Crashed(engine::GameObject& ragdoll, CrashKind kind);
+  // The course's events it shows.
+  void Landed(const course::Landing& landing);
+  void Thrown(const course::Throw& thrown);
+  void Crashed(const course::Crash& crash);
 
   // The slow motion's time scale `elapsed` real seconds after the crash: SlowMotionScale,
   // easing back to 1 over the last third; 1 from SlowMotionSeconds on.
   float SlowMotionAt(float elapsed) const;
 
-  bool flying() const { return flips_.flying(); }
+  // The rules' flight is in the air.
+  bool flying() const;
   bool slowMotion() const { return slowSince_ >= 0; }
   const std::string& grade() const { return shownGrade_; }
 
   void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
   template <class V>
@@ -111,24 +108,16 @@ class CourseFeel : public engine::Component {
   }
 
  private:
-  // The turns counted so far become the level's and a line of words; the flight ends.
-  std::string TakeFlips();
+  // The turns of the flight that ended, as a line of words each (with the flip's sound).
+  std::string FlipLines(const course::FlightTurns& turns);
   void ShowGrade(const std::string& words, const engine::GameObject& at);
   void Dust(const engine::Vec3& at, engine::Color color);
   void UpdateFlight();
-  // Notes what the flight from `from` heads for: the ring's window depends on it.
-  void AimFrom(const engine::GameObject& character, const engine::GameObject* from);
   void UpdateGrade();
   void UpdateSlowMotion();
   void UpdateSquashAndPulse();
   void UpdateFlipsText();
 
-  bool begun_ = false;
-  course::FlipCounter flips_;
-  engine::Ref<engine::GameObject> flyer_;
-  // The flight heads for a trampoline: the ring then shows the long throw's window, as
-  // that is what carries him on (upright he would only bounce in place).
-  bool towardsTrampoline_ = false;
   std::string shownGrade_;
   engine::Vec3 gradeAt_{0, 0, 0};
   double gradeSince_ = -1;

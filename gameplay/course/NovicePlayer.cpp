@@ -11,7 +11,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/CourseAhead.h"
-#include "gameplay/course/CourseFeel.h"
+#include "gameplay/course/FlightRing.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "gameplay/course/Trajectory.h"
 #include "gameplay/session/GameManager.h"
@@ -350,8 +350,9 @@ void NovicePlayer::See(const engine::GameObject& character) {
   if (dt > 0) fallSpeed_ = (y - y_) / dt;
   y_ = y;
   z_ = character.position().z;
-  const CourseFeel* feel = CourseFeel::Find();
-  const FlightRing* ring = feel ? feel->Ring.get() : nullptr;
+  // The ring on screen, found again in each scene.
+  if (!ring_) ring_ = engine::FindObjectOfType<FlightRing>();
+  const FlightRing* ring = ring_.get();
   ringGreen_ = ring && ring->shown() && ring->green();
 }
 

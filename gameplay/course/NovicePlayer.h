@@ -29,6 +29,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+class FlightRing;
 class LUD_GameController;
 
 class NovicePlayer : public engine::Component {
@@ -112,6 +113,7 @@ class NovicePlayer : public engine::Component {
   std::vector<Sight> sights_;
   float angle_ = 0, spin_ = 0;
   float z_ = 0, y_ = 0, fallSpeed_ = 0;
+  engine::Ref<FlightRing> ring_;
   bool ringGreen_ = false;
 
   // The piece it jumps for, and the trampoline that threw it on (if any).

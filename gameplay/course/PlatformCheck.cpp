@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
-#include "gameplay/course/CourseFeel.h"
+#include "gameplay/course/CourseEvents.h"
 #include "gameplay/course/CourseRules.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
@@ -24,11 +24,8 @@ void PlatformCheck::OnTriggerEnter(engine::Collider& other) {
     ColObj = &character;
     engine::Log::Info("True In Range");
     course::SetBool(character.GetComponent<anim::Animator>(), "land", true);
-    if (CourseFeel* feel = CourseFeel::Find()) {
-      // Graded as it came in, before it is stood upright.
-      feel->Landed(character, gameObject());
-      if (PlayerHandle* player = PlayerScriptRef.get()) course::PlayOnce(player->CamerAudio.get(), feel->LandingSound);
-    }
+    // Graded as it came in, before it is stood upright.
+    course::CourseEvents::Get().RaiseLanded(character, gameObject(), true);
     character.SetRotation(engine::kIdentityQuat);
   } else {
     engine::Log::Info("Collided");

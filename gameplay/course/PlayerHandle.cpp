@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "gameplay/course/CourseButtons.h"
-#include "gameplay/course/CourseFeel.h"
+#include "gameplay/course/CourseEvents.h"
 #include "gameplay/course/CourseRules.h"
 #include "gameplay/course/LevelFailCheck.h"
 #include "gameplay/course/Shield.h"
@@ -108,7 +108,7 @@ void PlayerHandle::Jump() {
     JumpSoundCheck = false;
     course::PlayOnce(CamerAudio.get(), AudioClip);
   }
-  if (CourseFeel* feel = CourseFeel::Find()) feel->Jumped(gameObject());
+  course::CourseEvents::Get().RaiseJumped(gameObject());
 }
 
 void PlayerHandle::Spin(float torque, bool back) {
@@ -123,8 +123,7 @@ void PlayerHandle::Spin(float torque, bool back) {
 void PlayerHandle::PlaneCollideCall() { Fail(0, nullptr); }
 
 void PlayerHandle::Crash(CrashKind kind) {
-  if (kind == CrashKind::Ground)
-    if (const CourseFeel* feel = CourseFeel::Find(); feel && !feel->flying()) kind = CrashKind::FellOff;
+  if (kind == CrashKind::Ground && !course::CourseEvents::Get().flying()) kind = CrashKind::FellOff;
   Fail(Reasons.For(kind), &kind);
 }
 
@@ -140,7 +139,7 @@ void PlayerHandle::Fail(int32_t reason, const CrashKind* kind) {
   copy->SetPosition(self.position());
   self.SetActive(false);
   course::PlayOnce(CamerAudio.get(), FailJump);
-  if (CourseFeel* feel = CourseFeel::Find()) feel->Crashed(*copy, kind ? *kind : CrashKind::BadLanding);
+  course::CourseEvents::Get().RaiseCrashed(*copy, kind ? *kind : CrashKind::BadLanding);
   GameManager::Instance().GameLoose(reason);
 }
 

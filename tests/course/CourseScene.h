@@ -117,7 +117,7 @@ inline Json Scene(int checkpoints = 0, const std::string& constraints = "FreezeR
                  {"tag", "Plane"},
                  {"position", {0, -50.5, 0}},
                  {"components", Json::array({{{"type", "BoxCollider"}, {"size", {100, 1, 100}}}})}};
-  return {{"objects", Json::array({{{"name", "GameController"}, {"tag", "GameController"}, {"components", Json::array({controller})}},
+  return {{"objects", Json::array({{{"name", "GameController"}, {"tag", "GameController"}, {"components", Json::array({{{"type", "CourseScore"}}, controller})}},
                                    {{"name", "Camera"}, {"components", Json::array({{{"type", "AudioSource"}, {"playOnAwake", false}}})}},
                                    ui,
                                    {{"name", "Course"}, {"children", Json::array({{{"name", "Spawn"}, {"children", spawns}}})}},

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "gameplay/course/CollisionDetect.h"
 #include "gameplay/course/FlightRing.h"
+#include "gameplay/course/CourseEvents.h"
 #include "gameplay/course/CourseFeel.h"
 #include "gameplay/course/FlipCounter.h"
 #include "gameplay/course/LandingGrade.h"
@@ -125,12 +126,13 @@ class CourseFeelTest : public CourseTest {
     return feel;
   }
   engine::GameObject* Ragdoll() { return Object("Body", {0, 1, 0}); }
+  static course::CourseEvents& Events() { return course::CourseEvents::Get(); }
 };
 
 TEST_F(CourseFeelTest, SlowMotionReturnsToNormalSpeedAfterItsRealSeconds) {
   Build();
   CourseFeel* feel = AddFeel();
-  feel->Crashed(*Ragdoll(), CrashKind::Ground);
+  Events().RaiseCrashed(*Ragdoll(), CrashKind::Ground);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), feel->SlowMotionScale);
   RunFor(0.3);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), feel->SlowMotionScale);
@@ -147,7 +149,7 @@ TEST_F(CourseFeelTest, SlowMotionAtAStandstillStillEndsByRealTime) {
   Build();
   CourseFeel* feel = AddFeel();
   feel->SlowMotionScale = 0;
-  feel->Crashed(*Ragdoll(), CrashKind::Obstacle);
+  Events().RaiseCrashed(*Ragdoll(), CrashKind::Obstacle);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
   RunFor(0.65);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
@@ -155,8 +157,8 @@ TEST_F(CourseFeelTest, SlowMotionAtAStandstillStillEndsByRealTime) {
 
 TEST_F(CourseFeelTest, APauseDuringTheSlowMotionKeepsItsTimeScale) {
   Build();
-  CourseFeel* feel = AddFeel();
-  feel->Crashed(*Ragdoll(), CrashKind::Ground);
+  AddFeel();
+  Events().RaiseCrashed(*Ragdoll(), CrashKind::Ground);
   RunFor(0.1);
   engine::Time::SetTimeScale(0.00001f);  // as the pause sets it
   RunFor(1.0);
@@ -164,25 +166,62 @@ TEST_F(CourseFeelTest, APauseDuringTheSlowMotionKeepsItsTimeScale) {
   EXPECT_EQ(LevelRun::Current().Falls, 1);
 }
 
-TEST_F(CourseFeelTest, AJumpStartsTheFlightAndACountedLandingIsGradedAndCounted) {
+class FlightFiguresTest : public CourseFeelTest, public testing::WithParamInterface<bool> {};
+
+// The rules keep the level's figures and follow the flight; the feel only shows the grade.
+// With or without a feel in the scene, a back flip landed upright and a crash count the same.
+TEST_P(FlightFiguresTest, AFlippedLandingCountsTheSameWithOrWithoutTheFeel) {
   Build();
-  CourseFeel* feel = AddFeel();
+  CourseFeel* feel = GetParam() ? AddFeel() : nullptr;
   Frame();  // the first frame begins the level's run
+  std::vector<course::Landing> seen;
+  Events().landed.Add(engine::HandlerKey::Named(this, "test"), [&](const course::Landing& l) { seen.push_back(l); });
   Place({0, 5, 0}, engine::kIdentityQuat);
-  feel->Jumped(*SoldierObject());
-  EXPECT_TRUE(feel->flying());
+  Events().RaiseJumped(*SoldierObject());
+  EXPECT_TRUE(Events().flying());
   // A back flip, frame by frame, ending 5 degrees from upright.
   for (int i = 1; i <= 71; ++i) {
     SoldierObject()->SetRotation(engine::QuatFromEuler({-5.0f * i, 0, 0}));
     Frame();
   }
   engine::GameObject* pad = StaticBox("Pad", {0, 0, 0}, {2, 0.2f, 2});
-  feel->Landed(*SoldierObject(), *pad);
-  EXPECT_EQ(feel->grade(), "PERFECT\n+1 BACKFLIP");
-  EXPECT_FALSE(feel->flying());
+  Events().RaiseLanded(*SoldierObject(), *pad, false);
+  EXPECT_FALSE(Events().flying());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].grade, course::LandingGrade::Perfect);
+  EXPECT_TRUE(seen[0].turns.flew);
+  EXPECT_EQ(seen[0].turns.back, 1);
+  EXPECT_EQ(seen[0].turns.front, 0);
+  if (feel) {
+    EXPECT_EQ(feel->grade(), "PERFECT\n+1 BACKFLIP");
+  }
   EXPECT_EQ(LevelRun::Current().Flips, 1);
   EXPECT_EQ(LevelRun::Current().PerfectLandings, 1);
   EXPECT_EQ(LevelRun::Current().Landings, 1);
+  Events().RaiseCrashed(*Ragdoll(), CrashKind::Obstacle);
+  EXPECT_EQ(LevelRun::Current().Falls, 1);
+  Events().landed.Remove(engine::HandlerKey::Named(this, "test"));
+}
+INSTANTIATE_TEST_SUITE_P(Feel, FlightFiguresTest, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "WithTheFeel" : "WithoutTheFeel"); });
+
+// A flight that ended while held in place (put back on a deck) counts no turns.
+TEST_F(CourseFeelTest, AFlightHeldInPlaceEndsWithoutTurns) {
+  Build();
+  Place({0, 5, 0}, engine::kIdentityQuat);
+  Events().RaiseJumped(*SoldierObject());
+  SoldierBody()->isKinematic = true;
+  Frame();
+  EXPECT_FALSE(Events().flying());
+  int thrown = 0;
+  Events().thrown.Add(engine::HandlerKey::Named(this, "test"), [&](const course::Throw& t) {
+    ++thrown;
+    EXPECT_FALSE(t.turns.flew);
+  });
+  Events().RaiseThrown(*SoldierObject(), nullptr);
+  EXPECT_EQ(thrown, 1);
+  EXPECT_TRUE(Events().flying());  // the throw begins the next flight
+  Events().thrown.Remove(engine::HandlerKey::Named(this, "test"));
 }
 
 // --- Idle damping --------------------------------------------------------------------------
@@ -250,6 +289,7 @@ TEST_P(CrashReasonTest, EachKindOfCrashReportsItsOwnReason) {
     case How::Ground:
       Find("Ground")->AddComponent<LevelFailCheck>();
       Place({0, -49, 0}, engine::kIdentityQuat);
+      course::CourseEvents::Get().RaiseJumped(*SoldierObject());  // met in flight: a missed pad
       Frames(60);
       break;
     case How::BadLanding: {
@@ -343,7 +383,7 @@ TEST_P(RingWindowTest, IsGreenWhereTheNextPieceWantsHim) {
   Controller()->Levels.at(0).LandingWindow = c.window;
   Place({0, 5, 0}, WithLean(c.lean));
   Controller()->BackFlipCheck = c.backFlip;
-  feel->Jumped(*SoldierObject());
+  Events().RaiseJumped(*SoldierObject());
   Frame();
   ASSERT_TRUE(feel->Ring->shown());
   EXPECT_EQ(feel->Ring->green(), c.green);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/WorldFixture.h"
-#include "gameplay/course/CourseFeel.h"
+#include "gameplay/course/CourseEvents.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
@@ -28,7 +28,7 @@ class LossReasonTest : public testing_support::WorldTest {
     if (!gc || !gc->MainPlayer.get()) return "(no level)";
     gc->HideLevelBrief();
     Frames(1);
-    if (inFlight) CourseFeel::Find()->Jumped(*gc->MainPlayer);
+    if (inFlight) course::CourseEvents::Get().RaiseJumped(*gc->MainPlayer);
     gc->MainPlayer->GetComponent<PlayerHandle>()->Crash(kind);
     Frames(2);
     const ui::Text* text = gc->Interface.ReasonText.get();

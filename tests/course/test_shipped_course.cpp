@@ -10,8 +10,14 @@
 #include "ui/RectTransform.h"
 #include "ui/UiSystem.h"
 #include "gameplay/course/AutoPlayer.h"
+#include "gameplay/course/CourseFeel.h"
 #include "gameplay/session/GameManager.h"
+#include "gameplay/session/LevelRun.h"
+#include "gameplay/session/LevelSummary.h"
+#include "persistence/BestRecords.h"
 #include "persistence/SaveData.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -19,6 +25,54 @@ using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Ludora::GameController::GameManager;
 
 class ShippedCourseTest : public testing_support::WorldTest {};
+
+// What a won level leaves: the run's figures, the stars the panel gives, the best record.
+struct LevelFigures {
+  int flips, landings, perfect, falls, stars, bestStars, bestFlips;
+  bool operator==(const LevelFigures&) const = default;
+};
+void PrintTo(const LevelFigures& f, std::ostream* os) {
+  *os << f.flips << " flips, " << f.landings << " landings (" << f.perfect << " perfect), " << f.falls
+      << " falls, " << f.stars << " stars, best " << f.bestStars << " stars " << f.bestFlips << " flips";
+}
+
+class FiguresWithoutFeelTest : public ShippedCourseTest {
+ protected:
+  // The first level won by the scripted player in a fresh process over fresh folders;
+  // `withFeel` false takes the feel out of every gameplay scene as it is loaded.
+  LevelFigures PlayTheFirstLevel(bool withFeel) {
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry);
+    MakeWorld();
+    if (!withFeel)
+      world->activeSceneChanged.Add(engine::HandlerKey::Named(this, "no feel"), [this](engine::SceneInfo, engine::SceneInfo) {
+        if (engine::GameObject* feel = world->activeScene().Find("Feel")) world->DestroyImmediate(feel);
+      });
+    AutoPlayer::Install();
+    world->LoadScene("GamePlay");
+    const LevelSummary* summary = nullptr;
+    for (int frames = 0; frames < 90 * 60 && !(summary && summary->stars() > 0); ++frames) {
+      Frame();
+      summary = engine::FindObjectOfType<LevelSummary>();
+    }
+    EXPECT_EQ(SaveData::Instance->Level, 2) << "not won";
+    const auto& run = TolvarInteractive::Ludora::GameController::LevelRun::Current();
+    const auto best = TolvarInteractive::Ludora::BestRecords::Instance().Best(1);
+    return {run.Flips, run.Landings, run.PerfectLandings, run.Falls, summary ? summary->stars() : -1, best.Stars,
+            best.Flips};
+  }
+};
+
+// The rules and the session keep the figures; the feel only shows them.
+TEST_F(FiguresWithoutFeelTest, AWonLevelsFiguresAreTheSameWithoutTheFeel) {
+  const LevelFigures with = PlayTheFirstLevel(true);
+  EXPECT_GT(with.landings, 0);
+  EXPECT_GT(with.stars, 0);
+  EXPECT_EQ(with.bestStars, with.stars);
+  const LevelFigures without = PlayTheFirstLevel(false);
+  EXPECT_EQ(engine::FindObjectOfType<CourseFeel>(true), nullptr);
+  EXPECT_EQ(without, with);
+  for (const auto& e : Errors()) ADD_FAILURE() << e;
+}
 
 // The shipped gameplay scene, played from its briefing by the scripted player alone.
 TEST_F(ShippedCourseTest, WinsTheFirstLevelOfTheShippedScene) {
