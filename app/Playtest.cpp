@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "gameplay/course/CourseButtons.h"
-#include "gameplay/course/NovicePlayer.h"
+#include "autoplay/NovicePlayer.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"

@@ -22,7 +22,7 @@
 #include "HeadlessWorld.h"
 #include "core/Enums.h"
 #include "engine/GameObject.h"
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "gameplay/course/CourseAhead.h"
 #include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"

@@ -12,7 +12,7 @@
 
 #include "HeadlessWorld.h"
 #include "engine/World.h"
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
 #include "gameplay/replay/ReplayPlayback.h"
 #include "gameplay/replay/ReplayRecorder.h"

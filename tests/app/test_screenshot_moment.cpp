@@ -15,7 +15,7 @@
 #include "engine/Time.h"
 #include "engine/WorldFixture.h"
 #include "gameplay/course/AimGuide.h"
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
 #include "gameplay/course/CourseFeel.h"
 #include "gameplay/course/FlightRing.h"

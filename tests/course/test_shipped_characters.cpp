@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/WorldFixture.h"
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "gameplay/course/PlayerHandle.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"

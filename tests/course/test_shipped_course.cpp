@@ -9,7 +9,7 @@
 #include "physics/Rigidbody.h"
 #include "ui/RectTransform.h"
 #include "ui/UiSystem.h"
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "gameplay/course/CourseFeel.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LevelRun.h"

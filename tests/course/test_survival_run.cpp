@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/WorldFixture.h"
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "gameplay/course/CollisionDetect.h"
 #include "gameplay/course/FrontColDetect.h"
 #include "gameplay/course/PlatformCheck.h"

@@ -59,6 +59,7 @@ constexpr const char* kTable = R"json({
      "only": {"mediation": ["mediation/AdsManager.h"]}},
     {"folder": "gameplay/course", "may_include": ["gameplay/session", "core", "platform"]},
     {"folder": "menus", "may_include": ["gameplay/session", "core", "platform"]},
+    {"folder": "autoplay", "may_include": ["gameplay/course", "gameplay/session", "menus", "core", "platform"]},
     {"folder": "tools/server", "may_include": ["platform"], "libraries": ["httplib", "SQLite"]},
     {"folder": "tools", "may_include": ["platform"]}
   ],
@@ -110,6 +111,8 @@ class LayeringRules : public ::testing::Test {
     dir.Write("gameplay/course/Feel.hh", "#include \"menus/Menu.h\"\n");
     dir.Write("gameplay/course/Feel.cxx", "#include \"menus/Menu.h\"\n");
     dir.Write("gameplay/extra/New.h", "#include \"core/Enums.h\"\n");
+    dir.Write("autoplay/Robot.h", "#include \"gameplay/course/Run.h\"\n#include \"menus/Menu.h\"\n");
+    dir.Write("gameplay/course/Cheat.cpp", "#include \"gameplay/course/Run.h\"\n#include \"autoplay/Robot.h\"\n");
     dir.Write("tools/server/Db.cpp", "#include <sqlite3.h>\n#include <httplib.h>\n#include \"engine/World.h\"\n#include \"Db.h\"\n");
     dir.Write("tools/server/Db.h", "#pragma once\n");
     dir.Write("tools/gen/Make.cpp", "#include \"core/Enums.h\"\n#include <sqlite3.h>\n#include \"engine/World.h\"\n");
@@ -133,6 +136,7 @@ TEST_F(LayeringRules, EachBreachIsReportedAtItsLine) {
                                   "core/Settings.cpp:3",             // SDL outside the platform
                                   "crosspromo/Promo.h:2",            // crosspromo may not include menus
                                   "crosspromo/Promo.h:3",            // a mediation header beyond its narrow arrow
+                                  "gameplay/course/Cheat.cpp:2",     // the game may not include the robots
                                   "gameplay/course/Feel.cxx:1",      // .cxx files are checked
                                   "gameplay/course/Feel.hh:1",       // .hh files are checked
                                   "gameplay/course/Libraries.cc:1",  // FFmpeg in the course

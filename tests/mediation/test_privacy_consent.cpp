@@ -20,7 +20,7 @@
 #include "mediation/VTSettings.h"
 #include "mediation/VT_PrivacyConsent.h"
 #include "mediation/Vantrel.h"
-#include "menus/MenuAutoPlayer.h"
+#include "autoplay/MenuAutoPlayer.h"
 #include "native/Addresses.h"
 #include "server/ServerFixture.h"
 #include "ui/RectTransform.h"

@@ -5,7 +5,7 @@
 #include "engine/BackgroundWriter.h"
 #include "engine/Preferences.h"
 #include "engine/WorldFixture.h"
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
 #include "gameplay/replay/GhostRunner.h"
 #include "gameplay/replay/ReplayRecorder.h"

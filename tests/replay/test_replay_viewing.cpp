@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/WorldFixture.h"
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "gameplay/course/CourseButtons.h"
-#include "gameplay/course/NovicePlayer.h"
+#include "autoplay/NovicePlayer.h"
 #include "gameplay/replay/ReplayPanelButtons.h"
 #include "gameplay/replay/ReplayPlayback.h"
 #include "gameplay/replay/ReplayRecorder.h"

@@ -9,7 +9,7 @@
 
 #include "engine/WorldFixture.h"
 #include "gameplay/course/CourseButtons.h"
-#include "gameplay/course/NovicePlayer.h"
+#include "autoplay/NovicePlayer.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "input/VirtualInput.h"

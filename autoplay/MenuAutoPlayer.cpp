@@ -1,4 +1,4 @@
-#include "menus/MenuAutoPlayer.h"
+#include "autoplay/MenuAutoPlayer.h"
 
 #include "ads/TestNetwork.h"
 #include "engine/GameObject.h"

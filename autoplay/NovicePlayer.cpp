@@ -1,4 +1,4 @@
-#include "gameplay/course/NovicePlayer.h"
+#include "autoplay/NovicePlayer.h"
 
 #include <algorithm>
 #include <cctype>

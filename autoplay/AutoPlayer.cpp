@@ -1,4 +1,4 @@
-#include "gameplay/course/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
