@@ -15,8 +15,8 @@ using TolvarInteractive::Shared::SharedUtils;
 
 void LUD_GameSettings::LoadStoredValues() {
   // Through SetValue, as a player's move would: the bound change events hear it too.
-  if (ui::Slider* s = MusicSlider.get()) s->SetValue(SaveData::Instance->MusicVolume);
-  if (ui::Slider* s = SFXSlider.get()) s->SetValue(SaveData::Instance->SFXVolume);
+  if (ui::Slider* s = MusicSlider.get()) s->SetValue(SaveData::Instance()->MusicVolume);
+  if (ui::Slider* s = SFXSlider.get()) s->SetValue(SaveData::Instance()->SFXVolume);
 }
 
 void LUD_GameSettings::SetMusicVolume() {
@@ -32,7 +32,7 @@ void LUD_GameSettings::SetSFXVolume() {
 }
 
 void LUD_GameSettings::SaveSettings() {
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   if (ui::Slider* s = MusicSlider.get())
     save.MusicVolume = s->value();
   else

@@ -146,6 +146,6 @@ void LUD_SFXController::SetMusicVolume(float volume) { SetMixerParameter("MusicV
 void LUD_SFXController::SetSFXVolume(float volume) { SetMixerParameter("SFXVolume", volume); }
 
 void LUD_SFXController::LoadDefaultVolumes() {
-  SetMusicVolume(SaveData::Instance->MusicVolume);
-  SetSFXVolume(SaveData::Instance->SFXVolume);
+  SetMusicVolume(SaveData::Instance()->MusicVolume);
+  SetSFXVolume(SaveData::Instance()->SFXVolume);
 }

@@ -129,7 +129,7 @@ void LUD_LevelSelection::BuildLevelButtons() {
 }
 
 int LUD_LevelSelection::ReachedLevel() const {
-  const int stored = SaveData::Instance ? SaveData::Instance->Level : 1;
+  const int stored = SaveData::Instance() ? SaveData::Instance()->Level : 1;
   return std::max(stored, 1);
 }
 

@@ -108,7 +108,7 @@ void LUD_StoreManager::QueuePurchaseVirtualItem(int id) {
     std::string message = "You don't have enough " + engine::NameOrValue(item.Currency) + ".";
     // Coins are what the player can earn: name the price and the balance, as every screen does.
     if (item.Currency == CurrencyTypes::Coins)
-      message += " " + TolvarInteractive::Ludora::NotEnoughCoinsMessage(item.Price, SaveData::Instance->Coins);
+      message += " " + TolvarInteractive::Ludora::NotEnoughCoinsMessage(item.Price, SaveData::Instance()->Coins);
     ShowDismissPrompt("Cannot Purchase", message);
     return;
   }
@@ -117,7 +117,7 @@ void LUD_StoreManager::QueuePurchaseVirtualItem(int id) {
 }
 
 bool LUD_StoreManager::CurrencyCheck(int amount, CurrencyTypes currency) const {
-  return currency == CurrencyTypes::Coins && SaveData::Instance->Coins >= amount;
+  return currency == CurrencyTypes::Coins && SaveData::Instance()->Coins >= amount;
 }
 
 void LUD_StoreManager::ShowItemPurchasePrompt(const std::string& itemName, const std::string& itemPrice,
@@ -142,7 +142,7 @@ void LUD_StoreManager::PurchaseVirtualItem() {
     return;
   }
   const VirtualItem& item = VirtualItems[static_cast<size_t>(tempID)];
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   save.Coins = SpendCoins(save.Coins, item.Price);
   if (tempIdentifer == "onehundred_bullets") engine::Log::Info("One Hundred Bullets");
   // The store keeps no inventory; the items for play are kept where the game reads them.
@@ -167,7 +167,7 @@ void LUD_StoreManager::ShowDismissPrompt(const std::string& title, const std::st
 }
 
 void LUD_StoreManager::UpdateCoins() {
-  if (ui::Text* t = Coins.get()) t->text = std::to_string(SaveData::Instance->Coins);
+  if (ui::Text* t = Coins.get()) t->text = std::to_string(SaveData::Instance()->Coins);
 }
 
 void LUD_StoreManager::ButtonPressed() {

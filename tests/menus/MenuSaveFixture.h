@@ -42,10 +42,10 @@ class MenuWorldTest : public testing_support::WorldTest {
   void WriteSave(const std::function<void(SaveData&)>& edit) {
     auto record = std::make_shared<SaveData>();
     edit(*record);
-    SaveData::Instance = record;
+    SaveData::Instance() = record;
     LUD_SaveLoad::SaveProgress();
     engine::BackgroundWriter::Flush();
-    SaveData::Instance = std::make_shared<SaveData>();
+    SaveData::Instance() = std::make_shared<SaveData>();
   }
 
   // The save file as it is on disk now.

@@ -99,7 +99,7 @@ class LevelSelectionTest : public testing_support::WorldTest {
   // The progress and settings the screen starts with, then the screen itself.
   LUD_LevelSelection* Open(const Json& scene, int savedLevel = 1, int playable = 10, bool lock = true) {
     GameManager::Instance().InitializeGame();
-    SaveData::Instance->Level = savedLevel;
+    SaveData::Instance()->Level = savedLevel;
     LUDSettings::Instance().PlayableLevels = playable;
     LUDSettings::Instance().LockLevels = lock;
     LUDSettings::Instance().FadeSpeed = 0.5f;
@@ -312,7 +312,7 @@ TEST_F(LevelSelectionTest, WonLevelsShowTheirBestStarsAndFlipsFromTheRecordsFile
       {"Level": 4, "Stars": 2, "Flips": 0}, {"Level": 6, "Stars": 3, "Flips": 9}]})"));
   BestRecords::Instance().Load();
   GameManager::Instance().InitializeGame();
-  SaveData::Instance->Level = 5;
+  SaveData::Instance()->Level = 5;
   world->LoadScene("LevelSelection");
   Frame();
   auto* s = engine::FindObjectOfType<LUD_LevelSelection>();
@@ -348,7 +348,7 @@ TEST_F(LevelSelectionTest, WonLevelsShowTheirBestStarsAndFlipsFromTheRecordsFile
 
 TEST_F(LevelSelectionTest, ATapOnALockedLevelShakesItAndSaysWhatOpensIt) {
   GameManager::Instance().InitializeGame();
-  SaveData::Instance->Level = 3;
+  SaveData::Instance()->Level = 3;
   world->LoadScene("LevelSelection");
   Frame();
   auto* s = engine::FindObjectOfType<LUD_LevelSelection>();

@@ -55,10 +55,10 @@ TEST_F(GameManagerTest, StartsWithTheSessionDefaults) {
 
 TEST_F(GameManagerTest, ChangesDoNotLeakIntoTheNextProcess) {
   gm().CurrentLevel = 4;
-  SaveData::Instance->Coins = 99;
+  SaveData::Instance()->Coins = 99;
   MakeWorld();
   EXPECT_EQ(gm().CurrentLevel, 1);
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
 }
 
 TEST_F(GameManagerTest, InitializeGameLoadsTheSaveOnceAndNotifiesEveryTime) {
@@ -68,12 +68,12 @@ TEST_F(GameManagerTest, InitializeGameLoadsTheSaveOnceAndNotifiesEveryTime) {
   EXPECT_TRUE(gm().GameInitialized);
   EXPECT_TRUE(engine::Files::Exists(LUD_SaveLoad::GetSavePath()));
   EXPECT_EQ(calls, 1);
-  auto first = SaveData::Instance;
-  SaveData::Instance->Coins = 7;  // in memory only
+  auto first = SaveData::Instance();
+  SaveData::Instance()->Coins = 7;  // in memory only
   gm().InitializeGame();
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(SaveData::Instance, first);  // not replaced, not reloaded
-  EXPECT_EQ(SaveData::Instance->Coins, 7);
+  EXPECT_EQ(SaveData::Instance(), first);  // not replaced, not reloaded
+  EXPECT_EQ(SaveData::Instance()->Coins, 7);
   EXPECT_EQ(engine::Log::Count("New Game Creation Successful --> " + LUD_SaveLoad::GetSavePath()), 1);
 }
 
