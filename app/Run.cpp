@@ -122,7 +122,7 @@ int Run(const Options& given) {
   using TolvarInteractive::Ludora::Settings::LUDSettings;
   using TolvarInteractive::Shared::Orientation;
   if (opts.portrait) LUDSettings::Instance().ProjectOrientation = Orientation::Portrait;
-  TolvarInteractive::Shared::SharedUtils::GameOrientation = LUDSettings::Instance().ProjectOrientation;
+  TolvarInteractive::Shared::SharedUtils::GameOrientation() = LUDSettings::Instance().ProjectOrientation;
   ApplyServerOption(opts);
   render::RenderConfig renderConfig;
   renderConfig.window.portrait = LUDSettings::Instance().ProjectOrientation == Orientation::Portrait;

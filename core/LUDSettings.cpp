@@ -142,15 +142,15 @@ void LUDSettings::OverrideSharedData() {
                          std::string(engine::ToName(s.Platform)) + ", brand and category keep their defaults");
     info = ProjectInfo();
   }
-  SharedUtils::ProjectID = s.ProjectID;
-  SharedUtils::Signature = s.UserSignature;
-  SharedUtils::EnableLogs = s.EnableLogs;
-  SharedUtils::TestAds = s.EnableTestAds;
-  SharedUtils::Brand = info->Brand;
-  SharedUtils::GameOrientation = s.ProjectOrientation;
+  SharedUtils::ProjectID() = s.ProjectID;
+  SharedUtils::Signature() = s.UserSignature;
+  SharedUtils::EnableLogs() = s.EnableLogs;
+  SharedUtils::TestAds() = s.EnableTestAds;
+  SharedUtils::Brand() = info->Brand;
+  SharedUtils::GameOrientation() = s.ProjectOrientation;
   // The mediation layer keeps UDP apart; the framework's server exchanges treat it as Google.
-  SharedUtils::Platform = s.Platform == Platforms::UDP ? Platforms::Google : s.Platform;
-  SharedUtils::Category = info->Category;
+  SharedUtils::Platform() = s.Platform == Platforms::UDP ? Platforms::Google : s.Platform;
+  SharedUtils::Category() = info->Category;
   Shared::FoundationEvents::MediationSettingsChanged().Invoke({s.Platform, s.EnableLogs, info->Brand});
 }
 

@@ -242,7 +242,7 @@ engine::Routine VTSettings::FetchMediationData(MediationExchangeHooks hooks) {
   // controller goes on with the keys it has.
   if (auto request = Shared::SignedRequest("VTSettings", kIdsPath)
                          .Signature(GetSignature())
-                         .Field("ProjectId", std::to_string(SharedUtils::ProjectID))
+                         .Field("ProjectId", std::to_string(SharedUtils::ProjectID()))
                          .Field("Platform", std::string(engine::ToName(GetPlatform())))
                          .Post()) {
     co_await web::WaitForRequest(*request);

@@ -33,7 +33,7 @@ void FadeSystem::OnDestroy() {
 }
 
 void FadeSystem::InitializeFade() {
-  switch (SharedUtils::GameOrientation) {
+  switch (SharedUtils::GameOrientation()) {
     case Orientation::Landscape:
       engine::Instantiate(engine::TemplateRef{"TolvarInteractive/FadeSystem/Fader (Landscape)"}, &gameObject());
       break;

@@ -118,7 +118,7 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
     MakeWorld();
     const Orientation o = portrait() ? Orientation::Portrait : Orientation::Landscape;
     LUDSettings::Instance().ProjectOrientation = o;
-    SharedUtils::GameOrientation = o;
+    SharedUtils::GameOrientation() = o;
     ui::UiSystem::Get().SetScreenSize(portrait() ? engine::Vec2{720, 1280} : engine::Vec2{1280, 720});
     // A level past the briefed ones: the play screen opens without its brief over the HUD.
     GameManager::Instance().CurrentLevel = 5;

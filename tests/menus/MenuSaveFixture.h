@@ -28,7 +28,7 @@ using TolvarInteractive::Ludora::GameController::GameManager;
 class MenuWorldTest : public testing_support::WorldTest {
  protected:
   MenuWorldTest() {
-    TolvarInteractive::Shared::SharedUtils::EnableLogs = true;
+    TolvarInteractive::Shared::SharedUtils::EnableLogs() = true;
     world->activeSceneChanged.Add(engine::HandlerKey::Named(this, "scenes"),
                                   [this](engine::SceneInfo, engine::SceneInfo next) { scenes.push_back(next.name); });
     // The screens after this one, reduced to a marker each.

@@ -72,7 +72,7 @@ TEST_F(FadeSystemTest, CreationMakesTheFaderForTheOrientationAndSurvivesLoads) {
   cfg.dataDir = data.path();
   cfg.assetRoots = {assets.path(), TROOPER_ASSETS_DIR};
   world = std::make_unique<World>(cfg);
-  TolvarInteractive::Shared::SharedUtils::GameOrientation = TolvarInteractive::Shared::Orientation::Portrait;
+  TolvarInteractive::Shared::SharedUtils::GameOrientation() = TolvarInteractive::Shared::Orientation::Portrait;
   CreateObject("FadeSystem")->AddComponent<FadeSystem>();
   ASSERT_TRUE(fs() && fs()->fadeAnim);
   EXPECT_EQ(fs()->fadeAnim->gameObject().name(), "Fader (Portrait)");

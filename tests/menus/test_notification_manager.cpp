@@ -35,7 +35,7 @@ class NotificationManagerTest : public testing_support::WorldTest {
   // A run of the game: a fresh process, the start scene, a few frames.
   void StartRun(const char* scene = "Start") {
     MakeWorld();
-    SharedUtils::EnableLogs = true;
+    SharedUtils::EnableLogs() = true;
     world->LoadScene(scene);
     Frames(3);
   }

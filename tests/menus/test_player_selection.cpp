@@ -277,7 +277,7 @@ TEST_F(PlayerSelectionTest, TheVideoRewardStopsAtTheRichestBalance) {
 
 TEST_F(PlayerSelectionTest, WatchVideoWithoutTheControllerOnlyWarns) {
   auto* ps = OpenScreen(Scene());
-  TolvarInteractive::Shared::SharedUtils::EnableLogs = true;
+  TolvarInteractive::Shared::SharedUtils::EnableLogs() = true;
   ps->WatchVideo();
   EXPECT_TRUE(engine::Log::Contains("Ludora: Vantrel Instance Not Available !"));
 }
