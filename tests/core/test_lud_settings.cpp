@@ -70,7 +70,7 @@ void ExpectDefaults(const LUDSettings& s) {
 TEST_F(LUDSettingsTest, MissingResourceGivesTheDefaults) {
   ExpectDefaults(LUDSettings::Instance());
   EXPECT_TRUE(AnyLogContains("LUDSettings: resource 'TolvarInteractive/Ludora/LUDSettings' not found"));
-  EXPECT_EQ(&LUDSettings::Instance(), LUDSettings::instance.get());  // loaded once, then kept
+  EXPECT_EQ(&LUDSettings::Instance(), LUDSettings::instance().get());  // loaded once, then kept
 }
 
 TEST_F(LUDSettingsTest, MalformedResourceGivesTheDefaultsWithoutQuotingIt) {
