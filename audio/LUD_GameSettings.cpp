@@ -21,14 +21,14 @@ void LUD_GameSettings::LoadStoredValues() {
 
 void LUD_GameSettings::SetMusicVolume() {
   ui::Slider* s = MusicSlider.get();
-  if (!s || !LUD_SFXController::Instance) return;
-  LUD_SFXController::Instance->SetMusicVolume(s->value());
+  if (!s || !LUD_SFXController::Instance()) return;
+  LUD_SFXController::Instance()->SetMusicVolume(s->value());
 }
 
 void LUD_GameSettings::SetSFXVolume() {
   ui::Slider* s = SFXSlider.get();
-  if (!s || !LUD_SFXController::Instance) return;
-  LUD_SFXController::Instance->SetSFXVolume(s->value());
+  if (!s || !LUD_SFXController::Instance()) return;
+  LUD_SFXController::Instance()->SetSFXVolume(s->value());
 }
 
 void LUD_GameSettings::SaveSettings() {
@@ -47,7 +47,7 @@ void LUD_GameSettings::SaveSettings() {
 
 void LUD_GameSettings::DiscardSettings() {
   LoadStoredValues();
-  if (LUD_SFXController::Instance) LUD_SFXController::Instance->LoadDefaultVolumes();
+  if (LUD_SFXController::Instance()) LUD_SFXController::Instance()->LoadDefaultVolumes();
   ClosePanel();
 }
 

@@ -48,7 +48,7 @@ namespace {
 
 void ButtonSound() {
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::ButtonPressed);
 }
 
 // A link the server has not sent yet still reads "Not Fetched".
@@ -92,7 +92,7 @@ void LUD_MainMenu::Start() {
   if (EnableIconAd) AdsManager::ShowCrosspromoIcon();
   if (EnableVideoAd) AdsManager::ShowCrosspromoVideo();
 
-  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->PlayMusicLoop(SoundType::MenusMusic);
+  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance()->PlayMusicLoop(SoundType::MenusMusic);
 
   // The highlight marks the theme in use (the chosen one lives for the run).
   RefreshFromSave();
@@ -132,7 +132,7 @@ bool LUD_MainMenu::CloseTopmostPanel() {
   if (native::Alerts::Current()) return native::Alerts::Press(native::AlertButton::Cancel);
   // The store is drawn above the menu's own panels; those are modal, one at a time, in
   // the order they stack on screen.
-  if (LUD_StoreManager* store = LUD_StoreManager::Instance.get()) {
+  if (LUD_StoreManager* store = LUD_StoreManager::Instance().get()) {
     engine::GameObject* panel = store->StorePanel.get();
     if (panel && panel->activeInHierarchy()) {
       store->CloseStore();
@@ -303,7 +303,7 @@ void LUD_MainMenu::RefreshFromSave() {
   PlaceHighlight(gm.BackGroundValue == 0 || !badge ? BuybtnDefault.get() : badge->parent());
   HideOwnedBadges();
   ShowBalance();
-  if (LUD_StoreManager* store = LUD_StoreManager::Instance.get()) store->UpdateCoins();
+  if (LUD_StoreManager* store = LUD_StoreManager::Instance().get()) store->UpdateCoins();
 }
 
 // ---- themes -----------------------------------------------------------------------------

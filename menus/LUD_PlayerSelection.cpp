@@ -85,7 +85,7 @@ void LUD_PlayerSelection::Start() {
   GetPlayerInfo();
 
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlayMusicLoop(SoundType::MenusMusic);
+    LUD_SFXController::Instance()->PlayMusicLoop(SoundType::MenusMusic);
 
   AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
 
@@ -191,7 +191,7 @@ void LUD_PlayerSelection::PurchasePlayer(ItemPurchaseTypes purchaseType) {
       if (static_cast<size_t>(currentPlayer) < save.PlayersData.size())
         save.PlayersData[static_cast<size_t>(currentPlayer)].isUnlocked = true;
       if (GameManager::Instance().IsSFXControllerAvailable())
-        LUD_SFXController::Instance->PlaySingleSFX(SoundType::VirtualItemPurchased);
+        LUD_SFXController::Instance()->PlaySingleSFX(SoundType::VirtualItemPurchased);
       native::Alerts::Show({"Player Unlocked", "You have unlocked " + player.PlayerName + ".", "", nullptr, "Ok"});
     }
   }
@@ -243,7 +243,7 @@ void LUD_PlayerSelection::BackButton() {
 
 void LUD_PlayerSelection::ButtonPressed() {
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::ButtonPressed);
 }
 
 void LUD_PlayerSelection::ShowCoins() { SetLabel(SelectionUI.CoinsAmount, std::to_string(SaveData::Instance()->Coins)); }

@@ -7,7 +7,6 @@
 #include "core/LUDSettings.h"
 #include "engine/Enum.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -32,11 +31,11 @@ using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SoundType;
 
-engine::Ref<LUD_StoreManager> LUD_StoreManager::Instance;
+engine::Ref<LUD_StoreManager>& LUD_StoreManager::Instance() {
+  return TolvarInteractive::Shared::FirstInstanceOf<LUD_StoreManager>();
+}
 
 namespace {
-ENGINE_ON_PROCESS_RESET([] { LUD_StoreManager::Instance.reset(); });
-
 template <class W>
 W* ChildWidget(engine::GameObject& parent, std::string_view name) {
   engine::GameObject* child = parent.Find(name);
@@ -45,13 +44,13 @@ W* ChildWidget(engine::GameObject& parent, std::string_view name) {
 }  // namespace
 
 void LUD_StoreManager::Awake() {
-  if (!ClaimFirstInstance(Instance, *this)) return;
+  if (!ClaimFirstInstance(Instance(), *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
   Initialize();
 }
 
 void LUD_StoreManager::OnDestroy() {
-  ReleaseFirstInstance(Instance, *this);
+  ReleaseFirstInstance(Instance(), *this);
 }
 
 void LUD_StoreManager::Initialize() {
@@ -149,7 +148,7 @@ void LUD_StoreManager::PurchaseVirtualItem() {
   StorePowers::SetOwned(tempIdentifer);
   ShowPrice(item);
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::VirtualItemPurchased);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::VirtualItemPurchased);
   LUD_SaveLoad::SaveProgress();
   ShowDismissPrompt("Item Purchased", item.Name + " Added to Your Inventory !");
   UpdateCoins();
@@ -172,5 +171,5 @@ void LUD_StoreManager::UpdateCoins() {
 
 void LUD_StoreManager::ButtonPressed() {
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::ButtonPressed);
 }

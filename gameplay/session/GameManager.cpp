@@ -68,6 +68,6 @@ void GameManager::SwitchPlayer(int index, bool active) {
   if (auto* gc = Controller(*this, "SwitchPlayer")) gc->SwitchPlayer(index, active);
 }
 
-bool GameManager::IsSFXControllerAvailable() const { return static_cast<bool>(LUD_SFXController::Instance); }
+bool GameManager::IsSFXControllerAvailable() const { return static_cast<bool>(LUD_SFXController::Instance()); }
 
 }  // namespace TolvarInteractive::Ludora::GameController

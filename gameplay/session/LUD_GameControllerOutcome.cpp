@@ -62,7 +62,7 @@ void LUD_GameController::GameTimer() {
 
   if (LevelTime >= 1 && LevelTime <= kCountDownFrom) {
     if (timerText) timerText->color = engine::Color(1, 0, 0, 1);
-    if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->PlaySingleSFX(SoundType::CountDown);
+    if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance()->PlaySingleSFX(SoundType::CountDown);
   }
 }
 

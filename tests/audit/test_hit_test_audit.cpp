@@ -241,7 +241,7 @@ TEST_P(HitTestAudit, TheStoreAlertsAndPlayPanelsCoverTheCrossPromotionViews) {
         else
           native::Alerts::Press(native::AlertButton::Cancel);
       });
-      if (LUD_StoreManager* store = LUD_StoreManager::Instance.get())
+      if (LUD_StoreManager* store = LUD_StoreManager::Instance().get())
         if (GameObject* o = store->StorePanel.get()) covers.emplace_back("the store", [o](bool up) { o->SetActive(up); });
       if (auto* gc = GameManager::Instance().GC.get()) {
         auto& i = gc->Interface;
@@ -288,7 +288,7 @@ TEST_P(HitTestAudit, EveryOpenPanelsWidgetsAreReachableWithTheBannerUp) {
       EXPECT_NE(d, nullptr) << path;
       if (d) panels.push_back(d);
     }
-    if (LUD_StoreManager* store = LUD_StoreManager::Instance.get(); store && p.paths.size())
+    if (LUD_StoreManager* store = LUD_StoreManager::Instance().get(); store && p.paths.size())
       if (GameObject* o = store->StorePanel.get()) panels.push_back(o);
     if (auto* gc = GameManager::Instance().GC.get()) {
       auto& i = gc->Interface;

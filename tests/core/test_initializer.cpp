@@ -305,11 +305,11 @@ TEST_F(InitializerTest, TheSignatureGoesOnlyOverHttpsOrToTheLoopbackHost) {
 
 TEST_F(InitializerTest, ASecondCopyGoesAtOnce) {
   Start();
-  LUD_Initializer* first = LUD_Initializer::Instance.get();
+  LUD_Initializer* first = LUD_Initializer::Instance().get();
   ASSERT_NE(first, nullptr);
   world->LoadScene("Boot");
   Frame();
-  EXPECT_EQ(LUD_Initializer::Instance.get(), first);
+  EXPECT_EQ(LUD_Initializer::Instance().get(), first);
   int copies = 0;
   world->ForEachObject([&](engine::GameObject& o) { copies += o.name() == "Initializer" ? 1 : 0; });
   EXPECT_EQ(copies, 1);

@@ -36,7 +36,7 @@ class FadeSystemTest : public testing_support::AnimWorldTest {
     loads.clear();
   }
 
-  FadeSystem* fs() { return FadeSystem::Instance.get(); }
+  FadeSystem* fs() { return FadeSystem::Instance().get(); }
   ui::Image* cover() {
     GameObject* c = fs()->fadeAnim->gameObject().Find("Cover");
     return c ? c->GetComponent<ui::Image>() : nullptr;

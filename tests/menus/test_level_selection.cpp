@@ -182,7 +182,7 @@ TEST_F(LevelSelectionTest, ButtonsAreNumberedInHierarchyOrderAndHiddenOnesAreNoL
 TEST_F(LevelSelectionTest, TapChoosesTheLevelMovesTheFrameAndPlaysTheSound) {
   LUD_LevelSelection* s = Open(Screen(10), 4);
   ASSERT_NE(s, nullptr);
-  LUD_SFXController* sfx = LUD_SFXController::Instance.get();
+  LUD_SFXController* sfx = LUD_SFXController::Instance().get();
   ASSERT_NE(sfx, nullptr);
   EXPECT_TRUE(sfx->Initialized);  // the menu music runs
   EXPECT_EQ(sfx->BGAudioSource->clip(), sfx->MenusMusic);

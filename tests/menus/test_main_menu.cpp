@@ -514,9 +514,9 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheTopmostPanelFirst) {
   EXPECT_FALSE(Shown("Canvas/ExitScreen"));
   // The store over the menu.
   Tap("Canvas/StoreButton");
-  ASSERT_TRUE(LUD_StoreManager::Instance->StorePanel->activeInHierarchy());
+  ASSERT_TRUE(LUD_StoreManager::Instance()->StorePanel->activeInHierarchy());
   back();
-  EXPECT_FALSE(LUD_StoreManager::Instance->StorePanel->activeInHierarchy());
+  EXPECT_FALSE(LUD_StoreManager::Instance()->StorePanel->activeInHierarchy());
   EXPECT_FALSE(Shown("Canvas/ExitScreen"));
   // An alert goes before everything under it.
   Tap("Canvas/Tools/SettingsButton");

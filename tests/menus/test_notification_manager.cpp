@@ -57,8 +57,8 @@ class NotificationManagerTest : public testing_support::WorldTest {
 
 TEST_F(NotificationManagerTest, FirstStartAsksAndSchedulesAtOnceAndAGrantSchedulesAgainInItsPlace) {
   StartRun();
-  ASSERT_TRUE(LUD_NotificationManager::Instance);
-  EXPECT_EQ(LUD_NotificationManager::Instance->gameObject().scene(), &world->persistentScene());
+  ASSERT_TRUE(LUD_NotificationManager::Instance());
+  EXPECT_EQ(LUD_NotificationManager::Instance()->gameObject().scene(), &world->persistentScene());
   // The kit's explanation is up, and the reminder was handed over without waiting for it.
   ASSERT_NE(native::Alerts::Current(), nullptr);
   EXPECT_EQ(native::Alerts::Current()->title, "Stay in the game");

@@ -86,7 +86,7 @@ TEST_F(SplashTest, StartSetsTheFrameRateVolumesAndSplashSound) {
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
   EXPECT_TRUE(gm().GameInitialized);
   EXPECT_FALSE(gm().OnGameInitialized.HasListeners());
-  LUD_SFXController* sfx = LUD_SFXController::Instance.get();
+  LUD_SFXController* sfx = LUD_SFXController::Instance().get();
   ASSERT_NE(sfx, nullptr);
   float music = 0;
   ASSERT_TRUE(sfx->SoundMixer && sfx->SoundMixer->GetFloat("MusicVolume", music));

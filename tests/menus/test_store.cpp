@@ -73,7 +73,7 @@ class StoreTest : public MenuTest {
   LUD_StoreManager* OpenMenu(int coins) {
     Save().Coins = coins;
     Open("Menu", Json::parse(kScene));
-    return LUD_StoreManager::Instance.get();
+    return LUD_StoreManager::Instance().get();
   }
   // The store opened over the menu, as its button does.
   LUD_StoreManager* Shop(int coins) {
@@ -85,7 +85,7 @@ class StoreTest : public MenuTest {
   static std::string TextOf(engine::GameObject& o, const char* child) { return o.Find(child)->GetComponent<ui::Text>()->text; }
   std::string Balance() { return store()->Coins->text; }
   bool PanelShown() { return store()->StorePanel->activeInHierarchy(); }
-  static LUD_StoreManager* store() { return LUD_StoreManager::Instance.get(); }
+  static LUD_StoreManager* store() { return LUD_StoreManager::Instance().get(); }
 };
 
 TEST_F(StoreTest, CreationHidesThePanelAndFillsTheItemButtons) {

@@ -133,7 +133,7 @@ TEST_F(GameManagerTest, AudioControllerIsAvailableOnlyWhileOneExists) {
   // A second one from a later scene removes itself at once.
   auto* second = engine::CreateObject("Audio2")->AddComponent<LUD_SFXController>();
   (void)second;
-  EXPECT_EQ(LUD_SFXController::Instance.get(), first);
+  EXPECT_EQ(LUD_SFXController::Instance().get(), first);
   EXPECT_EQ(world->FindObjectByName("Audio2"), nullptr);
   engine::Destroy(&first->gameObject());
   Frame();

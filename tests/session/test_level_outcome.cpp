@@ -92,7 +92,7 @@ TEST_F(LevelOutcomeTest, LossStillRunsTheCurrentObjectivesActionsAndShowsItsReas
   EXPECT_TRUE(Shown("UI/ReasonPanel"));
   EXPECT_EQ(TextOf("UI/ReasonPanel/ReasonText"), "Crashed!");
   EXPECT_EQ(Find("UI/ReasonPanel/ReasonIcon")->GetComponent<ui::Image>()->sprite, "Icons/Crash");
-  EXPECT_EQ(LUD_SFXController::Instance->SFXAudioSource->clip(), LUD_SFXController::Instance->LevelFailed);
+  EXPECT_EQ(LUD_SFXController::Instance()->SFXAudioSource->clip(), LUD_SFXController::Instance()->LevelFailed);
   EXPECT_EQ(SaveData::Instance()->Coins, 0);
   EXPECT_EQ(SaveData::Instance()->Level, 1);  // nothing unlocked
   RunFor(1.9);
