@@ -19,8 +19,8 @@ namespace {
 
 class GameManagerTest : public SessionTest {};
 
-// Every session value changed, then a new world: the process-wide reset must bring each
-// one back, not only those a later test happens to read.
+// Every session value changed, then a new world: it must start with each one at its
+// default, not only those a later test happens to read.
 TEST_F(GameManagerTest, StartsWithTheSessionDefaults) {
   auto& changed = gm();
   changed.GameInitialized = true;
