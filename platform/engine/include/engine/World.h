@@ -111,7 +111,8 @@ class World {
 
   // State of the layers above the engine (the game's session, save record, settings): one
   // value-initialised T per type, made on first request and dropped with the world after
-  // its objects, so two worlds never share it and a new world starts afresh.
+  // its objects, so two worlds never share it and a new world starts afresh. Frame thread
+  // only, like the rest of the world.
   template <class T>
   T& State() {
     const std::size_t slot = detail::WorldStateSlot<T>();
