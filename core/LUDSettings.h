@@ -77,8 +77,8 @@ class LUDSettings {
   static std::unique_ptr<LUDSettings>& instance();
   static LUDSettings& Instance();
   // A product server that takes the asset's place (ServerBaseURL, and ProbeURL as its
-  // "/probe") in the current world's asset and every one loaded later in the process, in any world: the
-  // command line's --server, and the tests' unreachable address. With `onlyInPlaceOf`,
+  // "/probe") in the current world's asset and in every one loaded later in the process:
+  // the command line's --server, and the tests' unreachable address. With `onlyInPlaceOf`,
   // only loads whose asset names that server are changed. Empty: the asset's own.
   static void SetServerOverride(std::string baseUrl, std::string onlyInPlaceOf = {});
   static const std::string& ServerOverride();
