@@ -66,8 +66,8 @@ class FramePacer {
 // The crash test's load: progress that only grows, saved as often as frames come.
 void SaveOneMoreCoin() {
   using TolvarInteractive::Ludora::SaveData;
-  if (!SaveData::Instance) return;  // not loaded yet
-  SaveData::Instance->Coins = TolvarInteractive::Shared::SaturatingAdd(SaveData::Instance->Coins, 1);
+  if (!SaveData::Instance()) return;  // not loaded yet
+  SaveData::Instance()->Coins = TolvarInteractive::Shared::SaturatingAdd(SaveData::Instance()->Coins, 1);
   TolvarInteractive::Ludora::LUD_SaveLoad::SaveProgress();
 }
 
@@ -122,7 +122,7 @@ int Run(const Options& given) {
   using TolvarInteractive::Ludora::Settings::LUDSettings;
   using TolvarInteractive::Shared::Orientation;
   if (opts.portrait) LUDSettings::Instance().ProjectOrientation = Orientation::Portrait;
-  TolvarInteractive::Shared::SharedUtils::GameOrientation = LUDSettings::Instance().ProjectOrientation;
+  TolvarInteractive::Shared::SharedUtils::GameOrientation() = LUDSettings::Instance().ProjectOrientation;
   ApplyServerOption(opts);
   render::RenderConfig renderConfig;
   renderConfig.window.portrait = LUDSettings::Instance().ProjectOrientation == Orientation::Portrait;

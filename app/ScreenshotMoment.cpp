@@ -220,7 +220,7 @@ bool ResetQuestionShown(bool& tapped) {
 
 bool StoreShown(bool& tapped) {
   if (!MenuButtonTapped("Canvas/StoreButton", tapped)) return false;
-  const LUD_StoreManager* store = LUD_StoreManager::Instance.get();
+  const LUD_StoreManager* store = LUD_StoreManager::Instance().get();
   return store && store->StorePanel.get() && store->StorePanel->activeInHierarchy();
 }
 

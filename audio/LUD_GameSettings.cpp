@@ -15,24 +15,24 @@ using TolvarInteractive::Shared::SharedUtils;
 
 void LUD_GameSettings::LoadStoredValues() {
   // Through SetValue, as a player's move would: the bound change events hear it too.
-  if (ui::Slider* s = MusicSlider.get()) s->SetValue(SaveData::Instance->MusicVolume);
-  if (ui::Slider* s = SFXSlider.get()) s->SetValue(SaveData::Instance->SFXVolume);
+  if (ui::Slider* s = MusicSlider.get()) s->SetValue(SaveData::Instance()->MusicVolume);
+  if (ui::Slider* s = SFXSlider.get()) s->SetValue(SaveData::Instance()->SFXVolume);
 }
 
 void LUD_GameSettings::SetMusicVolume() {
   ui::Slider* s = MusicSlider.get();
-  if (!s || !LUD_SFXController::Instance) return;
-  LUD_SFXController::Instance->SetMusicVolume(s->value());
+  if (!s || !LUD_SFXController::Instance()) return;
+  LUD_SFXController::Instance()->SetMusicVolume(s->value());
 }
 
 void LUD_GameSettings::SetSFXVolume() {
   ui::Slider* s = SFXSlider.get();
-  if (!s || !LUD_SFXController::Instance) return;
-  LUD_SFXController::Instance->SetSFXVolume(s->value());
+  if (!s || !LUD_SFXController::Instance()) return;
+  LUD_SFXController::Instance()->SetSFXVolume(s->value());
 }
 
 void LUD_GameSettings::SaveSettings() {
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   if (ui::Slider* s = MusicSlider.get())
     save.MusicVolume = s->value();
   else
@@ -47,7 +47,7 @@ void LUD_GameSettings::SaveSettings() {
 
 void LUD_GameSettings::DiscardSettings() {
   LoadStoredValues();
-  if (LUD_SFXController::Instance) LUD_SFXController::Instance->LoadDefaultVolumes();
+  if (LUD_SFXController::Instance()) LUD_SFXController::Instance()->LoadDefaultVolumes();
   ClosePanel();
 }
 

@@ -7,7 +7,6 @@
 #include "core/SharedUtils.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -20,12 +19,12 @@ using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 using TolvarInteractive::Shared::SoundType;
 
-namespace {
-ENGINE_ON_PROCESS_RESET([] { LUD_SFXController::Instance.reset(); });
+engine::Ref<LUD_SFXController>& LUD_SFXController::Instance() {
+  return TolvarInteractive::Shared::FirstInstanceOf<LUD_SFXController>();
 }
 
 void LUD_SFXController::Awake() {
-  if (!ClaimFirstInstance(Instance, *this)) return;
+  if (!ClaimFirstInstance(Instance(), *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
 }
 
@@ -146,6 +145,6 @@ void LUD_SFXController::SetMusicVolume(float volume) { SetMixerParameter("MusicV
 void LUD_SFXController::SetSFXVolume(float volume) { SetMixerParameter("SFXVolume", volume); }
 
 void LUD_SFXController::LoadDefaultVolumes() {
-  SetMusicVolume(SaveData::Instance->MusicVolume);
-  SetSFXVolume(SaveData::Instance->SFXVolume);
+  SetMusicVolume(SaveData::Instance()->MusicVolume);
+  SetSFXVolume(SaveData::Instance()->SFXVolume);
 }

@@ -1,5 +1,5 @@
 // The game's music and sound-effect controller: one instance that survives scene loads,
-// reached through LUD_SFXController::Instance (absent when no scene has created one, and
+// reached through LUD_SFXController::Instance() (absent when no scene has created one, and
 // callers then skip their sound).
 //
 // Two channels set by the designers: the music channel (BGAudioSource, looping) and the
@@ -31,7 +31,7 @@ class LUD_SFXController : public engine::Component {
  public:
   enum class FadeType : int32_t { In = 0, Out = 1 };
 
-  static inline engine::Ref<LUD_SFXController> Instance;
+  static engine::Ref<LUD_SFXController>& Instance();
 
   // Seconds; the length parameter of each half of a cross-fade.
   float SoundFadeDuration = 0.5f;

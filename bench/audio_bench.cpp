@@ -27,14 +27,14 @@ struct AudioWorld {
     clock.Advance(1.0 / 60.0);
     world->Tick();
   }
-  LUD_SFXController& sfx() { return *LUD_SFXController::Instance; }
+  LUD_SFXController& sfx() { return *LUD_SFXController::Instance(); }
   engine::ManualClock clock;
   std::unique_ptr<engine::World> world;
 };
 
 void BM_PlaySingleSFX(benchmark::State& state) {
   AudioWorld w;
-  if (!LUD_SFXController::Instance) return state.SkipWithError("no controller template");
+  if (!LUD_SFXController::Instance()) return state.SkipWithError("no controller template");
   for (auto _ : state) w.sfx().PlaySingleSFX(state.iterations() % 2 ? SoundType::ButtonPressed : SoundType::CountDown);
 }
 BENCHMARK(BM_PlaySingleSFX);
@@ -42,7 +42,7 @@ BENCHMARK(BM_PlaySingleSFX);
 // Arg 1: a cross-fade runs in every frame (started again when it ends); 0: idle music.
 void BM_MusicFrame(benchmark::State& state) {
   AudioWorld w;
-  if (!LUD_SFXController::Instance) return state.SkipWithError("no controller template");
+  if (!LUD_SFXController::Instance()) return state.SkipWithError("no controller template");
   w.sfx().PlayMusicLoop(SoundType::MenusMusic);
   const bool fading = state.range(0) != 0;
   for (auto _ : state) {
@@ -54,7 +54,7 @@ BENCHMARK(BM_MusicFrame)->Arg(0)->Arg(1);
 
 void BM_DuplicateControllerPerSceneLoad(benchmark::State& state) {
   AudioWorld w;
-  if (!LUD_SFXController::Instance) return state.SkipWithError("no controller template");
+  if (!LUD_SFXController::Instance()) return state.SkipWithError("no controller template");
   int n = 0;
   for (auto _ : state) {
     engine::Instantiate(engine::TemplateRef{"Audio/SFXController"});

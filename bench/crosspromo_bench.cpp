@@ -42,7 +42,7 @@ void Write(const std::string& path, const std::string& bytes) {
 
 void BM_CreativeBannerShowFrame(benchmark::State& state) {
   bench_support::HeadlessWorld w;
-  TolvarInteractive::Shared::SharedUtils::EnableLogs = false;
+  TolvarInteractive::Shared::SharedUtils::EnableLogs() = false;
   // Nothing answers on port 1: the start-up exchange fails at once and changes nothing.
   TolvarInteractive::Ludora::Settings::LUDSettings::Instance().ServerBaseURL = "http://127.0.0.1:1";
   auto& vt = TolvarInteractive::Vantrel::VTSettings::Instance();

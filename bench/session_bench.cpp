@@ -27,9 +27,9 @@ using TolvarInteractive::Ludora::SaveData;
 using BenchWorld = bench_support::HeadlessWorld;
 
 void FillProgress() {
-  SaveData::Instance->Level = 7;
-  SaveData::Instance->Coins = 12345;
-  SaveData::Instance->PlayersData.assign(10, PlayerData(true));
+  SaveData::Instance()->Level = 7;
+  SaveData::Instance()->Coins = 12345;
+  SaveData::Instance()->PlayersData.assign(10, PlayerData(true));
 }
 
 // What the frame that saves pays.
@@ -57,7 +57,7 @@ void BM_LoadProgress(benchmark::State& state) {
   FillProgress();
   LUD_SaveLoad::SaveProgress();
   for (auto _ : state) {
-    SaveData::Instance = std::make_shared<SaveData>();
+    SaveData::Instance() = std::make_shared<SaveData>();
     LUD_SaveLoad::LoadProgress();
   }
 }

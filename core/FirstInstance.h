@@ -1,6 +1,6 @@
 // The long-lived objects of the game (controllers, store, fader, mediation) exist once: the
 // first of a type to wake keeps the place, and any later copy (a scene that carries its own)
-// removes its whole object at once, before it has done anything.
+// removes its whole object at once, before it has done anything. The place is the world's.
 #pragma once
 
 #include "engine/GameObject.h"
@@ -8,6 +8,20 @@
 #include "engine/World.h"
 
 namespace TolvarInteractive::Shared {
+
+namespace detail {
+template <class T>
+struct FirstInstancePlace {
+  engine::Ref<T> holder;
+};
+}  // namespace detail
+
+// The place of the first T in the current world: each world has its own, and a new world
+// starts with it empty.
+template <class T>
+engine::Ref<T>& FirstInstanceOf() {
+  return engine::World::Get().State<detail::FirstInstancePlace<T>>().holder;
+}
 
 // Takes the place for `self`, or destroys `self`'s object when another holds it (false).
 template <class T>

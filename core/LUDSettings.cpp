@@ -5,17 +5,19 @@
 #include "core/SettingsResource.h"
 #include "core/SharedUtils.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Resources.h"
+#include "engine/World.h"
 
 namespace TolvarInteractive::Ludora::Settings {
 
 using Shared::SharedUtils;
 
 namespace {
-ENGINE_ON_PROCESS_RESET([] { LUDSettings::instance.reset(); });
+struct LoadedLudSettings {
+  std::unique_ptr<LUDSettings> asset;
+};
 
-// Not process state: it outlives the resets on purpose.
+// The command line's choice, so it belongs to the process and every world follows it.
 std::string& Override() {
   static std::string base;
   return base;
@@ -37,13 +39,19 @@ void ApplyOverride(LUDSettings& s) {
 void LUDSettings::SetServerOverride(std::string baseUrl, std::string onlyInPlaceOf) {
   Override() = std::move(baseUrl);
   OverrideInPlaceOf() = std::move(onlyInPlaceOf);
-  if (instance) ApplyOverride(*instance);
+  if (engine::World* world = engine::World::Current())
+    if (auto* loaded = world->FindState<LoadedLudSettings>(); loaded && loaded->asset) ApplyOverride(*loaded->asset);
 }
 
 const std::string& LUDSettings::ServerOverride() { return Override(); }
 
+std::unique_ptr<LUDSettings>& LUDSettings::instance() {
+  return engine::World::Get().State<LoadedLudSettings>().asset;
+}
+
 LUDSettings& LUDSettings::Instance() {
-  if (!instance) {
+  std::unique_ptr<LUDSettings>& held = instance();
+  if (!held) {
     auto asset = std::make_unique<LUDSettings>();
     if (auto json = Shared::ReadSettingsResource(ResourcePath, "LUDSettings")) {
       engine::ReadContext ctx;
@@ -52,9 +60,9 @@ LUDSettings& LUDSettings::Instance() {
       Shared::ReportSettingsErrors("LUDSettings", ctx.errors);
     }
     ApplyOverride(*asset);
-    instance = std::move(asset);
+    held = std::move(asset);
   }
-  return *instance;
+  return *held;
 }
 
 std::optional<ProjectInfo> LUDSettings::GetProjectInfo() {
@@ -142,15 +150,15 @@ void LUDSettings::OverrideSharedData() {
                          std::string(engine::ToName(s.Platform)) + ", brand and category keep their defaults");
     info = ProjectInfo();
   }
-  SharedUtils::ProjectID = s.ProjectID;
-  SharedUtils::Signature = s.UserSignature;
-  SharedUtils::EnableLogs = s.EnableLogs;
-  SharedUtils::TestAds = s.EnableTestAds;
-  SharedUtils::Brand = info->Brand;
-  SharedUtils::GameOrientation = s.ProjectOrientation;
+  SharedUtils::ProjectID() = s.ProjectID;
+  SharedUtils::Signature() = s.UserSignature;
+  SharedUtils::EnableLogs() = s.EnableLogs;
+  SharedUtils::TestAds() = s.EnableTestAds;
+  SharedUtils::Brand() = info->Brand;
+  SharedUtils::GameOrientation() = s.ProjectOrientation;
   // The mediation layer keeps UDP apart; the framework's server exchanges treat it as Google.
-  SharedUtils::Platform = s.Platform == Platforms::UDP ? Platforms::Google : s.Platform;
-  SharedUtils::Category = info->Category;
+  SharedUtils::Platform() = s.Platform == Platforms::UDP ? Platforms::Google : s.Platform;
+  SharedUtils::Category() = info->Category;
   Shared::FoundationEvents::MediationSettingsChanged().Invoke({s.Platform, s.EnableLogs, info->Brand});
 }
 

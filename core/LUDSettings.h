@@ -73,12 +73,12 @@ class LUDSettings {
   std::string ServerBaseURL = "http://127.0.0.1:8765";
   std::string ProbeURL = "http://127.0.0.1:8765/probe";
 
-  // The loaded asset (null until the first Instance()).
-  static inline std::unique_ptr<LUDSettings> instance;
+  // The current world's loaded asset (null until the first Instance() there).
+  static std::unique_ptr<LUDSettings>& instance();
   static LUDSettings& Instance();
   // A product server that takes the asset's place (ServerBaseURL, and ProbeURL as its
-  // "/probe") in this load and every later one of the process, resets included: the
-  // command line's --server, and the tests' unreachable address. With `onlyInPlaceOf`,
+  // "/probe") in the current world's asset and in every one loaded later in the process:
+  // the command line's --server, and the tests' unreachable address. With `onlyInPlaceOf`,
   // only loads whose asset names that server are changed. Empty: the asset's own.
   static void SetServerOverride(std::string baseUrl, std::string onlyInPlaceOf = {});
   static const std::string& ServerOverride();

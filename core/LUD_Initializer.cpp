@@ -10,7 +10,6 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "web/WebRequest.h"
@@ -26,12 +25,11 @@ using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 using TolvarInteractive::Shared::SignedRequest;
 
-engine::Ref<LUD_Initializer> LUD_Initializer::Instance;
+engine::Ref<LUD_Initializer>& LUD_Initializer::Instance() {
+  return TolvarInteractive::Shared::FirstInstanceOf<LUD_Initializer>();
+}
 
 namespace {
-
-ENGINE_ON_PROCESS_RESET([] { LUD_Initializer::Instance.reset(); });
-
 constexpr const char* kProjectPath = "/lud/fetchproject.php";
 constexpr const char* kPlacementsPath = "/lud/fetchadplacements.php";
 constexpr const char* kNoProjectId = "Project Id hasn't been assigned. Please sync this project !";
@@ -45,7 +43,7 @@ std::string ProjectTail() {
 }  // namespace
 
 void LUD_Initializer::Awake() {
-  if (!ClaimFirstInstance(Instance, *this)) return;
+  if (!ClaimFirstInstance(Instance(), *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
   // Before any reply: the shared record and the mediation settings hold the asset's values.
   LUDSettings::OverrideSharedData();
@@ -53,7 +51,7 @@ void LUD_Initializer::Awake() {
 }
 
 void LUD_Initializer::OnDestroy() {
-  ReleaseFirstInstance(Instance, *this);
+  ReleaseFirstInstance(Instance(), *this);
 }
 
 engine::Routine LUD_Initializer::CheckInternetConnection(float waitTime) {

@@ -15,7 +15,7 @@
 class LUD_Initializer : public engine::Component {
   ENGINE_COMPONENT(LUD_Initializer)
  public:
-  static engine::Ref<LUD_Initializer> Instance;
+  static engine::Ref<LUD_Initializer>& Instance();
 
   // Seconds of real time between two probes while the network is unreachable.
   static constexpr float kRetryDelay = 60.0f;

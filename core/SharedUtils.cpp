@@ -8,7 +8,7 @@
 #include "engine/Fields.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
+#include "engine/World.h"
 
 namespace TolvarInteractive::Shared {
 
@@ -16,25 +16,28 @@ namespace {
 
 constexpr std::string_view kMask = "[signature hidden]";
 
-std::vector<std::string>& Secrets() {
-  static std::vector<std::string> secrets;
-  return secrets;
+struct SharedValues {
+  int32_t projectId = -1;
+  std::string signature;
+  bool enableLogs = false;
+  bool testAds = false;
+  Brands brand = Brands::Strevon;
+  Platforms platform = Platforms::Google;
+  ProjectCategory category = ProjectCategory::Action;
+  Orientation gameOrientation = Orientation::Landscape;
+  std::vector<std::string> secrets;  // from the world's settings
+};
+
+SharedValues& WorldValues() { return engine::World::Get().State<SharedValues>(); }
+// Null with no world: a line logged then keeps the defaults' behaviour (silent, nothing set).
+const SharedValues* FoundValues() {
+  engine::World* world = engine::World::Current();
+  return world ? world->FindState<SharedValues>() : nullptr;
 }
 
-ENGINE_ON_PROCESS_RESET([] {
-  SharedUtils::ProjectID = -1;
-  SharedUtils::Signature.clear();
-  SharedUtils::EnableLogs = false;
-  SharedUtils::TestAds = false;
-  SharedUtils::Brand = Brands::Strevon;
-  SharedUtils::Platform = Platforms::Google;
-  SharedUtils::Category = ProjectCategory::Action;
-  SharedUtils::GameOrientation = Orientation::Landscape;
-  Secrets().clear();
-});
-
 void Write(std::string_view prefix, std::string_view message) {
-  if (!SharedUtils::EnableLogs) return;
+  const SharedValues* values = FoundValues();
+  if (!values || !values->enableLogs) return;
   std::string line(prefix);
   line += message;
   engine::Log::Info(SharedUtils::Redact(line));
@@ -50,6 +53,15 @@ void SharedUtils::ShowError_LUD(std::string_view message) { Write(LudoraPrefix, 
 void SharedUtils::ShowMessage_VT(std::string_view message) { Write(BriskoPrefix, message); }
 void SharedUtils::ShowWarning_VT(std::string_view message) { Write(BriskoPrefix, message); }
 void SharedUtils::ShowError_VT(std::string_view message) { Write(BriskoPrefix, message); }
+
+int32_t& SharedUtils::ProjectID() { return WorldValues().projectId; }
+std::string& SharedUtils::Signature() { return WorldValues().signature; }
+bool& SharedUtils::EnableLogs() { return WorldValues().enableLogs; }
+bool& SharedUtils::TestAds() { return WorldValues().testAds; }
+Brands& SharedUtils::Brand() { return WorldValues().brand; }
+Platforms& SharedUtils::Platform() { return WorldValues().platform; }
+ProjectCategory& SharedUtils::Category() { return WorldValues().category; }
+Orientation& SharedUtils::GameOrientation() { return WorldValues().gameOrientation; }
 
 std::string SharedUtils::LowerAscii(std::string_view s) {
   std::string out(s);
@@ -94,13 +106,15 @@ std::optional<ProjectMeta> SharedUtils::GetMeta() {
 
 void SharedUtils::AddLogSecret(std::string_view secret) {
   if (secret.empty()) return;
-  auto& s = Secrets();
+  auto& s = WorldValues().secrets;
   if (std::find(s.begin(), s.end(), secret) == s.end()) s.emplace_back(secret);
 }
 
 std::string SharedUtils::Redact(std::string_view text) {
-  std::vector<std::string_view> secrets(Secrets().begin(), Secrets().end());
-  if (!Signature.empty()) secrets.push_back(Signature);
+  const SharedValues* values = FoundValues();
+  if (!values) return std::string(text);
+  std::vector<std::string_view> secrets(values->secrets.begin(), values->secrets.end());
+  if (!values->signature.empty()) secrets.push_back(values->signature);
   // Longest first, so a secret that contains another is masked whole.
   std::sort(secrets.begin(), secrets.end(), [](auto a, auto b) { return a.size() > b.size(); });
   std::string out(text);

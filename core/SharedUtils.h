@@ -1,4 +1,4 @@
-// The process-wide copy of the project's identity, the framework's and the ad layers'
+// The world's copy of the project's identity, the framework's and the ad layers'
 // logging, and the error-word test for product-server replies.
 //
 // Log lines are written only while EnableLogs is set, all at the information level.
@@ -21,15 +21,16 @@ class SharedUtils {
   static constexpr std::string_view LudoraPrefix = "Ludora: ";
   static constexpr std::string_view BriskoPrefix = "Brisko: ";
 
-  // Set from the project settings at start-up; these are the defaults of a new process.
-  static inline int32_t ProjectID = -1;
-  static inline std::string Signature;
-  static inline bool EnableLogs = false;
-  static inline bool TestAds = false;
-  static inline Brands Brand = Brands::Strevon;
-  static inline Platforms Platform = Platforms::Google;
-  static inline ProjectCategory Category = ProjectCategory::Action;
-  static inline Orientation GameOrientation = Orientation::Landscape;
+  // The current world's copy, set from the project settings at start-up (a new world holds
+  // the defaults: -1, none, off, off, Strevon, Google, Action, Landscape).
+  static int32_t& ProjectID();
+  static std::string& Signature();
+  static bool& EnableLogs();
+  static bool& TestAds();
+  static Brands& Brand();
+  static Platforms& Platform();
+  static ProjectCategory& Category();
+  static Orientation& GameOrientation();
 
   static void ShowMessage_LUD(std::string_view message);
   static void ShowWarning_LUD(std::string_view message);
@@ -47,14 +48,15 @@ class SharedUtils {
   static bool HasError_LUD(std::string_view query, bool ignore);
   static bool HasError_VT(std::string_view query);
 
-  static int32_t GetProjectId() { return ProjectID; }
+  static int32_t GetProjectId() { return ProjectID(); }
 
   // <parent of the data folder>/ProjectSettings/ProjectMeta.asset
   static std::string GetSavePath();
   // The metadata file when it exists and is JSON; nothing otherwise.
   static std::optional<ProjectMeta> GetMeta();
 
-  // Texts that must never appear in a log line (signatures). Empty texts are ignored.
+  // Texts that must never appear in a log line (signatures) while the current world lasts.
+  // Empty texts are ignored.
   static void AddLogSecret(std::string_view secret);
   // `text` with every secret (and the current Signature) masked.
   static std::string Redact(std::string_view text);

@@ -3,11 +3,10 @@
 //   class Store : public TolvarInteractive::Shared::Singleton<Store> { ENGINE_COMPONENT(Store) ... };
 //   if (Store* s = Store::Instance()) s->Open();
 //
-// The found instance is kept through a checked reference, so once its object is
-// destroyed the next call searches the loaded scenes again.
+// The found instance is kept by the world through a checked reference, so once its object
+// is destroyed the next call searches the loaded scenes again, and each world finds its own.
 #pragma once
 
-#include "engine/ProcessState.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
 
@@ -18,17 +17,19 @@ class Singleton : public engine::Component {
  public:
   // The first active component of type T in the loaded scenes; null when there is none.
   static T* Instance() {
-    static const bool registered = engine::OnProcessReset([] { stored_.reset(); });
-    (void)registered;
-    if (T* t = stored_.get()) return t;
-    if (!engine::World::Current()) return nullptr;
-    T* found = engine::World::Get().FindObjectOfType<T>();
-    stored_ = found;
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Ref<T>& stored = world->State<Found>().ref;
+    if (T* t = stored.get()) return t;
+    T* found = world->FindObjectOfType<T>();
+    stored = found;
     return found;
   }
 
  private:
-  static inline engine::Ref<T> stored_;
+  struct Found {
+    engine::Ref<T> ref;
+  };
 };
 
 }  // namespace TolvarInteractive::Shared

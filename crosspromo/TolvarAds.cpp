@@ -69,18 +69,18 @@ void TolvarAds::Initialize() {
 }
 
 engine::Routine TolvarAds::FetchProjectsMeta() {
-  if (SharedUtils::ProjectID == -1) {
+  if (SharedUtils::ProjectID() == -1) {
     SharedUtils::ShowError_VT("Project Id Not Created. Sync Project First");
     co_return;
   }
   ProjectsReplyResult read;
   {
     auto request = Shared::SignedRequest("TolvarAds", kProjectsPath)
-                       .Field("ProjectId", std::to_string(SharedUtils::ProjectID))
-                       .Signature(SharedUtils::Signature)
-                       .Field("Platform", std::string(engine::ToName(SharedUtils::Platform)))
-                       .Field("Brand", std::string(engine::ToName(SharedUtils::Brand)))
-                       .Field("Category", std::string(engine::ToName(SharedUtils::Category)))
+                       .Field("ProjectId", std::to_string(SharedUtils::ProjectID()))
+                       .Signature(SharedUtils::Signature())
+                       .Field("Platform", std::string(engine::ToName(SharedUtils::Platform())))
+                       .Field("Brand", std::string(engine::ToName(SharedUtils::Brand())))
+                       .Field("Category", std::string(engine::ToName(SharedUtils::Category())))
                        .Post();
     if (!request) co_return;
     co_await web::WaitForRequest(*request);
@@ -100,8 +100,8 @@ engine::Routine TolvarAds::ConfigureBaseAds(std::vector<int32_t> ids, std::vecto
   Shared::SignedRequest form("TolvarAds", kLinksPath);
   if (!form.MaySend()) co_return;
   for (size_t i = 0; i < ids.size(); ++i) form.Field("ProjectId" + std::to_string(i + 1), std::to_string(ids[i]));
-  form.Signature(SharedUtils::Signature)
-      .Field("Platform", std::string(engine::ToName(SharedUtils::Platform)))
+  form.Signature(SharedUtils::Signature())
+      .Field("Platform", std::string(engine::ToName(SharedUtils::Platform())))
       .Field("Count", std::to_string(ids.size()));
   std::vector<CrossPromoURL> links;
   {

@@ -67,7 +67,7 @@ void DestroyViews() {
 
 void TolvarAds::LoadTemplates() {
   const std::string folder =
-      std::string(kTemplateFolder) + std::string(engine::ToName(SharedUtils::GameOrientation));
+      std::string(kTemplateFolder) + std::string(engine::ToName(SharedUtils::GameOrientation()));
   for (const AdKind& k : AdKinds()) {
     const std::string path = folder + k.templateName;
     engine::TemplateRef& slot = templates_[static_cast<size_t>(k.kind)];

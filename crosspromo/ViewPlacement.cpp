@@ -6,7 +6,6 @@
 
 #include "crosspromo/TolvarAds.h"
 #include "engine/GameObject.h"
-#include "engine/ProcessState.h"
 #include "engine/World.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -23,9 +22,10 @@ using engine::GameObject;
 using engine::Vec2;
 using Shared::AdTypes;
 
-// The scene visit (its handle) each kind was closed in.
-std::map<AdTypes, int> dismissed;
-ENGINE_ON_PROCESS_RESET([] { dismissed.clear(); });
+// The scene visit (its handle) each kind was closed in, in the world.
+struct DismissedViews {
+  std::map<AdTypes, int> visits;
+};
 
 int SceneHandle() {
   engine::World* w = engine::World::Current();
@@ -116,10 +116,13 @@ void ViewPlacement::AddCloseButton(GameObject& view, ui::RectTransform& panel, A
 }
 
 bool ViewPlacement::IsDismissed(AdTypes adType) {
-  auto it = dismissed.find(adType);
-  return it != dismissed.end() && it->second == SceneHandle();
+  const engine::World* w = engine::World::Current();
+  const DismissedViews* dismissed = w ? w->FindState<DismissedViews>() : nullptr;
+  if (!dismissed) return false;
+  auto it = dismissed->visits.find(adType);
+  return it != dismissed->visits.end() && it->second == SceneHandle();
 }
 
-void ViewPlacement::Dismiss(AdTypes adType) { dismissed[adType] = SceneHandle(); }
+void ViewPlacement::Dismiss(AdTypes adType) { engine::World::Get().State<DismissedViews>().visits[adType] = SceneHandle(); }
 
 }  // namespace TolvarInteractive::TolvarAds

@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Scratch::Get().ClearData();
   fuzz::FreshWorld fresh;
   fuzz::Scratch::Get().Write("data/SavedGame.json", fuzz::Bytes(data, size));
-  SaveData::Instance = std::make_shared<SaveData>();
+  SaveData::Instance() = std::make_shared<SaveData>();
   LUD_SaveLoad::LoadProgress();
   const std::string kept = LUD_SaveLoad::SaveObjectJSON();
 
   // The next start: a fresh record, the file as this load left it.
   engine::Log::ClearCaptured();
-  SaveData::Instance = std::make_shared<SaveData>();
+  SaveData::Instance() = std::make_shared<SaveData>();
   LUD_SaveLoad::LoadProgress();
   if (engine::Log::Contains(kReset)) fuzz::Scratch::Fail("the file written after a load was refused on the next start");
   if (LUD_SaveLoad::SaveObjectJSON() != kept) fuzz::Scratch::Fail("the next start read a different progress");

@@ -6,7 +6,6 @@
 
 #include "engine/Enum.h"
 #include "engine/Preferences.h"
-#include "engine/ProcessState.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "mediation/VTSettings.h"
@@ -18,7 +17,7 @@ namespace {
 
 constexpr double kHour = 3600;
 
-struct State {
+struct PacingState {
   bool loaded = false;
   double playSeconds = 0;
   bool graceOver = false;
@@ -26,22 +25,21 @@ struct State {
   bool lossBeforeRetry = false;  // lost, and the retry (or another scene) has not begun
   std::string from, to;  // the last scene change
 };
-State state;
-
-ENGINE_ON_PROCESS_RESET([] { state = {}; });
+// The world's pacing record, read from the preferences on first use there.
+PacingState& Pacing() { return engine::World::Get().State<PacingState>(); }
 
 void Load() {
-  if (state.loaded) return;
-  state.loaded = true;
-  state.playSeconds = std::max(0.0f, engine::Preferences::GetFloat(AdPacing::kPlaySecondsKey, 0));
-  state.graceOver = engine::Preferences::GetInt(AdPacing::kGraceOverKey, 0) == 1;
+  if (Pacing().loaded) return;
+  Pacing().loaded = true;
+  Pacing().playSeconds = std::max(0.0f, engine::Preferences::GetFloat(AdPacing::kPlaySecondsKey, 0));
+  Pacing().graceOver = engine::Preferences::GetInt(AdPacing::kGraceOverKey, 0) == 1;
 }
 
 const AdPacingSettings& Rules() { return VTSettings::GetPacing(); }
 
 void EndGrace() {
-  if (state.graceOver) return;
-  state.graceOver = true;
+  if (Pacing().graceOver) return;
+  Pacing().graceOver = true;
   engine::Preferences::SetInt(AdPacing::kGraceOverKey, 1);
   AdPacing::Save();
 }
@@ -81,23 +79,23 @@ bool IsBackFromSelection(const std::string& from, const std::string& to) {
 // may ask while the scene is being built, before its change is announced: then the scene
 // being left is the last one announced.
 bool CameBackTo(const std::string& here) {
-  if (here == state.to) return IsBackFromSelection(state.from, here);
+  if (here == Pacing().to) return IsBackFromSelection(Pacing().from, here);
   engine::World* w = engine::World::Current();
-  return w && w->activeScene().name() == here && IsBackFromSelection(state.to, here);
+  return w && w->activeScene().name() == here && IsBackFromSelection(Pacing().to, here);
 }
 
 }  // namespace
 
 bool AdPacing::InGracePeriod() {
   Load();
-  return !state.graceOver && state.playSeconds < Rules().GraceSeconds;
+  return !Pacing().graceOver && Pacing().playSeconds < Rules().GraceSeconds;
 }
 
-int AdPacing::LossesInARow() { return state.lossesInARow; }
+int AdPacing::LossesInARow() { return Pacing().lossesInARow; }
 
 double AdPacing::PlaySeconds() {
   Load();
-  return state.playSeconds;
+  return Pacing().playSeconds;
 }
 
 std::string AdPacing::HoldBack(PlacementNames placement) {
@@ -110,18 +108,18 @@ std::string AdPacing::HoldBack(PlacementNames placement) {
   }
   if (r.LossRetryRule && placement == PlacementNames::LevelFailed) {
     const int every = std::max(1, r.LossesPerInterstitial);
-    if (state.lossesInARow % every != 0) return "loss before a retry";
+    if (Pacing().lossesInARow % every != 0) return "loss before a retry";
   }
   // A retry through the loading screen is still between the loss and the retry: the
   // level-failed placement is the one the rule lets through.
-  if (r.LossRetryRule && placement == PlacementNames::LoadingScreen && state.lossBeforeRetry)
+  if (r.LossRetryRule && placement == PlacementNames::LoadingScreen && Pacing().lossBeforeRetry)
     return "loss before a retry";
   return {};
 }
 
 void AdPacing::LevelWon(int level) {
-  state.lossesInARow = 0;
-  state.lossBeforeRetry = false;
+  Pacing().lossesInARow = 0;
+  Pacing().lossBeforeRetry = false;
   if (level >= Rules().GraceLevel) {
     Load();
     EndGrace();
@@ -129,27 +127,27 @@ void AdPacing::LevelWon(int level) {
 }
 
 void AdPacing::LevelLost() {
-  ++state.lossesInARow;
-  state.lossBeforeRetry = true;
+  ++Pacing().lossesInARow;
+  Pacing().lossBeforeRetry = true;
 }
 
 void AdPacing::AddPlayTime(double seconds) {
   if (!(seconds > 0)) return;
   Load();
-  state.playSeconds += seconds;
-  if (!state.graceOver && state.playSeconds >= Rules().GraceSeconds) EndGrace();
+  Pacing().playSeconds += seconds;
+  if (!Pacing().graceOver && Pacing().playSeconds >= Rules().GraceSeconds) EndGrace();
 }
 
 void AdPacing::SceneChanged(const std::string& from, const std::string& to) {
-  state.from = from;
-  state.to = to;
-  if (to != "LoadingScreen") state.lossBeforeRetry = false;
-  if (state.loaded) Save();
+  Pacing().from = from;
+  Pacing().to = to;
+  if (to != "LoadingScreen") Pacing().lossBeforeRetry = false;
+  if (Pacing().loaded) Save();
 }
 
 void AdPacing::Save() {
   Load();
-  engine::Preferences::SetFloat(kPlaySecondsKey, static_cast<float>(state.playSeconds));
+  engine::Preferences::SetFloat(kPlaySecondsKey, static_cast<float>(Pacing().playSeconds));
 }
 
 bool AdPacing::MayReward() { return NextRewardIn() <= 0; }

@@ -128,8 +128,8 @@ void AdsManager::ShowHouseAdvertisementConditional(PlacementNames placementName)
     ShowAdvertisement(placementName);
     return;
   }
-  if (!ControllerReady() || !Ludora::SaveData::Instance) return;
-  Ludora::SaveData& save = *Ludora::SaveData::Instance;
+  if (!ControllerReady() || !Ludora::SaveData::Instance()) return;
+  Ludora::SaveData& save = *Ludora::SaveData::Instance();
   const int32_t c = save.TolvarAdsConditionalCounter;
   if (c % 5 == 0)
     ShowHouseAdvertisement(placementName);

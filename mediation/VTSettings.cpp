@@ -5,7 +5,7 @@
 #include "core/SharedUtils.h"
 #include "core/SignedRequest.h"
 #include "engine/Application.h"
-#include "engine/ProcessState.h"
+#include "engine/World.h"
 #include "mediation/GameAnalyticsSettings.h"
 #include "mediation/MediationIdsReply.h"
 #include "web/WebRequest.h"
@@ -15,13 +15,17 @@ namespace TolvarInteractive::Vantrel {
 using Shared::SharedUtils;
 
 namespace {
-ENGINE_ON_PROCESS_RESET([] { VTSettings::instance.reset(); });
+struct LoadedVtSettings {
+  std::unique_ptr<VTSettings> asset;
+};
+// What the subscription below is known by.
+constexpr char kFollowerTag = 0;
 
 // The project settings hand their platform, logging switch and brand on through the
 // foundation's event; this layer follows them for the whole process.
 const bool kFollowsProjectSettings = [] {
   Shared::FoundationEvents::MediationSettingsChanged().Add(
-      engine::HandlerKey::Named(&VTSettings::instance, "VTSettings follows the project settings"),
+      engine::HandlerKey::Named(&kFollowerTag, "VTSettings follows the project settings"),
       [](const Shared::MediationSettingsValues& v) {
         VTSettings::SetPlatform(v.platform);
         VTSettings::SetLogs(v.enableLogs);
@@ -56,8 +60,11 @@ AdIds EmptyIds() { return AdIds("", "", "", "", "", "", ""); }
 
 }  // namespace
 
+std::unique_ptr<VTSettings>& VTSettings::instance() { return engine::World::Get().State<LoadedVtSettings>().asset; }
+
 VTSettings& VTSettings::Instance() {
-  if (!instance) {
+  std::unique_ptr<VTSettings>& held = instance();
+  if (!held) {
     auto asset = std::make_unique<VTSettings>();
     if (auto json = Shared::ReadSettingsResource(ResourcePath, VTSettingsAssetName)) {
       engine::ReadContext ctx;
@@ -65,9 +72,9 @@ VTSettings& VTSettings::Instance() {
       if (asset->UserSignature) SharedUtils::AddLogSecret(*asset->UserSignature);
       Shared::ReportSettingsErrors(VTSettingsAssetName, ctx.errors);
     }
-    instance = std::move(asset);
+    held = std::move(asset);
   }
-  return *instance;
+  return *held;
 }
 
 std::string VTSettings::GetAdmobAppID() {
@@ -242,7 +249,7 @@ engine::Routine VTSettings::FetchMediationData(MediationExchangeHooks hooks) {
   // controller goes on with the keys it has.
   if (auto request = Shared::SignedRequest("VTSettings", kIdsPath)
                          .Signature(GetSignature())
-                         .Field("ProjectId", std::to_string(SharedUtils::ProjectID))
+                         .Field("ProjectId", std::to_string(SharedUtils::ProjectID()))
                          .Field("Platform", std::string(engine::ToName(GetPlatform())))
                          .Post()) {
     co_await web::WaitForRequest(*request);

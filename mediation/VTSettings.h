@@ -81,8 +81,8 @@ class VTSettings {
   // The pacing rules (all off in a new asset).
   AdPacingSettings Pacing;
 
-  // The loaded asset (null until the first Instance()).
-  static inline std::unique_ptr<VTSettings> instance;
+  // The current world's loaded asset (null until the first Instance() there).
+  static std::unique_ptr<VTSettings>& instance();
   static VTSettings& Instance();
 
   static std::string GetSignature() { return Instance().UserSignature.value_or(""); }

@@ -34,7 +34,7 @@ void AdEvent(analytics::AdAction action, AdTypes adType, const std::string& Appl
     Analytics::AddAdEvent(action, *category, VT_GameAnalytics::SdkNameOf(adType), ApplicationName);
   SharedUtils::ShowMessage_VT(Line(": TolvarAds [" + engine::NameOrValue(adType) + "] : " + what +
                                    " -> Application Name : " + ApplicationName +
-                                   " Platform: " + engine::NameOrValue(SharedUtils::Platform)));
+                                   " Platform: " + engine::NameOrValue(SharedUtils::Platform())));
 }
 
 }  // namespace
@@ -76,9 +76,9 @@ void VT_GameAnalytics::InitializeAnalytics() {
   Analytics::Initialize(VTSettings::GetPlatform() == Shared::Platforms::Apple ? 1 : 0);
   // The journal's batches also reach the maker, on the product server of every other request;
   // they carry the signature too, so the same transport rule holds.
-  if (Analytics::IsInitialized() && SharedUtils::ProjectID != -1 &&
+  if (Analytics::IsInitialized() && SharedUtils::ProjectID() != -1 &&
       Shared::SignedRequest("VT_GameAnalytics", kUploadPath).MaySend())
-    Analytics::ConfigureUpload({Ludora::Settings::LUDSettings::GetServerBaseURL(), SharedUtils::ProjectID,
+    Analytics::ConfigureUpload({Ludora::Settings::LUDSettings::GetServerBaseURL(), SharedUtils::ProjectID(),
                                 Ludora::Settings::LUDSettings::GetSignature()});
 }
 

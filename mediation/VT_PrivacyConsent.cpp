@@ -78,7 +78,7 @@ engine::Routine VT_PrivacyConsent::DetectRegionViaGoogleService() {
 }
 
 void VT_PrivacyConsent::InitializeConsent() {
-  if (const char* resource = DialogueResource(SharedUtils::GameOrientation); resource && !ConsentDialogue) {
+  if (const char* resource = DialogueResource(SharedUtils::GameOrientation()); resource && !ConsentDialogue) {
     if (engine::Resources::Find(resource, {".json"}))
       ConsentDialogue = engine::Instantiate(engine::TemplateRef{resource}, &gameObject());
     else

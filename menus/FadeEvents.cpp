@@ -6,6 +6,6 @@
 REGISTER_COMPONENT(FadeEvents);
 
 void FadeEvents::OnFadeCompleted() {
-  FadeSystem* fs = FadeSystem::Instance.get();
+  FadeSystem* fs = FadeSystem::Instance().get();
   if (fs && fs->OnSceneLoaded.HasListeners()) fs->OnSceneLoaded.Invoke();
 }

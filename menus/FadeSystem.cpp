@@ -4,7 +4,6 @@
 #include "core/FirstInstance.h"
 #include "core/SharedUtils.h"
 #include "engine/GameObject.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/SceneFile.h"
 #include "engine/World.h"
@@ -16,24 +15,22 @@ using TolvarInteractive::Shared::SharedUtils;
 
 REGISTER_COMPONENT(FadeSystem);
 
-engine::Ref<FadeSystem> FadeSystem::Instance;
-
-namespace {
-ENGINE_ON_PROCESS_RESET([] { FadeSystem::Instance.reset(); });
-}  // namespace
+engine::Ref<FadeSystem>& FadeSystem::Instance() {
+  return TolvarInteractive::Shared::FirstInstanceOf<FadeSystem>();
+}
 
 void FadeSystem::Awake() {
-  if (!ClaimFirstInstance(Instance, *this)) return;
+  if (!ClaimFirstInstance(Instance(), *this)) return;
   InitializeFade();
   engine::DontDestroyOnLoad(&gameObject());
 }
 
 void FadeSystem::OnDestroy() {
-  ReleaseFirstInstance(Instance, *this);
+  ReleaseFirstInstance(Instance(), *this);
 }
 
 void FadeSystem::InitializeFade() {
-  switch (SharedUtils::GameOrientation) {
+  switch (SharedUtils::GameOrientation()) {
     case Orientation::Landscape:
       engine::Instantiate(engine::TemplateRef{"TolvarInteractive/FadeSystem/Fader (Landscape)"}, &gameObject());
       break;

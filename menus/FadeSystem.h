@@ -25,7 +25,7 @@ class FadeSystem : public engine::Component {
   ENGINE_COMPONENT(FadeSystem)
  public:
   // The single live component.
-  static engine::Ref<FadeSystem> Instance;
+  static engine::Ref<FadeSystem>& Instance();
 
   // The animator of the fader object (the first one below this component's object).
   engine::Ref<anim::Animator> fadeAnim;

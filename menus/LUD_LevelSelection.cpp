@@ -31,7 +31,7 @@ using TolvarInteractive::Vantrel::AdsManager;
 namespace {
 
 void PlayButtonSound() {
-  if (LUD_SFXController* sfx = LUD_SFXController::Instance.get()) sfx->PlaySingleSFX(SoundType::ButtonPressed);
+  if (LUD_SFXController* sfx = LUD_SFXController::Instance().get()) sfx->PlaySingleSFX(SoundType::ButtonPressed);
 }
 
 // The number a level button was named with; 0 for a name that is none.
@@ -84,7 +84,7 @@ void LUD_LevelSelection::Start() {
 
   BuildLevelButtons();
 
-  if (LUD_SFXController* sfx = LUD_SFXController::Instance.get()) sfx->PlayMusicLoop(SoundType::MenusMusic);
+  if (LUD_SFXController* sfx = LUD_SFXController::Instance().get()) sfx->PlayMusicLoop(SoundType::MenusMusic);
   AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
 }
 
@@ -104,7 +104,7 @@ void LUD_LevelSelection::BuildLevelButtons() {
   }
 
   // The click plays its sound only if there was a controller to hear it at setup.
-  const bool withSound = LUD_SFXController::Instance.get() != nullptr;
+  const bool withSound = LUD_SFXController::Instance().get() != nullptr;
   for (size_t i = 0; i < LevelButtons.size(); ++i) {
     ui::Button* button = LevelButtons[i].get();
     const int level = static_cast<int>(i) + 1;
@@ -129,7 +129,7 @@ void LUD_LevelSelection::BuildLevelButtons() {
 }
 
 int LUD_LevelSelection::ReachedLevel() const {
-  const int stored = SaveData::Instance ? SaveData::Instance->Level : 1;
+  const int stored = SaveData::Instance() ? SaveData::Instance()->Level : 1;
   return std::max(stored, 1);
 }
 

@@ -98,7 +98,7 @@ void LUD_LoadingScreen::Update() {
 
 engine::Routine LUD_LoadingScreen::Reveal() {
   if (GameManager::Instance().NextSceneToLoad == Scenes::GamePlay)
-    if (LUD_SFXController* sfx = LUD_SFXController::Instance.get()) sfx->CrossFadeMusicLoop(SoundType::GamePlayMusic);
+    if (LUD_SFXController* sfx = LUD_SFXController::Instance().get()) sfx->CrossFadeMusicLoop(SoundType::GamePlayMusic);
   const float fadeSpeed = LUDSettings::GetFadeSpeed();
   fader::ScreenFader::Get().FadeToBlack(fadeSpeed);
   co_await engine::WaitForSeconds(fadeSpeed + 0.2);

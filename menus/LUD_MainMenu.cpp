@@ -48,14 +48,14 @@ namespace {
 
 void ButtonSound() {
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::ButtonPressed);
 }
 
 // A link the server has not sent yet still reads "Not Fetched".
 bool LinkMissing(const std::string& link) { return link.find("Not") != std::string::npos; }
 
 bool Owned(int theme) {
-  const SaveData& save = *SaveData::Instance;
+  const SaveData& save = *SaveData::Instance();
   switch (theme) {
     case 0: return true;
     case 1: return save.BackGround1;
@@ -66,7 +66,7 @@ bool Owned(int theme) {
 }
 
 void SetOwned(int theme) {
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   if (theme == 1) save.BackGround1 = true;
   if (theme == 2) save.BackGround2 = true;
   if (theme == 3) save.BackGround3 = true;
@@ -92,7 +92,7 @@ void LUD_MainMenu::Start() {
   if (EnableIconAd) AdsManager::ShowCrosspromoIcon();
   if (EnableVideoAd) AdsManager::ShowCrosspromoVideo();
 
-  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->PlayMusicLoop(SoundType::MenusMusic);
+  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance()->PlayMusicLoop(SoundType::MenusMusic);
 
   // The highlight marks the theme in use (the chosen one lives for the run).
   RefreshFromSave();
@@ -132,7 +132,7 @@ bool LUD_MainMenu::CloseTopmostPanel() {
   if (native::Alerts::Current()) return native::Alerts::Press(native::AlertButton::Cancel);
   // The store is drawn above the menu's own panels; those are modal, one at a time, in
   // the order they stack on screen.
-  if (LUD_StoreManager* store = LUD_StoreManager::Instance.get()) {
+  if (LUD_StoreManager* store = LUD_StoreManager::Instance().get()) {
     engine::GameObject* panel = store->StorePanel.get();
     if (panel && panel->activeInHierarchy()) {
       store->CloseStore();
@@ -291,7 +291,7 @@ void LUD_MainMenu::EraseProgress() {
   // Fresh progress replaces the file through the background writer, so the tap's frame
   // neither deletes nor waits on the disk. A backup kept beside it from an earlier damaged
   // file stays where it is.
-  SaveData::Instance = std::make_shared<SaveData>();
+  SaveData::Instance() = std::make_shared<SaveData>();
   LUD_SaveLoad::SaveProgress();
 }
 
@@ -303,7 +303,7 @@ void LUD_MainMenu::RefreshFromSave() {
   PlaceHighlight(gm.BackGroundValue == 0 || !badge ? BuybtnDefault.get() : badge->parent());
   HideOwnedBadges();
   ShowBalance();
-  if (LUD_StoreManager* store = LUD_StoreManager::Instance.get()) store->UpdateCoins();
+  if (LUD_StoreManager* store = LUD_StoreManager::Instance().get()) store->UpdateCoins();
 }
 
 // ---- themes -----------------------------------------------------------------------------
@@ -336,7 +336,7 @@ void LUD_MainMenu::HideOwnedBadges() {
 }
 
 void LUD_MainMenu::ShowBalance() {
-  if (ui::Text* t = Coins.get()) t->text = std::to_string(SaveData::Instance->Coins);
+  if (ui::Text* t = Coins.get()) t->text = std::to_string(SaveData::Instance()->Coins);
 }
 
 void LUD_MainMenu::ThemeCheck(int Value) {
@@ -365,7 +365,7 @@ void LUD_MainMenu::BuyBtnFunc() {
     return;
   }
   const int32_t price = kThemePrices[ThemeValue];
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   if (Owned(ThemeValue)) {
     // Already bought (a second tap on Buy): choose it, never charge twice.
     SetShown(BuyThemePanel, false);

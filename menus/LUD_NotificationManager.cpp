@@ -10,7 +10,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 
@@ -20,22 +19,22 @@ using TolvarInteractive::Shared::SharedUtils;
 
 REGISTER_COMPONENT(LUD_NotificationManager);
 
-engine::Ref<LUD_NotificationManager> LUD_NotificationManager::Instance;
+engine::Ref<LUD_NotificationManager>& LUD_NotificationManager::Instance() {
+  return TolvarInteractive::Shared::FirstInstanceOf<LUD_NotificationManager>();
+}
 
 namespace {
-ENGINE_ON_PROCESS_RESET([] { LUD_NotificationManager::Instance.reset(); });
-
 constexpr unsigned kOptions =
     native::Badge | native::Sound | native::Alert | native::ProvidesAppNotificationSettings;
 }  // namespace
 
 void LUD_NotificationManager::Awake() {
-  if (!ClaimFirstInstance(Instance, *this)) return;
+  if (!ClaimFirstInstance(Instance(), *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
 }
 
 void LUD_NotificationManager::OnDestroy() {
-  ReleaseFirstInstance(Instance, *this);
+  ReleaseFirstInstance(Instance(), *this);
 }
 
 bool LUD_NotificationManager::RemindersOn() { return engine::Preferences::GetInt(kRemindersKey, 1) != 0; }

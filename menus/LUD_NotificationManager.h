@@ -25,7 +25,7 @@ class LUD_NotificationManager : public engine::Component {
   ENGINE_COMPONENT(LUD_NotificationManager)
  public:
   // The single live component.
-  static engine::Ref<LUD_NotificationManager> Instance;
+  static engine::Ref<LUD_NotificationManager>& Instance();
 
   // Interval of the reminder, in hours.
   double TimeValue = 24;

@@ -85,7 +85,7 @@ void LUD_PlayerSelection::Start() {
   GetPlayerInfo();
 
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlayMusicLoop(SoundType::MenusMusic);
+    LUD_SFXController::Instance()->PlayMusicLoop(SoundType::MenusMusic);
 
   AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
 
@@ -146,7 +146,7 @@ void LUD_PlayerSelection::GetPlayerInfo() {
 bool LUD_PlayerSelection::IsPlayerUnlocked() const {
   if (currentPlayer < 0 || currentPlayer >= static_cast<int32_t>(Players.size())) return false;
   const PlayerAttributes& player = Players[static_cast<size_t>(currentPlayer)];
-  const SaveData& save = *SaveData::Instance;
+  const SaveData& save = *SaveData::Instance();
   switch (player.PurchaseType) {
     case ItemPurchaseTypes::None:
       return true;
@@ -178,7 +178,7 @@ void LUD_PlayerSelection::Select(int32_t index) {
 }
 
 void LUD_PlayerSelection::PurchasePlayer(ItemPurchaseTypes purchaseType) {
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   const bool known = currentPlayer >= 0 && currentPlayer < static_cast<int32_t>(Players.size());
   if (purchaseType == ItemPurchaseTypes::VirtualItem && known) {
     const PlayerAttributes& player = Players[static_cast<size_t>(currentPlayer)];
@@ -191,7 +191,7 @@ void LUD_PlayerSelection::PurchasePlayer(ItemPurchaseTypes purchaseType) {
       if (static_cast<size_t>(currentPlayer) < save.PlayersData.size())
         save.PlayersData[static_cast<size_t>(currentPlayer)].isUnlocked = true;
       if (GameManager::Instance().IsSFXControllerAvailable())
-        LUD_SFXController::Instance->PlaySingleSFX(SoundType::VirtualItemPurchased);
+        LUD_SFXController::Instance()->PlaySingleSFX(SoundType::VirtualItemPurchased);
       native::Alerts::Show({"Player Unlocked", "You have unlocked " + player.PlayerName + ".", "", nullptr, "Ok"});
     }
   }
@@ -217,7 +217,7 @@ void LUD_PlayerSelection::WatchVideo() {
 }
 
 void LUD_PlayerSelection::RewardedVideoCompleted() {
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   save.Coins = EarnCoins(save.Coins, kVideoReward);
   ShowCoins();
   LUD_SaveLoad::SaveProgress();
@@ -243,7 +243,7 @@ void LUD_PlayerSelection::BackButton() {
 
 void LUD_PlayerSelection::ButtonPressed() {
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::ButtonPressed);
 }
 
-void LUD_PlayerSelection::ShowCoins() { SetLabel(SelectionUI.CoinsAmount, std::to_string(SaveData::Instance->Coins)); }
+void LUD_PlayerSelection::ShowCoins() { SetLabel(SelectionUI.CoinsAmount, std::to_string(SaveData::Instance()->Coins)); }

@@ -26,7 +26,7 @@ void LUD_SplashScreen::Start() {
   GameManager& gm = GameManager::Instance();
   gm.OnGameInitialized.Add(this, &LUD_SplashScreen::OnGameInitialized);
   gm.InitializeGame();
-  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->PlaySingleSFX(SoundType::GameSplash);
+  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance()->PlaySingleSFX(SoundType::GameSplash);
   // The main menu's pictures are decoded while the splash shows, not on the frame that opens it.
   render::PrefetchTextures(render::ScenePictures("MainMenu"));
 }
@@ -38,7 +38,7 @@ void LUD_SplashScreen::OnDestroy() {
 
 void LUD_SplashScreen::OnGameInitialized() {
   GameManager& gm = GameManager::Instance();
-  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->LoadDefaultVolumes();
+  if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance()->LoadDefaultVolumes();
   StartCoroutine(WaitThenLoad());
   gm.OnGameInitialized.Remove(this, &LUD_SplashScreen::OnGameInitialized);
   CompletePlayerRecords(LUDSettings::GetTotalPlayers());  // writes the save file, in every case

@@ -7,7 +7,6 @@
 #include "core/LUDSettings.h"
 #include "engine/Enum.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -32,11 +31,11 @@ using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SoundType;
 
-engine::Ref<LUD_StoreManager> LUD_StoreManager::Instance;
+engine::Ref<LUD_StoreManager>& LUD_StoreManager::Instance() {
+  return TolvarInteractive::Shared::FirstInstanceOf<LUD_StoreManager>();
+}
 
 namespace {
-ENGINE_ON_PROCESS_RESET([] { LUD_StoreManager::Instance.reset(); });
-
 template <class W>
 W* ChildWidget(engine::GameObject& parent, std::string_view name) {
   engine::GameObject* child = parent.Find(name);
@@ -45,13 +44,13 @@ W* ChildWidget(engine::GameObject& parent, std::string_view name) {
 }  // namespace
 
 void LUD_StoreManager::Awake() {
-  if (!ClaimFirstInstance(Instance, *this)) return;
+  if (!ClaimFirstInstance(Instance(), *this)) return;
   engine::DontDestroyOnLoad(&gameObject());
   Initialize();
 }
 
 void LUD_StoreManager::OnDestroy() {
-  ReleaseFirstInstance(Instance, *this);
+  ReleaseFirstInstance(Instance(), *this);
 }
 
 void LUD_StoreManager::Initialize() {
@@ -108,7 +107,7 @@ void LUD_StoreManager::QueuePurchaseVirtualItem(int id) {
     std::string message = "You don't have enough " + engine::NameOrValue(item.Currency) + ".";
     // Coins are what the player can earn: name the price and the balance, as every screen does.
     if (item.Currency == CurrencyTypes::Coins)
-      message += " " + TolvarInteractive::Ludora::NotEnoughCoinsMessage(item.Price, SaveData::Instance->Coins);
+      message += " " + TolvarInteractive::Ludora::NotEnoughCoinsMessage(item.Price, SaveData::Instance()->Coins);
     ShowDismissPrompt("Cannot Purchase", message);
     return;
   }
@@ -117,7 +116,7 @@ void LUD_StoreManager::QueuePurchaseVirtualItem(int id) {
 }
 
 bool LUD_StoreManager::CurrencyCheck(int amount, CurrencyTypes currency) const {
-  return currency == CurrencyTypes::Coins && SaveData::Instance->Coins >= amount;
+  return currency == CurrencyTypes::Coins && SaveData::Instance()->Coins >= amount;
 }
 
 void LUD_StoreManager::ShowItemPurchasePrompt(const std::string& itemName, const std::string& itemPrice,
@@ -142,14 +141,14 @@ void LUD_StoreManager::PurchaseVirtualItem() {
     return;
   }
   const VirtualItem& item = VirtualItems[static_cast<size_t>(tempID)];
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   save.Coins = SpendCoins(save.Coins, item.Price);
   if (tempIdentifer == "onehundred_bullets") engine::Log::Info("One Hundred Bullets");
   // The store keeps no inventory; the items for play are kept where the game reads them.
   StorePowers::SetOwned(tempIdentifer);
   ShowPrice(item);
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::VirtualItemPurchased);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::VirtualItemPurchased);
   LUD_SaveLoad::SaveProgress();
   ShowDismissPrompt("Item Purchased", item.Name + " Added to Your Inventory !");
   UpdateCoins();
@@ -167,10 +166,10 @@ void LUD_StoreManager::ShowDismissPrompt(const std::string& title, const std::st
 }
 
 void LUD_StoreManager::UpdateCoins() {
-  if (ui::Text* t = Coins.get()) t->text = std::to_string(SaveData::Instance->Coins);
+  if (ui::Text* t = Coins.get()) t->text = std::to_string(SaveData::Instance()->Coins);
 }
 
 void LUD_StoreManager::ButtonPressed() {
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::ButtonPressed);
 }

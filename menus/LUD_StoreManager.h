@@ -49,7 +49,7 @@ class LUD_StoreManager : public engine::Component {
     }
   };
 
-  static engine::Ref<LUD_StoreManager> Instance;
+  static engine::Ref<LUD_StoreManager>& Instance();
 
   std::vector<VirtualItem> VirtualItems;
   engine::Ref<engine::GameObject> StorePanel;

@@ -8,7 +8,7 @@
 namespace TolvarInteractive::Ludora {
 
 void CompletePlayerRecords(int n) {
-  std::vector<PlayerData>& records = SaveData::Instance->PlayersData;
+  std::vector<PlayerData>& records = SaveData::Instance()->PlayersData;
   const size_t wanted = n > 0 ? static_cast<size_t>(n) : 0;
   if (records.empty()) {
     for (size_t i = 0; i < wanted; ++i) records.emplace_back(i == 0);

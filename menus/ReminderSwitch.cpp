@@ -8,7 +8,7 @@ REGISTER_COMPONENT(ReminderSwitch);
 
 void ReminderSwitch::Toggle() {
   const bool on = !LUD_NotificationManager::RemindersOn();
-  if (LUD_NotificationManager* manager = LUD_NotificationManager::Instance.get())
+  if (LUD_NotificationManager* manager = LUD_NotificationManager::Instance().get())
     manager->SetReminders(on);
   else
     engine::Preferences::SetInt(LUD_NotificationManager::kRemindersKey, on ? 1 : 0);

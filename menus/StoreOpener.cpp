@@ -7,7 +7,7 @@
 REGISTER_COMPONENT(StoreOpener);
 
 void StoreOpener::Open() {
-  LUD_StoreManager* store = LUD_StoreManager::Instance.get();
+  LUD_StoreManager* store = LUD_StoreManager::Instance().get();
   if (!store) {
     engine::Log::Warning("StoreManager Instace not found !");
     return;

@@ -9,7 +9,7 @@
 #include "engine/Files.h"
 #include "engine/JsonDepth.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
+#include "engine/World.h"
 
 namespace TolvarInteractive::Ludora {
 
@@ -22,11 +22,10 @@ constexpr int32_t kMostStars = 3;
 // Records nest three levels deep (object, array, object).
 constexpr int kDepthLimit = 8;
 
-std::unique_ptr<BestRecords>& Stored() {
-  static std::unique_ptr<BestRecords> instance;
-  return instance;
-}
-ENGINE_ON_PROCESS_RESET([] { Stored().reset(); });
+// The world's records; empty until the first Instance() reads the file.
+struct LoadedBestRecords {
+  std::unique_ptr<BestRecords> records;
+};
 
 void MoveAside(const std::string& path) {
   if (!engine::Files::IsRegularFile(path)) {
@@ -44,11 +43,12 @@ void MoveAside(const std::string& path) {
 }  // namespace
 
 BestRecords& BestRecords::Instance() {
-  if (!Stored()) {
-    Stored() = std::make_unique<BestRecords>();
-    Stored()->Load();
+  std::unique_ptr<BestRecords>& held = engine::World::Get().State<LoadedBestRecords>().records;
+  if (!held) {
+    held = std::make_unique<BestRecords>();
+    held->Load();
   }
-  return *Stored();
+  return *held;
 }
 
 std::string BestRecords::GetPath() {

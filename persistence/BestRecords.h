@@ -37,7 +37,7 @@ class BestRecords {
     v("Levels", Levels);
   }
 
-  // The records of the process, loaded from the file on first use.
+  // The current world's records, loaded from the file on first use there.
   static BestRecords& Instance();
   static std::string GetPath();
   // Reads `text` as records; nothing when it is not a well-formed record file.

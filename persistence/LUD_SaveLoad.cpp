@@ -55,7 +55,7 @@ std::string LUD_SaveLoad::GetSavePath() {
   return engine::Files::Join(engine::Application::persistentDataPath(), "SavedGame.json");
 }
 
-std::string LUD_SaveLoad::SaveObjectJSON() { return RecordText(SaveData::Instance->SaveObjectCreator()); }
+std::string LUD_SaveLoad::SaveObjectJSON() { return RecordText(SaveData::Instance()->SaveObjectCreator()); }
 
 std::string LUD_SaveLoad::HashGenerator(const std::string& saveContent) {
   // std::string already holds UTF-8 bytes.
@@ -63,7 +63,7 @@ std::string LUD_SaveLoad::HashGenerator(const std::string& saveContent) {
 }
 
 void LUD_SaveLoad::SaveProgress() {
-  SaveData& current = *SaveData::Instance;
+  SaveData& current = *SaveData::Instance();
   current.hashOfSaveData = HashGenerator(SaveObjectJSON());
   // The bytes are made here; the disk work (two flushes) is the background writer's, so a
   // save never stalls a frame. Reads of the file wait for it (engine::Files).
@@ -79,10 +79,10 @@ void LUD_SaveLoad::LoadProgress() {
   }
   std::string why;
   std::optional<std::string> text = engine::Files::ReadAll(path, kSaveFileLimit, &why);
-  bool readable = text && ReadInto(*text, *SaveData::Instance);
+  bool readable = text && ReadInto(*text, *SaveData::Instance());
   if (!text) engine::Log::Warning("Save file could not be read (" + why + "): " + path);
-  if (!readable || HashGenerator(SaveObjectJSON()) != SaveData::Instance->hashOfSaveData) {
-    SaveData::Instance = std::make_shared<SaveData>();
+  if (!readable || HashGenerator(SaveObjectJSON()) != SaveData::Instance()->hashOfSaveData) {
+    SaveData::Instance() = std::make_shared<SaveData>();
     KeepBadFileOnce(path);
     DeleteProgress();
     SaveProgress();

@@ -15,7 +15,7 @@ namespace TolvarInteractive::Ludora {
 class LUD_SaveLoad {
  public:
   static std::string GetSavePath();
-  // The pretty-printed JSON of SaveData::Instance->SaveObjectCreator(): what is digested.
+  // The pretty-printed JSON of SaveData::Instance()->SaveObjectCreator(): what is digested.
   static std::string SaveObjectJSON();
   // SHA-256 of the UTF-8 text, 64 lowercase hexadecimal digits.
   static std::string HashGenerator(const std::string& saveContent);

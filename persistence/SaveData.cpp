@@ -1,15 +1,20 @@
 #include "persistence/SaveData.h"
 
-#include "engine/ProcessState.h"
+#include "engine/World.h"
 
 namespace TolvarInteractive::Ludora {
 
 namespace {
-ENGINE_ON_PROCESS_RESET([] { SaveData::Instance = std::make_shared<SaveData>(); });
-}
+struct CurrentSaveRecord {
+  std::shared_ptr<SaveData> record = std::make_shared<SaveData>();
+};
+}  // namespace
+
+std::shared_ptr<SaveData>& SaveData::Instance() { return engine::World::Get().State<CurrentSaveRecord>().record; }
 
 SaveData SaveData::SaveObjectCreator() const {
-  const SaveData& current = Instance ? *Instance : *this;
+  const std::shared_ptr<SaveData>& held = Instance();
+  const SaveData& current = held ? *held : *this;
   SaveData copy;
   copy.Level = current.Level;
   copy.Coins = current.Coins;

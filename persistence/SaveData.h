@@ -1,4 +1,4 @@
-// The player's progress and volume settings: one current record for the process.
+// The player's progress and volume settings: one current record per world.
 // The field order is the member order of the save file.
 #pragma once
 
@@ -25,9 +25,10 @@ class SaveData {
   std::vector<PlayerData> PlayersData;
   std::string hashOfSaveData;
 
-  // The current record. Never null: a new process holds a record of defaults until
-  // GameManager::InitializeGame replaces it and loads the file into it.
-  static inline std::shared_ptr<SaveData> Instance = std::make_shared<SaveData>();
+  // The current record of the current world, to read and to replace. Never null at first:
+  // a new world holds a record of defaults until GameManager::InitializeGame replaces it
+  // and loads the file into it.
+  static std::shared_ptr<SaveData>& Instance();
 
   SaveData() = default;
 

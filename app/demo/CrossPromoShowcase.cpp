@@ -37,7 +37,7 @@ class CrossPromoShowcase : public engine::Component {
   void Start() override {
     TolvarInteractive::Ludora::Settings::LUDSettings::OverrideSharedData();
     // What the cross-promotion does is the point of the hook.
-    TolvarInteractive::Shared::SharedUtils::EnableLogs = true;
+    TolvarInteractive::Shared::SharedUtils::EnableLogs() = true;
     VTSettings& vt = VTSettings::Instance();
     vt.enableIconAd = kind == AdTypes::ICON;
     vt.enableBannerAd = kind == AdTypes::BANNER;

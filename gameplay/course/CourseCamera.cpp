@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/ProcessState.h"
+#include "engine/World.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "gameplay/session/GameManager.h"
@@ -24,11 +24,7 @@ struct LastView {
   bool known = false;
   engine::Vec3 position{0, 0, 0};
 };
-LastView& Last() {
-  static LastView last;
-  return last;
-}
-const bool kReset = engine::OnProcessReset([] { Last() = LastView{}; });
+LastView& Last() { return engine::World::Get().State<LastView>(); }
 
 // How often the piece ahead is looked for again (frames).
 constexpr int kAheadEvery = 5;

@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Ref.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
@@ -33,11 +32,11 @@ constexpr const char* kSource = "replay";
 // The desktop keys of the course, let go of while a viewing plays (CourseButtons.cpp binds them).
 constexpr const char* kCourseKeys[] = {"Space", "Left", "A", "Right", "D"};
 
-engine::Ref<ReplayPlayback>& Current() {
-  static engine::Ref<ReplayPlayback> current;
-  return current;
-}
-ENGINE_ON_PROCESS_RESET([] { Current() = nullptr; });
+// The world's playing viewing, if any.
+struct ActivePlayback {
+  engine::Ref<ReplayPlayback> ref;
+};
+engine::Ref<ReplayPlayback>& Current() { return engine::World::Get().State<ActivePlayback>().ref; }
 
 // The player's panel actions happen in a frame's input phase, after the clock has been
 // read: a system's PreUpdate is that phase.
@@ -52,7 +51,11 @@ bool IsButton(Input i) { return static_cast<int>(i) < kButtonCount; }
 
 }  // namespace
 
-ReplayPlayback* ReplayPlayback::Active() { return Current().get(); }
+ReplayPlayback* ReplayPlayback::Active() {
+  const engine::World* world = engine::World::Current();
+  const ActivePlayback* held = world ? world->FindState<ActivePlayback>() : nullptr;
+  return held ? held->ref.get() : nullptr;
+}
 
 ReplayPlayback* ReplayPlayback::Play(Replay r, Mode mode) {
   if (ReplayPlayback* existing = Active()) {

@@ -1,11 +1,11 @@
 #include "gameplay/session/GameManager.h"
 
 #include <memory>
+#include <string>
 
 #include "audio/LUD_SFXController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/World.h"
 #include "gameplay/session/LUD_GameController.h"
 #include "persistence/LUD_SaveLoad.h"
@@ -14,13 +14,6 @@
 namespace TolvarInteractive::Ludora::GameController {
 
 namespace {
-
-std::unique_ptr<GameManager>& Stored() {
-  static std::unique_ptr<GameManager> instance;
-  return instance;
-}
-
-ENGINE_ON_PROCESS_RESET([] { Stored().reset(); });
 
 // The controller, or null with an error: level scripts may report before the scene
 // has one.
@@ -32,15 +25,11 @@ LUD_GameController* Controller(GameManager& gm, const char* operation) {
 
 }  // namespace
 
-GameManager& GameManager::Instance() {
-  auto& s = Stored();
-  if (!s) s = std::make_unique<GameManager>();
-  return *s;
-}
+GameManager& GameManager::Instance() { return engine::World::Get().State<GameManager>(); }
 
 void GameManager::InitializeGame() {
   if (!GameInitialized) {
-    SaveData::Instance = std::make_shared<SaveData>();
+    SaveData::Instance() = std::make_shared<SaveData>();
     LUD_SaveLoad::LoadProgress();
     GameInitialized = true;
   }
@@ -79,6 +68,6 @@ void GameManager::SwitchPlayer(int index, bool active) {
   if (auto* gc = Controller(*this, "SwitchPlayer")) gc->SwitchPlayer(index, active);
 }
 
-bool GameManager::IsSFXControllerAvailable() const { return static_cast<bool>(LUD_SFXController::Instance); }
+bool GameManager::IsSFXControllerAvailable() const { return static_cast<bool>(LUD_SFXController::Instance()); }
 
 }  // namespace TolvarInteractive::Ludora::GameController

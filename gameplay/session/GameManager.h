@@ -1,6 +1,6 @@
-// The session record of the process: current level and character, open objectives,
-// state of play, the scene to load next and the checkpoint counters. It outlives scene
-// changes; GameManager::Instance() creates it on first use.
+// The session record: current level and character, open objectives, state of play, the
+// scene to load next and the checkpoint counters. It outlives scene changes; the current
+// world holds it (GameManager::Instance() makes it on first use) and drops it at its end.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +47,7 @@ class GameManager {
 
   static GameManager& Instance();
 
-  // First call of the process: a fresh SaveData becomes current and the save file is
+  // First call in the world: a fresh SaveData becomes current and the save file is
   // loaded into it. Every call then notifies OnGameInitialized.
   void InitializeGame();
   // GC <- the controller on the object tagged "GameController".

@@ -88,8 +88,8 @@ void LUD_GameController::CheckLevelStatus(int ReasonIndex) {
   }
 
   if (gm.IsSFXControllerAvailable()) {
-    LUD_SFXController::Instance->StopMusicLoop();
-    LUD_SFXController::Instance->PlaySingleSFX(sound);
+    LUD_SFXController::Instance()->StopMusicLoop();
+    LUD_SFXController::Instance()->PlaySingleSFX(sound);
   }
   endBegun_ = true;
   endLost_ = gm.CurrentGameState == GameState::GameLoose;
@@ -109,5 +109,5 @@ void LUD_GameController::SetGameOverReason(int reasonIndex) {
 
 void LUD_GameController::ButtonPressedSFX() {
   if (GameManager::Instance().IsSFXControllerAvailable())
-    LUD_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
+    LUD_SFXController::Instance()->PlaySingleSFX(SoundType::ButtonPressed);
 }

@@ -62,7 +62,7 @@ void LUD_GameController::GameTimer() {
 
   if (LevelTime >= 1 && LevelTime <= kCountDownFrom) {
     if (timerText) timerText->color = engine::Color(1, 0, 0, 1);
-    if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance->PlaySingleSFX(SoundType::CountDown);
+    if (gm.IsSFXControllerAvailable()) LUD_SFXController::Instance()->PlaySingleSFX(SoundType::CountDown);
   }
 }
 
@@ -118,7 +118,7 @@ GameState LUD_GameController::PlayState() const {
 
 void LUD_GameController::UpdateLevel() {
   if (GameManager::Instance().ReplayRun) return;  // a replay unlocks and saves nothing
-  SaveData& save = *SaveData::Instance;
+  SaveData& save = *SaveData::Instance();
   if (currentLevel == save.Level) ++save.Level;
   // The rewards were added in memory just before; this write stores them too.
   LUD_SaveLoad::SaveProgress();
@@ -159,5 +159,5 @@ int LUD_GameController::CalculateRewardAmount(int index) {
 void LUD_GameController::SaveRewards(CurrencyTypes RewardType, int rewardAmount) {
   if (GameManager::Instance().ReplayRun) return;  // the try's rewards were given when it was played
   if (RewardType == CurrencyTypes::Coins)
-    SaveData::Instance->Coins = TolvarInteractive::Shared::SaturatingAdd(SaveData::Instance->Coins, rewardAmount);
+    SaveData::Instance()->Coins = TolvarInteractive::Shared::SaturatingAdd(SaveData::Instance()->Coins, rewardAmount);
 }

@@ -23,10 +23,10 @@ namespace {
 constexpr float kPausedTimeScale = 0.00001f;
 
 void PauseMusic() {
-  if (GameManager::Instance().IsSFXControllerAvailable()) LUD_SFXController::Instance->PauseMusicLoop();
+  if (GameManager::Instance().IsSFXControllerAvailable()) LUD_SFXController::Instance()->PauseMusicLoop();
 }
 void ResumeMusic() {
-  if (GameManager::Instance().IsSFXControllerAvailable()) LUD_SFXController::Instance->ResumMusicLoop();
+  if (GameManager::Instance().IsSFXControllerAvailable()) LUD_SFXController::Instance()->ResumMusicLoop();
 }
 
 }  // namespace

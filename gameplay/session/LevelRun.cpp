@@ -1,18 +1,10 @@
 #include "gameplay/session/LevelRun.h"
 
-#include "engine/ProcessState.h"
+#include "engine/World.h"
 
 namespace TolvarInteractive::Ludora::GameController {
 
-namespace {
-LevelRun& StoredRun() {
-  static LevelRun run;
-  return run;
-}
-ENGINE_ON_PROCESS_RESET([] { StoredRun() = LevelRun{}; });
-}  // namespace
-
-LevelRun& LevelRun::Current() { return StoredRun(); }
+LevelRun& LevelRun::Current() { return engine::World::Get().State<LevelRun>(); }
 
 void LevelRun::Begin(int32_t level, bool checkpointRestart) {
   if (checkpointRestart && level == Level) return;

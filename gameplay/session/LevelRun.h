@@ -19,7 +19,7 @@ struct LevelRun {
   int32_t Falls = 0;
   bool Won = false;
 
-  // The record of the process.
+  // The record of the current world.
   static LevelRun& Current();
 
   // The gameplay scene has started `level`; `checkpointRestart` when it is a hop.

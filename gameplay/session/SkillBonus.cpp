@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/ProcessState.h"
+#include "engine/World.h"
 
 namespace TolvarInteractive::Ludora::GameController {
 
 namespace {
-SkillPayoff& StoredPayoff() {
-  static SkillPayoff payoff;
-  return payoff;
-}
-ENGINE_ON_PROCESS_RESET([] { StoredPayoff() = SkillPayoff{}; });
+SkillPayoff& StoredPayoff() { return engine::World::Get().State<SkillPayoff>(); }
 
 // Designer values are checked: nothing negative, and products that fit.
 int32_t Times(int32_t each, int count) {

@@ -1,7 +1,7 @@
 #include "gameplay/session/StorePowers.h"
 
 #include "engine/Preferences.h"
-#include "engine/ProcessState.h"
+#include "engine/World.h"
 
 namespace TolvarInteractive::Ludora::GameController {
 
@@ -11,23 +11,18 @@ struct Try {
   bool shieldUsed = false;
   bool parachuteUsed = false;
 };
-Try& CurrentTry() {
-  static Try t;
-  return t;
-}
 struct Imposed {
   bool active = false;
   bool shield = false, parachute = false;
   Try saved;  // the live try, brought back on release
 };
-Imposed& Imposition() {
-  static Imposed i;
-  return i;
-}
-ENGINE_ON_PROCESS_RESET([] {
-  CurrentTry() = Try{};
-  Imposition() = Imposed{};
-});
+// The world's record of the powers: the live try, and a forced set while one is imposed.
+struct StorePowerState {
+  Try current;
+  Imposed imposed;
+};
+Try& CurrentTry() { return engine::World::Get().State<StorePowerState>().current; }
+Imposed& Imposition() { return engine::World::Get().State<StorePowerState>().imposed; }
 
 bool* UsedFlag(std::string_view identifier) {
   if (identifier == StorePowers::kShield) return &CurrentTry().shieldUsed;
@@ -36,7 +31,8 @@ bool* UsedFlag(std::string_view identifier) {
 }
 }  // namespace
 
-bool StorePowers::IsPower(std::string_view identifier) { return UsedFlag(identifier) != nullptr; }
+// A question about names alone: it needs no world.
+bool StorePowers::IsPower(std::string_view identifier) { return identifier == kShield || identifier == kParachute; }
 
 std::string StorePowers::Key(std::string_view identifier) { return "Owned_" + std::string(identifier); }
 

@@ -127,7 +127,7 @@ TEST_F(ServerOptionTest, TheServerAddressOverridesBothSettingsForTheRun) {
     ~KeepOverride() { LUDSettings::SetServerOverride(saved, inPlaceOf); }
   } keep;
   LUDSettings::SetServerOverride("");
-  LUDSettings::instance.reset();
+  LUDSettings::instance().reset();
   app::Options o;
   std::string error;
   app::ApplyServerOption(o);  // without the option: the shipped addresses (only read here)

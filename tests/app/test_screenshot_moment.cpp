@@ -125,7 +125,7 @@ TEST_F(ScreenshotMomentTest, TheMenuMomentsTapTheirButtonAndWaitForWhatItOpens) 
   ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Cancel));
   MomentWatch store(ScreenshotMoment::Store);
   ASSERT_GE(Until(store, 5), 0);
-  EXPECT_TRUE(LUD_StoreManager::Instance->StorePanel->activeInHierarchy());
+  EXPECT_TRUE(LUD_StoreManager::Instance()->StorePanel->activeInHierarchy());
 }
 
 // The moments of the evidence pictures, from runs of the shipped scene on the manual

@@ -37,7 +37,7 @@ class AudioTest : public testing_support::WorldTest {
     engine::GameObject* o = engine::Instantiate(engine::TemplateRef{"Audio/SFXController"});
     return o ? o->GetComponent<LUD_SFXController>() : nullptr;
   }
-  LUD_SFXController* sfx() const { return LUD_SFXController::Instance.get(); }
+  LUD_SFXController* sfx() const { return LUD_SFXController::Instance().get(); }
   sound::AudioSource* music() const { return sfx()->BGAudioSource.get(); }
   sound::AudioSource* effects() const { return sfx()->SFXAudioSource.get(); }
   static float Parameter(const sound::AudioMixerPtr& mixer, const char* name) {

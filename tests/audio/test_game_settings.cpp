@@ -41,8 +41,8 @@ REGISTER_COMPONENT(PanelCloseProbe);
 class GameSettingsTest : public AudioTest {
  protected:
   void Open(float musicStored, float sfxStored, bool withController = true) {
-    SaveData::Instance->MusicVolume = musicStored;
-    SaveData::Instance->SFXVolume = sfxStored;
+    SaveData::Instance()->MusicVolume = musicStored;
+    SaveData::Instance()->SFXVolume = sfxStored;
     LUD_SaveLoad::SaveProgress();
     Json canvas = {{"name", "Canvas"},
                    {"components", Json::array({{{"type", "Canvas"}}, {{"type", "RectTransform"}}})},
@@ -143,8 +143,8 @@ TEST_F(GameSettingsTest, DiscardRestoresSlidersAndVolumesWithoutWritingTheSaveFi
   EXPECT_FLOAT_EQ(sfxSlider->value(), 0.7f);
   EXPECT_FLOAT_EQ(MixerMusic(), 0.8f);
   EXPECT_FLOAT_EQ(MixerSFX(), 0.7f);
-  EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 0.8f);
-  EXPECT_FLOAT_EQ(SaveData::Instance->SFXVolume, 0.7f);
+  EXPECT_FLOAT_EQ(SaveData::Instance()->MusicVolume, 0.8f);
+  EXPECT_FLOAT_EQ(SaveData::Instance()->SFXVolume, 0.7f);
   EXPECT_EQ(SaveFileText(), bytes);
   EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
   EXPECT_FALSE(panel->activeSelf());
@@ -166,8 +166,8 @@ TEST_F(GameSettingsTest, SaveWritesBothVolumesAndTheNextStartUsesThem) {
   MakeWorld();
   GameManager::Instance().InitializeGame();
   EXPECT_EQ(engine::Log::Count("Save file modification detected, Resetting your progress !"), 0);
-  EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 0.35f);
-  EXPECT_FLOAT_EQ(SaveData::Instance->SFXVolume, 0.7f);
+  EXPECT_FLOAT_EQ(SaveData::Instance()->MusicVolume, 0.35f);
+  EXPECT_FLOAT_EQ(SaveData::Instance()->SFXVolume, 0.7f);
   EXPECT_NE(text.find("\"MusicVolume\": 0.35"), std::string::npos) << text;
   EXPECT_NE(text.find("\"SFXVolume\": 0.7"), std::string::npos) << text;
   NewController()->LoadDefaultVolumes();
@@ -192,8 +192,8 @@ TEST_F(GameSettingsTest, WithoutTheControllerThePanelStillSavesDiscardsAndHides)
   sfxSlider->SetValue(0.4f);
   Press("SaveButton");
   EXPECT_FALSE(panel->activeSelf());
-  EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 0.5f);
-  EXPECT_FLOAT_EQ(SaveData::Instance->SFXVolume, 0.4f);
+  EXPECT_FLOAT_EQ(SaveData::Instance()->MusicVolume, 0.5f);
+  EXPECT_FLOAT_EQ(SaveData::Instance()->SFXVolume, 0.4f);
   EXPECT_NE(SaveFileText().find("\"SFXVolume\": 0.4"), std::string::npos);
   EXPECT_EQ(probe().closed, 2);
   EXPECT_TRUE(Errors().empty());

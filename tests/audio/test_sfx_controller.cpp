@@ -314,8 +314,8 @@ TEST_F(SFXControllerTest, StoredVolumesAreLoadedByBothOperations) {
   NewController();
   using Load = void (LUD_SFXController::*)();
   for (Load op : {&LUD_SFXController::LoadDefaultVolumes, &LUD_SFXController::Initialize}) {
-    SaveData::Instance->MusicVolume = 0.3f;
-    SaveData::Instance->SFXVolume = 0.6f;
+    SaveData::Instance()->MusicVolume = 0.3f;
+    SaveData::Instance()->SFXVolume = 0.6f;
     (sfx()->*op)();
     EXPECT_FLOAT_EQ(Parameter(sfx()->SoundMixer, "MusicVolume"), 0.3f);
     EXPECT_FLOAT_EQ(Parameter(sfx()->SoundMixer, "SFXVolume"), 0.6f);

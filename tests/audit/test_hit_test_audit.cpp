@@ -118,7 +118,7 @@ class HitTestAudit : public testing_support::WorldTest, public testing::WithPara
     MakeWorld();
     const Orientation o = portrait() ? Orientation::Portrait : Orientation::Landscape;
     LUDSettings::Instance().ProjectOrientation = o;
-    SharedUtils::GameOrientation = o;
+    SharedUtils::GameOrientation() = o;
     ui::UiSystem::Get().SetScreenSize(portrait() ? engine::Vec2{720, 1280} : engine::Vec2{1280, 720});
     // A level past the briefed ones: the play screen opens without its brief over the HUD.
     GameManager::Instance().CurrentLevel = 5;
@@ -241,7 +241,7 @@ TEST_P(HitTestAudit, TheStoreAlertsAndPlayPanelsCoverTheCrossPromotionViews) {
         else
           native::Alerts::Press(native::AlertButton::Cancel);
       });
-      if (LUD_StoreManager* store = LUD_StoreManager::Instance.get())
+      if (LUD_StoreManager* store = LUD_StoreManager::Instance().get())
         if (GameObject* o = store->StorePanel.get()) covers.emplace_back("the store", [o](bool up) { o->SetActive(up); });
       if (auto* gc = GameManager::Instance().GC.get()) {
         auto& i = gc->Interface;
@@ -288,7 +288,7 @@ TEST_P(HitTestAudit, EveryOpenPanelsWidgetsAreReachableWithTheBannerUp) {
       EXPECT_NE(d, nullptr) << path;
       if (d) panels.push_back(d);
     }
-    if (LUD_StoreManager* store = LUD_StoreManager::Instance.get(); store && p.paths.size())
+    if (LUD_StoreManager* store = LUD_StoreManager::Instance().get(); store && p.paths.size())
       if (GameObject* o = store->StorePanel.get()) panels.push_back(o);
     if (auto* gc = GameManager::Instance().GC.get()) {
       auto& i = gc->Interface;

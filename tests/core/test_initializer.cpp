@@ -98,8 +98,8 @@ TEST_F(InitializerTest, FetchesTheRecordThenThePlacementsAndOverridesTheSettings
                                          {"Placement": "PauseScreen", "PlacementType": "Both", "Use": 0, "Extra": 3}]})");
   Start();
   // Before any reply the shared record already holds the asset's identity.
-  EXPECT_EQ(SharedUtils::ProjectID, 7);
-  EXPECT_EQ(SharedUtils::Brand, TolvarInteractive::Shared::Brands::Liskar);
+  EXPECT_EQ(SharedUtils::ProjectID(), 7);
+  EXPECT_EQ(SharedUtils::Brand(), TolvarInteractive::Shared::Brands::Liskar);
   ASSERT_TRUE(PumpUntil([&] { return Logged(kPlacementsFetched); }));
 
   const auto requests = server.requests();
@@ -115,7 +115,7 @@ TEST_F(InitializerTest, FetchesTheRecordThenThePlacementsAndOverridesTheSettings
   EXPECT_TRUE(s.EnableTestAds && s.EnableAdvertisements && s.EnableCrossPromo && s.EnableLogs);
   EXPECT_EQ(s.CampaignType, CampaignType::CategoryCampaign);
   EXPECT_EQ(s.ReceiveUniversalAds, CampaignType::BrandCampaign);
-  EXPECT_TRUE(SharedUtils::TestAds);  // the shared record took the fetched flags
+  EXPECT_TRUE(SharedUtils::TestAds());  // the shared record took the fetched flags
   ASSERT_EQ(s.AdPlacement.size(), 2u);
   EXPECT_TRUE(s.AdPlacement[0].Use);
   EXPECT_EQ(s.AdPlacement[0].PlacementName, PlacementNames::LevelFailed);
@@ -140,7 +140,7 @@ TEST_F(InitializerTest, AnEmptyRecordTurnsAdsOnAndTheRestOffAndNoPlacementsLeave
   ASSERT_TRUE(PumpUntilRequests(3));
   const LUDSettings& s = LUDSettings::Instance();
   EXPECT_TRUE(s.EnableAdvertisements);
-  EXPECT_FALSE(s.EnableTestAds || s.EnableCrossPromo || s.EnableLogs || SharedUtils::EnableLogs);
+  EXPECT_FALSE(s.EnableTestAds || s.EnableCrossPromo || s.EnableLogs || SharedUtils::EnableLogs());
   EXPECT_EQ(s.CampaignType, CampaignType::LocalCampaign);
   EXPECT_EQ(s.ReceiveUniversalAds, CampaignType::LocalCampaign);
   EXPECT_TRUE(s.AdPlacement.empty());
@@ -305,11 +305,11 @@ TEST_F(InitializerTest, TheSignatureGoesOnlyOverHttpsOrToTheLoopbackHost) {
 
 TEST_F(InitializerTest, ASecondCopyGoesAtOnce) {
   Start();
-  LUD_Initializer* first = LUD_Initializer::Instance.get();
+  LUD_Initializer* first = LUD_Initializer::Instance().get();
   ASSERT_NE(first, nullptr);
   world->LoadScene("Boot");
   Frame();
-  EXPECT_EQ(LUD_Initializer::Instance.get(), first);
+  EXPECT_EQ(LUD_Initializer::Instance().get(), first);
   int copies = 0;
   world->ForEachObject([&](engine::GameObject& o) { copies += o.name() == "Initializer" ? 1 : 0; });
   EXPECT_EQ(copies, 1);

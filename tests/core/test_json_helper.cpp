@@ -65,7 +65,7 @@ TEST_F(JsonHelperTest, WrongTypedMembersAreReportedAndTheRestIsKept) {
 }
 
 TEST_F(JsonHelperTest, WarningsDoNotQuoteTheSignature) {
-  SharedUtils::Signature = "5b946ed3dd584ce6367fc9e9807e7f6b8b219108";
+  SharedUtils::Signature() = "5b946ed3dd584ce6367fc9e9807e7f6b8b219108";
   JsonHelper::FromJson<MediationData>(R"({"Data":[{"MediationKey":"5b946ed3dd584ce6367fc9e9807e7f6b8b219108)");
   ASSERT_FALSE(engine::Log::Captured().empty());
   for (auto& line : engine::Log::Captured())

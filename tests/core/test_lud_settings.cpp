@@ -70,7 +70,7 @@ void ExpectDefaults(const LUDSettings& s) {
 TEST_F(LUDSettingsTest, MissingResourceGivesTheDefaults) {
   ExpectDefaults(LUDSettings::Instance());
   EXPECT_TRUE(AnyLogContains("LUDSettings: resource 'TolvarInteractive/Ludora/LUDSettings' not found"));
-  EXPECT_EQ(&LUDSettings::Instance(), LUDSettings::instance.get());  // loaded once, then kept
+  EXPECT_EQ(&LUDSettings::Instance(), LUDSettings::instance().get());  // loaded once, then kept
 }
 
 TEST_F(LUDSettingsTest, MalformedResourceGivesTheDefaultsWithoutQuotingIt) {
@@ -120,7 +120,7 @@ TEST_F(LUDSettingsTest, TheMediationSettingsFollowThroughTheFoundationsEvent) {
   const auto key = engine::HandlerKey::Named(this, "seen");
   FoundationEvents::MediationSettingsChanged().Add(key, [&](const MediationSettingsValues& v) {
     seen.push_back(v);
-    projectIdSeen = SharedUtils::ProjectID;
+    projectIdSeen = SharedUtils::ProjectID();
   });
   LUDSettings::OverrideSharedData();
   FoundationEvents::MediationSettingsChanged().Remove(key);
@@ -145,17 +145,17 @@ TEST_F(LUDSettingsTest, UdpPlatformSpecialCases) {
   EXPECT_EQ(LUDSettings::GetRateUsURL(), "UPD RateUs");
   EXPECT_FALSE(LUDSettings::GetMoreGamesURL());
   LUDSettings::OverrideSharedData();
-  EXPECT_EQ(SharedUtils::Platform, Platforms::Google);
+  EXPECT_EQ(SharedUtils::Platform(), Platforms::Google);
   EXPECT_EQ(VTSettings::GetPlatform(), Platforms::UDP);
   EXPECT_TRUE(VTSettings::GetLogs());
   EXPECT_EQ(VTSettings::GetBrand(), Brands::Domvel);
-  EXPECT_EQ(SharedUtils::ProjectID, 77);
-  EXPECT_EQ(SharedUtils::Signature, kSettingsSignature);
-  EXPECT_TRUE(SharedUtils::EnableLogs);
-  EXPECT_TRUE(SharedUtils::TestAds);
-  EXPECT_EQ(SharedUtils::Brand, Brands::Domvel);
-  EXPECT_EQ(SharedUtils::Category, ProjectCategory::Puzzle);
-  EXPECT_EQ(SharedUtils::GameOrientation, Orientation::Portrait);
+  EXPECT_EQ(SharedUtils::ProjectID(), 77);
+  EXPECT_EQ(SharedUtils::Signature(), kSettingsSignature);
+  EXPECT_TRUE(SharedUtils::EnableLogs());
+  EXPECT_TRUE(SharedUtils::TestAds());
+  EXPECT_EQ(SharedUtils::Brand(), Brands::Domvel);
+  EXPECT_EQ(SharedUtils::Category(), ProjectCategory::Puzzle);
+  EXPECT_EQ(SharedUtils::GameOrientation(), Orientation::Portrait);
 }
 
 TEST_F(LUDSettingsTest, LinksFollowThePlatform) {
@@ -178,8 +178,8 @@ TEST_F(LUDSettingsTest, MissingProjectRecordLeavesBrandAndCategoryAtDefaults) {
   EXPECT_FALSE(LUDSettings::GetProjectInfo());
   EXPECT_EQ(LUDSettings::GetBrand(), Brands::Strevon);
   LUDSettings::OverrideSharedData();
-  EXPECT_EQ(SharedUtils::Brand, Brands::Strevon);
-  EXPECT_EQ(SharedUtils::Platform, Platforms::Apple);
+  EXPECT_EQ(SharedUtils::Brand(), Brands::Strevon);
+  EXPECT_EQ(SharedUtils::Platform(), Platforms::Apple);
   EXPECT_EQ(LUDSettings::GetProjectInfoExplicit(Platforms::Google)->Brand, Brands::Liskar);
   auto outside = LUDSettings::GetProjectInfoExplicit(static_cast<Platforms>(9));
   ASSERT_TRUE(outside);

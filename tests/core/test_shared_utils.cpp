@@ -25,25 +25,25 @@ const std::vector<std::pair<std::string, std::function<void(std::string_view)>>>
 // Every identity value changed, then a new world: the process-wide reset brings each back.
 TEST_F(SharedUtilsTest, StartsWithTheIdentityDefaults) {
   using namespace TolvarInteractive::Shared;
-  SharedUtils::ProjectID = 4711;
-  SharedUtils::Signature = "changed";
-  SharedUtils::EnableLogs = true;
-  SharedUtils::TestAds = true;
-  SharedUtils::Brand = Brands::Quarrin;
-  SharedUtils::Platform = Platforms::UDP;
-  SharedUtils::Category = ProjectCategory::Arcade;
-  SharedUtils::GameOrientation = Orientation::Portrait;
+  SharedUtils::ProjectID() = 4711;
+  SharedUtils::Signature() = "changed";
+  SharedUtils::EnableLogs() = true;
+  SharedUtils::TestAds() = true;
+  SharedUtils::Brand() = Brands::Quarrin;
+  SharedUtils::Platform() = Platforms::UDP;
+  SharedUtils::Category() = ProjectCategory::Arcade;
+  SharedUtils::GameOrientation() = Orientation::Portrait;
 
   MakeWorld();
-  EXPECT_EQ(SharedUtils::ProjectID, -1);
+  EXPECT_EQ(SharedUtils::ProjectID(), -1);
   EXPECT_EQ(SharedUtils::GetProjectId(), -1);
-  EXPECT_EQ(SharedUtils::Signature, "");
-  EXPECT_FALSE(SharedUtils::EnableLogs);
-  EXPECT_FALSE(SharedUtils::TestAds);
-  EXPECT_EQ(SharedUtils::Brand, Brands::Strevon);
-  EXPECT_EQ(SharedUtils::Platform, Platforms::Google);
-  EXPECT_EQ(SharedUtils::Category, ProjectCategory::Action);
-  EXPECT_EQ(SharedUtils::GameOrientation, Orientation::Landscape);
+  EXPECT_EQ(SharedUtils::Signature(), "");
+  EXPECT_FALSE(SharedUtils::EnableLogs());
+  EXPECT_FALSE(SharedUtils::TestAds());
+  EXPECT_EQ(SharedUtils::Brand(), Brands::Strevon);
+  EXPECT_EQ(SharedUtils::Platform(), Platforms::Google);
+  EXPECT_EQ(SharedUtils::Category(), ProjectCategory::Action);
+  EXPECT_EQ(SharedUtils::GameOrientation(), Orientation::Landscape);
 }
 
 TEST_F(SharedUtilsTest, LogOperationsWriteNothingWhileLogsAreOff) {
@@ -52,7 +52,7 @@ TEST_F(SharedUtilsTest, LogOperationsWriteNothingWhileLogsAreOff) {
 }
 
 TEST_F(SharedUtilsTest, LogOperationsWriteOneInformationLineWithTheirPrefix) {
-  SharedUtils::EnableLogs = true;
+  SharedUtils::EnableLogs() = true;
   for (auto& [prefix, op] : kLogOps) {
     engine::Log::ClearCaptured();
     op("hello");
@@ -63,8 +63,8 @@ TEST_F(SharedUtilsTest, LogOperationsWriteOneInformationLineWithTheirPrefix) {
 }
 
 TEST_F(SharedUtilsTest, LogLinesNeverShowTheSignature) {
-  SharedUtils::EnableLogs = true;
-  SharedUtils::Signature = "5b946ed3dd584ce6367fc9e9807e7f6b8b219108";
+  SharedUtils::EnableLogs() = true;
+  SharedUtils::Signature() = "5b946ed3dd584ce6367fc9e9807e7f6b8b219108";
   SharedUtils::AddLogSecret("0123456789abcdef0123456789abcdef01234567");
   SharedUtils::ShowMessage_LUD("Request Signature=5b946ed3dd584ce6367fc9e9807e7f6b8b219108&ProjectId=101");
   SharedUtils::ShowError_VT("sig 0123456789abcdef0123456789abcdef01234567 and again "
@@ -120,7 +120,7 @@ TEST_F(SharedUtilsTest, MetaFileBesideTheDataFolder) {
   engine::Log::ClearCaptured();
   EXPECT_FALSE(SharedUtils::GetMeta());
   EXPECT_TRUE(engine::Log::Captured().empty());  // logs are off
-  SharedUtils::EnableLogs = true;
+  SharedUtils::EnableLogs() = true;
   EXPECT_FALSE(SharedUtils::GetMeta());
   ASSERT_EQ(engine::Log::Captured().size(), 1u);
   const std::string line = engine::Log::Captured()[0].text;

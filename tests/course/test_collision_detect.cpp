@@ -103,7 +103,7 @@ TEST_F(CollisionDetectTest, ACountedLandingOnTheLastCheckpointWinsTheLevelASecon
   EXPECT_EQ(gm().Objectives, 1);
   RunFor(0.2);
   EXPECT_EQ(gm().Objectives, 0);
-  EXPECT_EQ(SaveData::Instance->Level, 2);
+  EXPECT_EQ(SaveData::Instance()->Level, 2);
 }
 
 TEST_F(CollisionDetectTest, ACountedLandingBeforeTheLastCheckpointRestartsTheScene) {

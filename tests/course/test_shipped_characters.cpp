@@ -37,11 +37,11 @@ TEST_P(ShippedCharacterTest, WinsTheFirstLevel) {
   ASSERT_NE(gm.GC->MainPlayer.get(), nullptr);
   EXPECT_EQ(gm.GC->MainPlayer->name(), GetParam().object);
   int frames = 0;
-  while (SaveData::Instance->Level < 2 && frames < 120 * 60) {
+  while (SaveData::Instance()->Level < 2 && frames < 120 * 60) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(SaveData::Instance->Level, 2) << "not won within two minutes";
+  EXPECT_EQ(SaveData::Instance()->Level, 2) << "not won within two minutes";
   EXPECT_EQ(gm.CurrentPlayer, GetParam().number);
   for (const auto& e : Errors()) ADD_FAILURE() << e;
   EXPECT_FALSE(engine::Log::Contains("Game loose is being called multiple times !"));

@@ -80,11 +80,11 @@ TEST_F(ShippedCourseTest, WinsTheFirstLevelOfTheShippedScene) {
   EXPECT_EQ(AutoPlayer::Install(), engine::FindObjectOfType<AutoPlayer>(true));  // one per process
   world->LoadScene("GamePlay");
   int frames = 0;
-  while (SaveData::Instance->Level < 2 && frames < 60 * 60) {
+  while (SaveData::Instance()->Level < 2 && frames < 60 * 60) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(SaveData::Instance->Level, 2) << "not won within a minute";
+  EXPECT_EQ(SaveData::Instance()->Level, 2) << "not won within a minute";
   EXPECT_EQ(GameManager::Instance().ExtraSpawnCount, 0);  // both checkpoints used, then reset
   for (const auto& e : Errors()) ADD_FAILURE() << e;
   EXPECT_FALSE(engine::Log::Contains("Game loose is being called multiple times !"));

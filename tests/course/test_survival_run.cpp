@@ -140,7 +140,7 @@ TEST_F(SurvivalRunTest, ACrashEndsTheRunOnTheSurvivalSummary) {
   EXPECT_EQ(TextOf("Interface/GameComplete/Box/Header/Title"), "Survival over");
   EXPECT_EQ(TextOf("Interface/GameComplete/Box/Subtitle"), "You lasted 0:21.");
   EXPECT_EQ(TextOf("Interface/RewardsPanel/CoinsText"), "0");
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.001f);
   for (const auto& e : Errors()) ADD_FAILURE() << e;
 }
@@ -176,7 +176,7 @@ TEST_F(SurvivalRunTest, RunningOutOfTimeCompletesTheRunWithTheSurvivalReward) {
   const int expected = paid(gc->Levels.at(0));
   ASSERT_GT(expected, 0);
   EXPECT_EQ(paid(gc->SurvivalLevel), expected);
-  EXPECT_EQ(SaveData::Instance->Coins, expected);
+  EXPECT_EQ(SaveData::Instance()->Coins, expected);
   EXPECT_EQ(TextOf("Interface/RewardsPanel/CoinsText"), std::to_string(expected));
   for (const auto& e : Errors()) ADD_FAILURE() << e;
 }

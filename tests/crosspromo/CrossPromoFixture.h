@@ -77,9 +77,9 @@ class CrossPromoTest : public testing_support::ServerWorldTest {
   // The identity the requests send, and the server they go to.
   static void Configure(const std::string& base) {
     TolvarInteractive::Ludora::Settings::LUDSettings::Instance().ServerBaseURL = base;
-    SharedUtils::ProjectID = 7;
-    SharedUtils::Signature = kSignature;
-    SharedUtils::EnableLogs = true;
+    SharedUtils::ProjectID() = 7;
+    SharedUtils::Signature() = kSignature;
+    SharedUtils::EnableLogs() = true;
     auto& vt = TolvarInteractive::Vantrel::VTSettings::Instance();
     vt.enableIconAd = vt.enableBannerAd = vt.enableInterstitialAd = vt.enableNativeAd = true;
     vt.enableIntersitialVideoAd = vt.enableVideoAd = vt.enableNativeVideoAd = false;

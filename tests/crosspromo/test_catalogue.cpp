@@ -113,7 +113,7 @@ TEST_F(CrossPromoTest, FailedExchangesLeaveItUninitialized) {
 }
 
 TEST_F(CrossPromoTest, NoProjectIdSendsNothing) {
-  SharedUtils::ProjectID = -1;
+  SharedUtils::ProjectID() = -1;
   ads = world->CreateObject("Ads")->AddComponent<TolvarAds>();
   ads->Initialize();
   Frames(10);

@@ -244,8 +244,8 @@ TEST_F(CrossPromoTest, TheShippedTemplatesOfBothOrientationsAreWired) {
     SCOPED_TRACE(std::string(engine::ToName(o)));
     MakeWorld();
     Configure(server.url());
-    SharedUtils::GameOrientation = o;
-    SharedUtils::ProjectID = -1;  // templates only: no exchange
+    SharedUtils::GameOrientation() = o;
+    SharedUtils::ProjectID() = -1;  // templates only: no exchange
     ads = world->CreateObject("Ads")->AddComponent<TolvarAds>();
     ads->Initialize();
     auto make = [&](AdTypes kind) { return engine::Instantiate(ads->TemplateOf(kind)); };

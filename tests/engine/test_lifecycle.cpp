@@ -328,4 +328,30 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
   EXPECT_TRUE(Ref<GameObject>(o));
 }
 
+// ---- world state ---------------------------------------------------------------------
+
+struct Tally {
+  int count = 0;
+};
+// Reads the world's tally as its object goes, the world's end included.
+class TallyReader : public Component {
+  ENGINE_COMPONENT(TallyReader)
+ public:
+  static inline int seenAtEnd = -1;
+  void OnDestroy() override { seenAtEnd = World::Get().State<Tally>().count; }
+};
+
+TEST_F(LifecycleTest, WorldStateIsOneValuePerTypeAndOutlivesTheObjects) {
+  EXPECT_EQ(world->FindState<Tally>(), nullptr);  // made on first request only
+  world->State<Tally>().count = 3;
+  EXPECT_EQ(&world->State<Tally>(), world->FindState<Tally>());
+  EXPECT_EQ(world->State<int>(), 0);  // another type, another value
+  CreateObject("Reader")->AddComponent<TallyReader>();
+  TallyReader::seenAtEnd = -1;
+  world.reset();
+  EXPECT_EQ(TallyReader::seenAtEnd, 3);  // the objects went first
+  MakeWorld();
+  EXPECT_EQ(world->FindState<Tally>(), nullptr);
+}
+
 }  // namespace

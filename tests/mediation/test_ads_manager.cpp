@@ -18,7 +18,7 @@ using TextList = std::vector<std::string>;
 
 class AdsManagerTest : public testing_support::WorldTest {
  protected:
-  AdsManagerTest() { SharedUtils::EnableLogs = true; }
+  AdsManagerTest() { SharedUtils::EnableLogs() = true; }
   std::vector<std::string> Logged() {
     std::vector<std::string> out;
     for (auto& l : engine::Log::Captured()) out.push_back(l.text);
@@ -37,7 +37,7 @@ TEST_F(AdsManagerTest, WithoutAControllerEveryRequestOnlyWarns) {
 }
 
 TEST_F(AdsManagerTest, WarningsFollowTheLogSwitch) {
-  SharedUtils::EnableLogs = false;
+  SharedUtils::EnableLogs() = false;
   AdsManager::HideBanner();
   EXPECT_TRUE(engine::Log::Captured().empty());
 }

@@ -76,12 +76,12 @@ TEST_F(AdsPlacementsTest, WithAdvertisementsOffNoPlacementShowsAnything) {
   EXPECT_EQ(CountLogged("Ludora: Ads are turned off for this Project !"), 3);
   EXPECT_TRUE(TestNetwork::Calls().empty());
   EXPECT_EQ(TestNetwork::Showing(), FullScreen::None);
-  EXPECT_EQ(SaveData::Instance->TolvarAdsConditionalCounter, 1);
+  EXPECT_EQ(SaveData::Instance()->TolvarAdsConditionalCounter, 1);
 }
 
 TEST_F(AdsPlacementsTest, BothRunsFiveNetworkShowsAndOneCrossPromotionInEverySixCalls) {
   Ready({AdPlacements(true, PlacementNames::LevelComplete, PlacementTypes::Both)}, false);
-  SaveData::Instance->TolvarAdsConditionalCounter = 1;
+  SaveData::Instance()->TolvarAdsConditionalCounter = 1;
   // With the timer closed each path names itself: the cross-promotion path tries its two
   // interstitials (two refusals) before it falls back to the network (one more).
   std::vector<int> crossPromoTries, counters;
@@ -90,7 +90,7 @@ TEST_F(AdsPlacementsTest, BothRunsFiveNetworkShowsAndOneCrossPromotionInEverySix
     ASSERT_TRUE(AdsManager::ShowAds(PlacementNames::LevelComplete));
     crossPromoTries.push_back(CountLogged(kCrossPromoRefusal));
     EXPECT_EQ(CountLogged(kNetworkRefusal), 1);
-    counters.push_back(SaveData::Instance->TolvarAdsConditionalCounter);
+    counters.push_back(SaveData::Instance()->TolvarAdsConditionalCounter);
   }
   EXPECT_EQ(crossPromoTries, (std::vector<int>{0, 0, 0, 0, 2, 0}));
   EXPECT_EQ(counters, (std::vector<int>{2, 3, 4, 5, 6, 1}));
@@ -101,11 +101,11 @@ TEST_F(AdsPlacementsTest, WithCrossPromotionOffBothIsTheNetworkAndCrossPromoShow
          AdPlacements(true, PlacementNames::LoadingScreen, PlacementTypes::CrossPromo)},
         false);
   LUDSettings::Instance().EnableCrossPromo = false;
-  SaveData::Instance->TolvarAdsConditionalCounter = 5;  // the cross-promotion's turn, were it on
+  SaveData::Instance()->TolvarAdsConditionalCounter = 5;  // the cross-promotion's turn, were it on
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(AdsManager::ShowAds(PlacementNames::LevelComplete));
   EXPECT_EQ(CountLogged(kNetworkRefusal), 3);
   EXPECT_EQ(CountLogged(kCrossPromoRefusal), 0);
-  EXPECT_EQ(SaveData::Instance->TolvarAdsConditionalCounter, 5);
+  EXPECT_EQ(SaveData::Instance()->TolvarAdsConditionalCounter, 5);
 
   engine::Log::ClearCaptured();
   ASSERT_TRUE(AdsManager::ShowAds(PlacementNames::LoadingScreen));

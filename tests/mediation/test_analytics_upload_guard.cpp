@@ -23,7 +23,7 @@ using TolvarInteractive::Vantrel::VTSettings;
 class AnalyticsUploadGuardTest : public testing_support::WorldTest {};
 
 TEST_F(AnalyticsUploadGuardTest, NoUploadToAnAddressThatMayNotCarryTheSignature) {
-  SharedUtils::ProjectID = 7;
+  SharedUtils::ProjectID() = 7;
   VTSettings::SetPlatform(Platforms::Google);
   analytics::Settings::Load().UpdateGameKey(0, "g0");
   analytics::Settings::Load().UpdateSecretKey(0, "s0");

@@ -32,8 +32,8 @@ class GameAnalyticsTest : public testing_support::WorldTest {
  protected:
   // The bridge on the controller's object, started with keys in both of the kit's slots.
   void StartBridge(Platforms platform = Platforms::Google) {
-    SharedUtils::EnableLogs = true;
-    SharedUtils::Platform = platform;
+    SharedUtils::EnableLogs() = true;
+    SharedUtils::Platform() = platform;
     VTSettings::SetPlatform(platform);
     for (int slot : {0, 1}) {
       analytics::Settings::Load().UpdateGameKey(slot, "g" + std::to_string(slot));

@@ -71,8 +71,8 @@ class ConsentTest : public testing_support::ServerWorldTest {
   // region request goes to `regionServer`'s "/getconfig/pubvendors" (or to `regionUrl` when given).
   void Start(const std::string& regionServer, Orientation orientation = Orientation::Landscape,
              const std::string& regionUrl = "") {
-    SharedUtils::EnableLogs = true;
-    SharedUtils::GameOrientation = orientation;
+    SharedUtils::EnableLogs() = true;
+    SharedUtils::GameOrientation() = orientation;
     LUDSettings::Instance().ServerBaseURL = regionServer;
     VTSettings::Instance().RegionServiceURL = regionUrl;
     ui::UiSystem::Get().SetScreenSize(orientation == Orientation::Portrait ? engine::Vec2{720, 1280}
@@ -357,7 +357,7 @@ namespace {
 // Scripted runs still play: the scripted player reads the dialogue, then accepts it.
 TEST_F(ConsentTest, TheScriptedPlayerAcceptsTheDialogue) {
   MenuAutoPlayer::Install();
-  SharedUtils::EnableLogs = true;
+  SharedUtils::EnableLogs() = true;
   ui::UiSystem::Get().SetScreenSize({1280, 720});
   engine::GameObject* o = world->CreateObject("Vantrel");
   controller = o->AddComponent<Vantrel>();

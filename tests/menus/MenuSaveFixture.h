@@ -28,7 +28,7 @@ using TolvarInteractive::Ludora::GameController::GameManager;
 class MenuWorldTest : public testing_support::WorldTest {
  protected:
   MenuWorldTest() {
-    TolvarInteractive::Shared::SharedUtils::EnableLogs = true;
+    TolvarInteractive::Shared::SharedUtils::EnableLogs() = true;
     world->activeSceneChanged.Add(engine::HandlerKey::Named(this, "scenes"),
                                   [this](engine::SceneInfo, engine::SceneInfo next) { scenes.push_back(next.name); });
     // The screens after this one, reduced to a marker each.
@@ -42,10 +42,10 @@ class MenuWorldTest : public testing_support::WorldTest {
   void WriteSave(const std::function<void(SaveData&)>& edit) {
     auto record = std::make_shared<SaveData>();
     edit(*record);
-    SaveData::Instance = record;
+    SaveData::Instance() = record;
     LUD_SaveLoad::SaveProgress();
     engine::BackgroundWriter::Flush();
-    SaveData::Instance = std::make_shared<SaveData>();
+    SaveData::Instance() = std::make_shared<SaveData>();
   }
 
   // The save file as it is on disk now.

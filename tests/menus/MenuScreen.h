@@ -42,7 +42,7 @@ class MenuTest : public testing_support::WorldTest {
   // to be adjusted before a screen opens.
   SaveData& Save() {
     GameManager::Instance().InitializeGame();
-    return *SaveData::Instance;
+    return *SaveData::Instance();
   }
 
   // Writes `scene` as scene file `name`, loads it and runs its first frame.

@@ -36,7 +36,7 @@ class FadeSystemTest : public testing_support::AnimWorldTest {
     loads.clear();
   }
 
-  FadeSystem* fs() { return FadeSystem::Instance.get(); }
+  FadeSystem* fs() { return FadeSystem::Instance().get(); }
   ui::Image* cover() {
     GameObject* c = fs()->fadeAnim->gameObject().Find("Cover");
     return c ? c->GetComponent<ui::Image>() : nullptr;
@@ -72,7 +72,7 @@ TEST_F(FadeSystemTest, CreationMakesTheFaderForTheOrientationAndSurvivesLoads) {
   cfg.dataDir = data.path();
   cfg.assetRoots = {assets.path(), TROOPER_ASSETS_DIR};
   world = std::make_unique<World>(cfg);
-  TolvarInteractive::Shared::SharedUtils::GameOrientation = TolvarInteractive::Shared::Orientation::Portrait;
+  TolvarInteractive::Shared::SharedUtils::GameOrientation() = TolvarInteractive::Shared::Orientation::Portrait;
   CreateObject("FadeSystem")->AddComponent<FadeSystem>();
   ASSERT_TRUE(fs() && fs()->fadeAnim);
   EXPECT_EQ(fs()->fadeAnim->gameObject().name(), "Fader (Portrait)");

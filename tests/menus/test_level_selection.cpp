@@ -99,7 +99,7 @@ class LevelSelectionTest : public testing_support::WorldTest {
   // The progress and settings the screen starts with, then the screen itself.
   LUD_LevelSelection* Open(const Json& scene, int savedLevel = 1, int playable = 10, bool lock = true) {
     GameManager::Instance().InitializeGame();
-    SaveData::Instance->Level = savedLevel;
+    SaveData::Instance()->Level = savedLevel;
     LUDSettings::Instance().PlayableLevels = playable;
     LUDSettings::Instance().LockLevels = lock;
     LUDSettings::Instance().FadeSpeed = 0.5f;
@@ -182,7 +182,7 @@ TEST_F(LevelSelectionTest, ButtonsAreNumberedInHierarchyOrderAndHiddenOnesAreNoL
 TEST_F(LevelSelectionTest, TapChoosesTheLevelMovesTheFrameAndPlaysTheSound) {
   LUD_LevelSelection* s = Open(Screen(10), 4);
   ASSERT_NE(s, nullptr);
-  LUD_SFXController* sfx = LUD_SFXController::Instance.get();
+  LUD_SFXController* sfx = LUD_SFXController::Instance().get();
   ASSERT_NE(sfx, nullptr);
   EXPECT_TRUE(sfx->Initialized);  // the menu music runs
   EXPECT_EQ(sfx->BGAudioSource->clip(), sfx->MenusMusic);
@@ -312,7 +312,7 @@ TEST_F(LevelSelectionTest, WonLevelsShowTheirBestStarsAndFlipsFromTheRecordsFile
       {"Level": 4, "Stars": 2, "Flips": 0}, {"Level": 6, "Stars": 3, "Flips": 9}]})"));
   BestRecords::Instance().Load();
   GameManager::Instance().InitializeGame();
-  SaveData::Instance->Level = 5;
+  SaveData::Instance()->Level = 5;
   world->LoadScene("LevelSelection");
   Frame();
   auto* s = engine::FindObjectOfType<LUD_LevelSelection>();
@@ -348,7 +348,7 @@ TEST_F(LevelSelectionTest, WonLevelsShowTheirBestStarsAndFlipsFromTheRecordsFile
 
 TEST_F(LevelSelectionTest, ATapOnALockedLevelShakesItAndSaysWhatOpensIt) {
   GameManager::Instance().InitializeGame();
-  SaveData::Instance->Level = 3;
+  SaveData::Instance()->Level = 3;
   world->LoadScene("LevelSelection");
   Frame();
   auto* s = engine::FindObjectOfType<LUD_LevelSelection>();

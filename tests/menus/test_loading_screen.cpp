@@ -75,7 +75,7 @@ class LoadingScreenTest : public testing_support::WorldTest {
     WriteScene("Loading", Screen(delay, type).dump());
     world->LoadScene("Loading");
     Frame();
-    if (LUD_SFXController* sfx = LUD_SFXController::Instance.get()) sfx->PlayMusicLoop(SoundType::MenusMusic);
+    if (LUD_SFXController* sfx = LUD_SFXController::Instance().get()) sfx->PlayMusicLoop(SoundType::MenusMusic);
     scenes.clear();
     opened = engine::Time::time();
     return engine::FindObjectOfType<LUD_LoadingScreen>();
@@ -202,7 +202,7 @@ class LoadingMusicTest : public LoadingScreenTest, public testing::WithParamInte
 TEST_P(LoadingMusicTest, MusicChangesOnlyTowardsTheGameplayScene) {
   const MusicCase& c = GetParam();
   ASSERT_NE(Open(c.target, 0.2f), nullptr);
-  LUD_SFXController* sfx = LUD_SFXController::Instance.get();
+  LUD_SFXController* sfx = LUD_SFXController::Instance().get();
   ASSERT_NE(sfx, nullptr);
   ASSERT_GT(RunUntilChanged(), 0);
   RunFor(1.5);  // both halves of a cross-fade (0.5 s each by default)

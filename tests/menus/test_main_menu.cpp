@@ -126,7 +126,7 @@ TEST_P(ThemePurchaseTest, BuysOnlyWhatTheBalanceCovers) {
 
   EXPECT_FALSE(Shown("Canvas/BuyThemePanel"));
   EXPECT_EQ(Shown("Canvas/NotEnoughCoinsPanel"), !c.bought);
-  EXPECT_EQ(SaveData::Instance->Coins, c.balanceAfter);
+  EXPECT_EQ(SaveData::Instance()->Coins, c.balanceAfter);
   EXPECT_EQ(Balance(), std::to_string(c.balanceAfter));
   EXPECT_EQ(BadgeShown(c.theme), !c.bought);
   EXPECT_EQ(gm().BackGroundValue, c.bought ? c.theme : 0);
@@ -171,7 +171,7 @@ TEST_F(MainMenuTest, OwnedThemesAreChosenWithoutAnOfferAndNeverChargedTwice) {
   Tap("Canvas/ThemePicker/Buttons/Theme3");
   menu->BuyBtnFunc();
   menu->BuyBtnFunc();
-  EXPECT_EQ(SaveData::Instance->Coins, 7000);
+  EXPECT_EQ(SaveData::Instance()->Coins, 7000);
   EXPECT_FALSE(Shown("Canvas/NotEnoughCoinsPanel"));
   EXPECT_EQ(gm().BackGroundValue, 3);
 
@@ -376,15 +376,15 @@ TEST_F(MainMenuTest, ResetAsksFirstThenWritesAFreshFileAndTheScreenShowsItAtOnce
   EXPECT_EQ(native::Alerts::Current()->actionText, "Erase");
   EXPECT_EQ(native::Alerts::Current()->cancelText, "Cancel");
   ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Cancel));
-  EXPECT_EQ(SaveData::Instance->Coins, 7000);
+  EXPECT_EQ(SaveData::Instance()->Coins, 7000);
   EXPECT_EQ(SavedFile()["Coins"], 7000);
 
   Tap("Canvas/Tools/ResetButton");
   ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Action));
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
-  EXPECT_EQ(SaveData::Instance->Level, 1);
-  EXPECT_FALSE(SaveData::Instance->BackGround1);
-  EXPECT_TRUE(SaveData::Instance->PlayersData.empty());
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Level, 1);
+  EXPECT_FALSE(SaveData::Instance()->BackGround1);
+  EXPECT_TRUE(SaveData::Instance()->PlayersData.empty());
   engine::Json file = SavedFile();
   EXPECT_EQ(file["Coins"], 0);
   EXPECT_EQ(file["Level"], 1);
@@ -417,7 +417,7 @@ TEST_F(MainMenuTest, ResetLeavesTheDiskToTheBackgroundWriter) {
   engine::BackgroundWriter::Hold(true);
   Tap("Canvas/Tools/ResetButton");
   ASSERT_TRUE(native::Alerts::Press(native::AlertButton::Action));
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
   EXPECT_EQ(onDisk(), before) << "the frame touched the save file";
   engine::BackgroundWriter::Hold(false);
   engine::BackgroundWriter::Flush();
@@ -452,7 +452,7 @@ TEST_F(MainMenuTest, ABoughtThemeShowsOwnedOnTheNextVisitAndAfterARestart) {
   Tap("Canvas/ThemePicker/Buttons/Theme2");  // chosen without an offer
   EXPECT_FALSE(Shown("Canvas/BuyThemePanel"));
   EXPECT_TRUE(Shown("Canvas/ThemePicker/Buttons/Theme2/Highlight/Tick"));
-  EXPECT_EQ(SaveData::Instance->Coins, 500);
+  EXPECT_EQ(SaveData::Instance()->Coins, 500);
 }
 
 TEST_F(MainMenuTest, NotEnoughCoinsNamesThePriceAndTheBalance) {
@@ -514,9 +514,9 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheTopmostPanelFirst) {
   EXPECT_FALSE(Shown("Canvas/ExitScreen"));
   // The store over the menu.
   Tap("Canvas/StoreButton");
-  ASSERT_TRUE(LUD_StoreManager::Instance->StorePanel->activeInHierarchy());
+  ASSERT_TRUE(LUD_StoreManager::Instance()->StorePanel->activeInHierarchy());
   back();
-  EXPECT_FALSE(LUD_StoreManager::Instance->StorePanel->activeInHierarchy());
+  EXPECT_FALSE(LUD_StoreManager::Instance()->StorePanel->activeInHierarchy());
   EXPECT_FALSE(Shown("Canvas/ExitScreen"));
   // An alert goes before everything under it.
   Tap("Canvas/Tools/SettingsButton");
@@ -524,7 +524,7 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheTopmostPanelFirst) {
   back();
   EXPECT_EQ(native::Alerts::Current(), nullptr);
   EXPECT_TRUE(Shown("Canvas/SettingsPanel"));
-  EXPECT_EQ(SaveData::Instance->Coins, 10);
+  EXPECT_EQ(SaveData::Instance()->Coins, 10);
   back();
   // Nothing open: the exit panel; once more closes it.
   back();
@@ -555,8 +555,8 @@ TEST_F(MainMenuTest, OutOfRangeSavesOpenTheMenuWithNothingUnlockedOrLost) {
   EXPECT_EQ(Balance(), "-50");
   for (int t = 1; t <= 3; ++t) EXPECT_TRUE(BadgeShown(t)) << t;
   EXPECT_EQ(Find("Canvas/Background")->GetComponent<ui::Image>()->sprite, "Menus/Backgrounds/Theme0");
-  EXPECT_EQ(SaveData::Instance->Level, INT32_MAX);
-  EXPECT_EQ(SaveData::Instance->PlayersData.size(), 9u);
+  EXPECT_EQ(SaveData::Instance()->Level, INT32_MAX);
+  EXPECT_EQ(SaveData::Instance()->PlayersData.size(), 9u);
   Frames(10);
   // Only pictures not shipped yet may complain.
   for (const std::string& e : Errors()) EXPECT_NE(e.find("Picture resource"), std::string::npos) << e;

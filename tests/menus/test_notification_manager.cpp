@@ -35,7 +35,7 @@ class NotificationManagerTest : public testing_support::WorldTest {
   // A run of the game: a fresh process, the start scene, a few frames.
   void StartRun(const char* scene = "Start") {
     MakeWorld();
-    SharedUtils::EnableLogs = true;
+    SharedUtils::EnableLogs() = true;
     world->LoadScene(scene);
     Frames(3);
   }
@@ -57,8 +57,8 @@ class NotificationManagerTest : public testing_support::WorldTest {
 
 TEST_F(NotificationManagerTest, FirstStartAsksAndSchedulesAtOnceAndAGrantSchedulesAgainInItsPlace) {
   StartRun();
-  ASSERT_TRUE(LUD_NotificationManager::Instance);
-  EXPECT_EQ(LUD_NotificationManager::Instance->gameObject().scene(), &world->persistentScene());
+  ASSERT_TRUE(LUD_NotificationManager::Instance());
+  EXPECT_EQ(LUD_NotificationManager::Instance()->gameObject().scene(), &world->persistentScene());
   // The kit's explanation is up, and the reminder was handed over without waiting for it.
   ASSERT_NE(native::Alerts::Current(), nullptr);
   EXPECT_EQ(native::Alerts::Current()->title, "Stay in the game");

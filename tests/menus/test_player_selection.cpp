@@ -152,7 +152,7 @@ TEST_P(CoinPurchaseTest, ThePriceUnlocksForGoodOrNothingChanges) {
   EXPECT_EQ(AlertShown(), c.alert);
   EXPECT_EQ(native::Alerts::Current()->cancelText, "Ok");
   EXPECT_TRUE(native::Alerts::Current()->actionText.empty());
-  EXPECT_EQ(SaveData::Instance->Coins, c.coinsAfter);
+  EXPECT_EQ(SaveData::Instance()->Coins, c.coinsAfter);
   EXPECT_EQ(SavedFile()["Coins"], c.coinsAfter);
   EXPECT_EQ(SavedUnlocks(), (std::vector<bool>{true, false, c.bought}));
   EXPECT_EQ(Text("Canvas/CoinBalance/CoinsAmount"), std::to_string(c.coinsAfter));
@@ -164,7 +164,7 @@ TEST_P(CoinPurchaseTest, ThePriceUnlocksForGoodOrNothingChanges) {
   // For good: a new run still has it (or still has not).
   MakeWorld();
   EXPECT_EQ(Save().PlayersData.at(2).isUnlocked, c.bought);
-  EXPECT_EQ(SaveData::Instance->Coins, c.coinsAfter);
+  EXPECT_EQ(SaveData::Instance()->Coins, c.coinsAfter);
 }
 INSTANTIATE_TEST_SUITE_P(
     Coins, CoinPurchaseTest,
@@ -185,7 +185,7 @@ TEST_F(PlayerSelectionTest, OtherPurchaseTypesOnlySaveAndRefresh) {
   ps->SelectNext();
   ps->SelectNext();
   ps->PurchasePlayer(ItemPurchaseTypes::LevelBased);  // on the coin character: still nothing
-  EXPECT_EQ(SaveData::Instance->Coins, 1000);
+  EXPECT_EQ(SaveData::Instance()->Coins, 1000);
   EXPECT_EQ(SavedUnlocks(), (std::vector<bool>{true, false, false}));
 }
 
@@ -221,21 +221,21 @@ TEST_F(PlayerSelectionTest, TheVideoRewardCountsOnlyWhileTheScreenIsOpen) {
   Save().Coins = 10;
   OpenScreen(Scene());
   Vantrel::OnRewardedVideoCompleted.Invoke();
-  EXPECT_EQ(SaveData::Instance->Coins, 110);
+  EXPECT_EQ(SaveData::Instance()->Coins, 110);
   EXPECT_EQ(SavedFile()["Coins"], 110);
   EXPECT_EQ(Text("Canvas/CoinBalance/CoinsAmount"), "110");
 
   Find("PlayerSelection")->SetActive(false);  // disabled: unsubscribed
   Vantrel::OnRewardedVideoCompleted.Invoke();
-  EXPECT_EQ(SaveData::Instance->Coins, 110);
+  EXPECT_EQ(SaveData::Instance()->Coins, 110);
   Find("PlayerSelection")->SetActive(true);
   Vantrel::OnRewardedVideoCompleted.Invoke();
-  EXPECT_EQ(SaveData::Instance->Coins, 210);  // once per completion, not once per enable
+  EXPECT_EQ(SaveData::Instance()->Coins, 210);  // once per completion, not once per enable
 
   world->LoadScene("MainMenu");  // the screen is gone
   Frame();
   Vantrel::OnRewardedVideoCompleted.Invoke();
-  EXPECT_EQ(SaveData::Instance->Coins, 210);
+  EXPECT_EQ(SaveData::Instance()->Coins, 210);
   EXPECT_FALSE(Vantrel::OnRewardedVideoCompleted.HasListeners());
 }
 
@@ -257,9 +257,9 @@ TEST_F(PlayerSelectionTest, TheTestNetworksRewardedVideoIsOfferedAndWatchingItAd
   tapOn(Find("Canvas/RewardedVideoButton"));
   ASSERT_EQ(ads::TestNetwork::Showing(), ads::FullScreen::RewardedVideo);
   RunFor(4.9);
-  EXPECT_EQ(SaveData::Instance->Coins, 10);
+  EXPECT_EQ(SaveData::Instance()->Coins, 10);
   RunFor(0.2);
-  EXPECT_EQ(SaveData::Instance->Coins, 110);
+  EXPECT_EQ(SaveData::Instance()->Coins, 110);
   EXPECT_EQ(Text("Canvas/CoinBalance/CoinsAmount"), "110");
   tapOn(&ads::TestNetwork::CloseControl()->gameObject());
   Frame();
@@ -271,13 +271,13 @@ TEST_F(PlayerSelectionTest, TheVideoRewardStopsAtTheRichestBalance) {
   Save().Coins = INT_MAX - 30;
   OpenScreen(Scene());
   Vantrel::OnRewardedVideoCompleted.Invoke();
-  EXPECT_EQ(SaveData::Instance->Coins, INT_MAX);
+  EXPECT_EQ(SaveData::Instance()->Coins, INT_MAX);
   EXPECT_EQ(SavedFile()["Coins"], INT_MAX);
 }
 
 TEST_F(PlayerSelectionTest, WatchVideoWithoutTheControllerOnlyWarns) {
   auto* ps = OpenScreen(Scene());
-  TolvarInteractive::Shared::SharedUtils::EnableLogs = true;
+  TolvarInteractive::Shared::SharedUtils::EnableLogs() = true;
   ps->WatchVideo();
   EXPECT_TRUE(engine::Log::Contains("Ludora: Vantrel Instance Not Available !"));
 }

@@ -47,7 +47,7 @@ TEST_P(SplashRecordsTest, OneRecordPerCharacterIsSaved) {
     for (bool unlocked : c.before) s.PlayersData.emplace_back(unlocked);
   });
   ASSERT_NE(Open(), nullptr);
-  EXPECT_EQ(Unlocks(SaveData::Instance->PlayersData), c.after);
+  EXPECT_EQ(Unlocks(SaveData::Instance()->PlayersData), c.after);
   // Written in every case, and still a file the next start accepts.
   engine::Json file = SavedFile();
   std::vector<bool> saved;
@@ -66,15 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 {true, true, false, true, true, true}}),
     [](const testing::TestParamInfo<SplashRecordsCase>& i) { return std::string(i.param.name); });
 
-TEST(PlayerRecords, NoCharactersAddNoRecords) {
-  SaveData::Instance = std::make_shared<SaveData>();
+class PlayerRecords : public testing_support::WorldTest {};
+
+TEST_F(PlayerRecords, NoCharactersAddNoRecords) {
+  SaveData::Instance() = std::make_shared<SaveData>();
   for (int n : {0, -3}) {
     CompletePlayerRecords(n);
-    EXPECT_TRUE(SaveData::Instance->PlayersData.empty()) << n;
+    EXPECT_TRUE(SaveData::Instance()->PlayersData.empty()) << n;
   }
   CompletePlayerRecords(1);
-  EXPECT_EQ(Unlocks(SaveData::Instance->PlayersData), std::vector<bool>{true});
-  SaveData::Instance = std::make_shared<SaveData>();
+  EXPECT_EQ(Unlocks(SaveData::Instance()->PlayersData), std::vector<bool>{true});
+  SaveData::Instance() = std::make_shared<SaveData>();
 }
 
 TEST_F(SplashTest, StartSetsTheFrameRateVolumesAndSplashSound) {
@@ -84,7 +86,7 @@ TEST_F(SplashTest, StartSetsTheFrameRateVolumesAndSplashSound) {
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
   EXPECT_TRUE(gm().GameInitialized);
   EXPECT_FALSE(gm().OnGameInitialized.HasListeners());
-  LUD_SFXController* sfx = LUD_SFXController::Instance.get();
+  LUD_SFXController* sfx = LUD_SFXController::Instance().get();
   ASSERT_NE(sfx, nullptr);
   float music = 0;
   ASSERT_TRUE(sfx->SoundMixer && sfx->SoundMixer->GetFloat("MusicVolume", music));

@@ -73,7 +73,7 @@ class StoreTest : public MenuTest {
   LUD_StoreManager* OpenMenu(int coins) {
     Save().Coins = coins;
     Open("Menu", Json::parse(kScene));
-    return LUD_StoreManager::Instance.get();
+    return LUD_StoreManager::Instance().get();
   }
   // The store opened over the menu, as its button does.
   LUD_StoreManager* Shop(int coins) {
@@ -85,7 +85,7 @@ class StoreTest : public MenuTest {
   static std::string TextOf(engine::GameObject& o, const char* child) { return o.Find(child)->GetComponent<ui::Text>()->text; }
   std::string Balance() { return store()->Coins->text; }
   bool PanelShown() { return store()->StorePanel->activeInHierarchy(); }
-  static LUD_StoreManager* store() { return LUD_StoreManager::Instance.get(); }
+  static LUD_StoreManager* store() { return LUD_StoreManager::Instance().get(); }
 };
 
 TEST_F(StoreTest, CreationHidesThePanelAndFillsTheItemButtons) {
@@ -142,10 +142,10 @@ TEST_F(StoreTest, ConfirmedPurchaseTakesThePriceAndSaves) {
   EXPECT_EQ(confirm->message, "Do you want to buy 100 Bullets for 500 Coins?");
   EXPECT_EQ(confirm->actionText, "Purchase");
   EXPECT_EQ(confirm->cancelText, "Cancel");
-  EXPECT_EQ(SaveData::Instance->Coins, 1000);  // nothing before the confirmation
+  EXPECT_EQ(SaveData::Instance()->Coins, 1000);  // nothing before the confirmation
   ASSERT_TRUE(Alerts::Press(AlertButton::Action));
 
-  EXPECT_EQ(SaveData::Instance->Coins, 500);
+  EXPECT_EQ(SaveData::Instance()->Coins, 500);
   EXPECT_EQ(SavedFile()["Coins"], 500);
   EXPECT_EQ(Balance(), "500");
   EXPECT_EQ(engine::Log::Count("One Hundred Bullets"), 1);
@@ -159,7 +159,7 @@ TEST_F(StoreTest, ConfirmedPurchaseTakesThePriceAndSaves) {
   Save().Coins = 800;
   Tap(1);
   ASSERT_TRUE(Alerts::Press(AlertButton::Action));
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
   EXPECT_EQ(engine::Log::Count("One Hundred Bullets"), 1);
   EXPECT_EQ(AlertShown(), "Item Purchased | Shield Added to Your Inventory !");
 }
@@ -169,7 +169,7 @@ TEST_F(StoreTest, CancelLeavesTheCoinsAndKeepsThePendingItem) {
   Tap(1);
   ASSERT_TRUE(Alerts::Press(AlertButton::Cancel));
   EXPECT_EQ(Alerts::Current(), nullptr);
-  EXPECT_EQ(SaveData::Instance->Coins, 1000);
+  EXPECT_EQ(SaveData::Instance()->Coins, 1000);
   EXPECT_EQ(store()->tempID, 1);
   EXPECT_EQ(store()->tempIdentifer, "shield");
   EXPECT_FALSE(engine::Log::Contains("One Hundred Bullets"));
@@ -195,7 +195,7 @@ TEST_P(StoreRefusalTest, RefusedWithADismissAlertAndNothingTaken) {
   EXPECT_TRUE(store()->tempIdentifer.empty());  // nothing pending
   ASSERT_TRUE(Alerts::Press(AlertButton::Cancel));
   store()->PurchaseVirtualItem();  // a stray confirmation buys nothing
-  EXPECT_EQ(SaveData::Instance->Coins, c.coins);
+  EXPECT_EQ(SaveData::Instance()->Coins, c.coins);
   EXPECT_EQ(Alerts::Current(), nullptr);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -282,7 +282,7 @@ TEST_F(StoreTest, AnItemForPlayIsBoughtOnceAndShowsOwned) {
   Tap(1);  // the shield
   ASSERT_TRUE(Alerts::Press(AlertButton::Action));
   ASSERT_TRUE(Alerts::Press(AlertButton::Cancel));
-  EXPECT_EQ(SaveData::Instance->Coins, 4200);
+  EXPECT_EQ(SaveData::Instance()->Coins, 4200);
   auto priceOf = [&](int i) {
     return TextOf(store()->VirtualItems.at(static_cast<size_t>(i)).ItemButton->gameObject(), "Price");
   };
@@ -297,7 +297,7 @@ TEST_F(StoreTest, AnItemForPlayIsBoughtOnceAndShowsOwned) {
   EXPECT_EQ(AlertShown(), "Already Yours | You own the Shield. It works once in every try of a level.");
   ASSERT_TRUE(Alerts::Press(AlertButton::Cancel));
   EXPECT_EQ(Alerts::Current(), nullptr);
-  EXPECT_EQ(SaveData::Instance->Coins, 4200);
+  EXPECT_EQ(SaveData::Instance()->Coins, 4200);
   // The bullets have no use in play: bought as often as paid for, as the store always did.
   Tap(0);
   ASSERT_TRUE(Alerts::Press(AlertButton::Action));

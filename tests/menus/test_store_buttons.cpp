@@ -28,7 +28,7 @@ class StoreButtonTest : public MenuTest {
     Frame();
   }
   static bool StoreShown() {
-    LUD_StoreManager* s = LUD_StoreManager::Instance.get();
+    LUD_StoreManager* s = LUD_StoreManager::Instance().get();
     return s && s->StorePanel->activeInHierarchy();
   }
 };
@@ -39,9 +39,9 @@ TEST_F(StoreButtonTest, EachMenuScreenOpensTheStoreOfTheRun) {
   for (const char* scene : {"MainMenu", "LevelSelection", "PlayerSelection"}) {
     SCOPED_TRACE(scene);
     Visit(scene);
-    if (!first) first = LUD_StoreManager::Instance.get();
+    if (!first) first = LUD_StoreManager::Instance().get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(LUD_StoreManager::Instance.get(), first);  // the later screens' copies went
+    EXPECT_EQ(LUD_StoreManager::Instance().get(), first);  // the later screens' copies went
     EXPECT_FALSE(StoreShown());
     TapStoreButton();
     EXPECT_TRUE(StoreShown());

@@ -74,7 +74,7 @@ class DamagedRecordsTest : public BestRecordsTest, public testing::WithParamInte
 // A damaged file is moved aside, the records start empty and the next win writes a good
 // file; the save file is untouched.
 TEST_P(DamagedRecordsTest, IsMovedAsideAndTheRecordsStartAfresh) {
-  SaveData::Instance->Coins = 77;
+  SaveData::Instance()->Coins = 77;
   LUD_SaveLoad::SaveProgress();
   const std::string save = engine::Files::ReadAll(LUD_SaveLoad::GetSavePath()).value_or("");
   ASSERT_TRUE(engine::Files::WriteAtomic(Path(), GetParam().text));

@@ -35,18 +35,18 @@ class SaveLoadTest : public testing_support::WorldTest {
   void WriteFile(const engine::OrderedJson& j) { WriteFile(j.dump(2)); }
   // A new process's first load: a fresh record, then the file.
   void LoadFresh() {
-    SaveData::Instance = std::make_shared<SaveData>();
+    SaveData::Instance() = std::make_shared<SaveData>();
     engine::Log::ClearCaptured();
     LUD_SaveLoad::LoadProgress();
   }
   // A progress that differs from the defaults everywhere, saved.
   void SaveSomeProgress() {
-    SaveData::Instance->Level = 4;
-    SaveData::Instance->Coins = 250;
-    SaveData::Instance->TolvarAdsConditionalCounter = 3;
-    SaveData::Instance->BackGround2 = true;
-    SaveData::Instance->PlayersData = {PlayerData(true), PlayerData(false)};
-    SaveData::Instance->MusicVolume = 0.4f;
+    SaveData::Instance()->Level = 4;
+    SaveData::Instance()->Coins = 250;
+    SaveData::Instance()->TolvarAdsConditionalCounter = 3;
+    SaveData::Instance()->BackGround2 = true;
+    SaveData::Instance()->PlayersData = {PlayerData(true), PlayerData(false)};
+    SaveData::Instance()->MusicVolume = 0.4f;
     LUD_SaveLoad::SaveProgress();
   }
   static std::string Sha(const std::string& text) { return engine::Crypto::Sha256Hex(text); }
@@ -98,7 +98,7 @@ TEST_F(SaveLoadTest, SavedProgressLoadsBackWhole) {
   LoadFresh();
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "Game Load Successful --> " + Path()));
   EXPECT_FALSE(engine::Log::Contains(kReset));
-  const SaveData& s = *SaveData::Instance;
+  const SaveData& s = *SaveData::Instance();
   EXPECT_EQ(s.Level, 4);
   EXPECT_EQ(s.Coins, 250);
   EXPECT_EQ(s.TolvarAdsConditionalCounter, 3);
@@ -117,8 +117,8 @@ TEST_F(SaveLoadTest, EditedVolumeIsAcceptedAndUsed) {
   WriteFile(j);
   LoadFresh();
   EXPECT_FALSE(engine::Log::Contains(kReset));
-  EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 0.25f);
-  EXPECT_FLOAT_EQ(SaveData::Instance->SFXVolume, 0.0f);
+  EXPECT_FLOAT_EQ(SaveData::Instance()->MusicVolume, 0.25f);
+  EXPECT_FLOAT_EQ(SaveData::Instance()->SFXVolume, 0.0f);
 }
 
 // Every file below must reset the progress to the defaults and rewrite the file.
@@ -136,7 +136,7 @@ TEST_P(BadSaveFileTest, ResetsTheProgress) {
   LoadFresh();
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, kReset));
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "Game Load Successful --> " + Path()));
-  const SaveData& s = *SaveData::Instance;
+  const SaveData& s = *SaveData::Instance();
   EXPECT_EQ(s.Level, 1);
   EXPECT_EQ(s.Coins, 0);
   EXPECT_FALSE(s.BackGround2);
@@ -176,15 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveLoadTest, MissingMembersKeepTheDefaults) {
   // A file from an older build without the counters, digested as this build would.
-  SaveData::Instance->Coins = 12;
+  SaveData::Instance()->Coins = 12;
   LUD_SaveLoad::SaveProgress();
   auto j = FileJson();
   j.erase("TolvarAdsCounter");
   WriteFile(j);
   LoadFresh();
   EXPECT_FALSE(engine::Log::Contains(kReset));  // the defaults reproduce the digested content
-  EXPECT_EQ(SaveData::Instance->Coins, 12);
-  EXPECT_EQ(SaveData::Instance->TolvarAdsCounter, 1);
+  EXPECT_EQ(SaveData::Instance()->Coins, 12);
+  EXPECT_EQ(SaveData::Instance()->TolvarAdsCounter, 1);
 }
 
 TEST_F(SaveLoadTest, SavingTwiceWithoutAChangeYieldsTheSameFile) {
@@ -201,7 +201,7 @@ TEST_F(SaveLoadTest, ASaveKilledHalfwayLeavesTheLastSaveAndNoTemporaryAtTheNextS
   MakeWorld();
   LoadFresh();
   EXPECT_FALSE(engine::Log::Contains(kReset));
-  EXPECT_EQ(SaveData::Instance->Coins, 250);
+  EXPECT_EQ(SaveData::Instance()->Coins, 250);
   std::vector<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(data.path())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"SavedGame.json"});
@@ -274,7 +274,7 @@ TEST_F(SaveLoadTest, AResetKeepsTheFirstBadFileBesideTheNewSave) {
 
 TEST_F(SaveLoadTest, ASaveIsOnDiskOnceTheWorldEnds) {
   SaveSomeProgress();
-  SaveData::Instance->Coins = 260;
+  SaveData::Instance()->Coins = 260;
   LUD_SaveLoad::SaveProgress();
   world.reset();
   auto j = engine::OrderedJson::parse(std::ifstream(Path()));
@@ -291,7 +291,7 @@ TEST_F(SaveLoadTest, SaveObjectCreatorCopiesTheCurrentRecordWithoutVolumesOrDige
   EXPECT_EQ(copy.PlayersData.size(), 2u);
   EXPECT_FLOAT_EQ(copy.MusicVolume, 1.0f);
   EXPECT_TRUE(copy.hashOfSaveData.empty());
-  EXPECT_FALSE(SaveData::Instance->hashOfSaveData.empty());
+  EXPECT_FALSE(SaveData::Instance()->hashOfSaveData.empty());
 }
 
 TEST_F(SaveLoadTest, HashGeneratorIsPlainSha256InLowerCaseHex) {
@@ -306,7 +306,7 @@ TEST_F(SaveLoadTest, DeleteProgressRemovesTheFileAndTheNextLoadStartsANewGame) {
   LUD_SaveLoad::DeleteProgress();  // nothing to delete: no harm
   LoadFresh();
   EXPECT_TRUE(engine::Log::Contains("New Game Creation Successful --> " + Path()));
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
 }
 
 }  // namespace

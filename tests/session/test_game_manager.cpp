@@ -19,8 +19,8 @@ namespace {
 
 class GameManagerTest : public SessionTest {};
 
-// Every session value changed, then a new world: the process-wide reset must bring each
-// one back, not only those a later test happens to read.
+// Every session value changed, then a new world: it must start with each one at its
+// default, not only those a later test happens to read.
 TEST_F(GameManagerTest, StartsWithTheSessionDefaults) {
   auto& changed = gm();
   changed.GameInitialized = true;
@@ -55,10 +55,10 @@ TEST_F(GameManagerTest, StartsWithTheSessionDefaults) {
 
 TEST_F(GameManagerTest, ChangesDoNotLeakIntoTheNextProcess) {
   gm().CurrentLevel = 4;
-  SaveData::Instance->Coins = 99;
+  SaveData::Instance()->Coins = 99;
   MakeWorld();
   EXPECT_EQ(gm().CurrentLevel, 1);
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
 }
 
 TEST_F(GameManagerTest, InitializeGameLoadsTheSaveOnceAndNotifiesEveryTime) {
@@ -68,12 +68,12 @@ TEST_F(GameManagerTest, InitializeGameLoadsTheSaveOnceAndNotifiesEveryTime) {
   EXPECT_TRUE(gm().GameInitialized);
   EXPECT_TRUE(engine::Files::Exists(LUD_SaveLoad::GetSavePath()));
   EXPECT_EQ(calls, 1);
-  auto first = SaveData::Instance;
-  SaveData::Instance->Coins = 7;  // in memory only
+  auto first = SaveData::Instance();
+  SaveData::Instance()->Coins = 7;  // in memory only
   gm().InitializeGame();
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(SaveData::Instance, first);  // not replaced, not reloaded
-  EXPECT_EQ(SaveData::Instance->Coins, 7);
+  EXPECT_EQ(SaveData::Instance(), first);  // not replaced, not reloaded
+  EXPECT_EQ(SaveData::Instance()->Coins, 7);
   EXPECT_EQ(engine::Log::Count("New Game Creation Successful --> " + LUD_SaveLoad::GetSavePath()), 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(GameManagerTest, AudioControllerIsAvailableOnlyWhileOneExists) {
   // A second one from a later scene removes itself at once.
   auto* second = engine::CreateObject("Audio2")->AddComponent<LUD_SFXController>();
   (void)second;
-  EXPECT_EQ(LUD_SFXController::Instance.get(), first);
+  EXPECT_EQ(LUD_SFXController::Instance().get(), first);
   EXPECT_EQ(world->FindObjectByName("Audio2"), nullptr);
   engine::Destroy(&first->gameObject());
   Frame();

@@ -86,8 +86,8 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
   // 92 of 95 seconds left: the top tier of level 1's table, counted up from 0 on the panel;
   // beside it the star bonus (two stars, see below) and no flips.
   EXPECT_NE(TextOf("Interface/RewardsPanel/CoinsText"), "100");
-  EXPECT_EQ(SaveData::Instance->Coins, 150);
-  EXPECT_EQ(SaveData::Instance->Level, 2);
+  EXPECT_EQ(SaveData::Instance()->Coins, 150);
+  EXPECT_EQ(SaveData::Instance()->Level, 2);
   RunFor(0.5);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.001f);
   // The count and the stars run on real time behind the nearly stopped scene. Time left and
@@ -113,8 +113,8 @@ TEST_F(GamePlayInterfaceTest, LevelWonThroughAHookButtonShowsItsRewardsAndTheNex
 
   MakeWorld();
   gm().InitializeGame();
-  EXPECT_EQ(SaveData::Instance->Coins, 150);
-  EXPECT_EQ(SaveData::Instance->Level, 2);
+  EXPECT_EQ(SaveData::Instance()->Coins, 150);
+  EXPECT_EQ(SaveData::Instance()->Level, 2);
 }
 
 struct SkillCase {
@@ -146,7 +146,7 @@ TEST_P(SkillPayTest, StarsAndFlipsPayOnLinesOfTheirOwn) {
   RunFor(1.6);
   ASSERT_TRUE(Shown("Interface/LevelComplete/Box/StarBonus"));
   ASSERT_TRUE(Shown("Interface/LevelComplete/Box/FlipBonus"));
-  EXPECT_EQ(SaveData::Instance->Coins, 100 + c.starCoins + c.flipCoins);
+  EXPECT_EQ(SaveData::Instance()->Coins, 100 + c.starCoins + c.flipCoins);
   const std::string starLine = "Star bonus (" + std::to_string(c.stars) + (c.stars == 1 ? " star" : " stars") +
                                ")  +" + std::to_string(c.starCoins);
   const std::string flipLine = "Flip bonus (" + std::to_string(c.flips) + (c.flips == 1 ? " flip" : " flips") +

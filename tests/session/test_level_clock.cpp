@@ -34,20 +34,20 @@ class LevelClockTest : public SessionTest {
   }
   void Second() { RunFor(1.0, 0.25); }
   ui::Text& timerText() { return *Find("UI/GameTimer/TimerText")->GetComponent<ui::Text>(); }
-  sound::AudioSource& effects() { return *LUD_SFXController::Instance->SFXAudioSource; }
+  sound::AudioSource& effects() { return *LUD_SFXController::Instance()->SFXAudioSource; }
   // Which effect the controller put on the channel since the channel was cleared.
   void ClearEffects() {
     effects().Stop();
     effects().SetClip(nullptr);
   }
-  bool CountDownPlayed() { return effects().clip() == LUD_SFXController::Instance->CountDown; }
+  bool CountDownPlayed() { return effects().clip() == LUD_SFXController::Instance()->CountDown; }
   static bool IsRed(const engine::Color& c) { return c.r == 1 && c.g == 0 && c.b == 0 && c.a == 1; }
 };
 
 TEST_F(LevelClockTest, OneMinuteLevelIsLostWithReasonZeroCountingDownInRedFromFifteen) {
   auto* gc = Start(1, 0);
   ASSERT_NE(gc, nullptr);
-  ASSERT_TRUE(LUD_SFXController::Instance);
+  ASSERT_TRUE(LUD_SFXController::Instance());
   // The first tick comes with the level's start.
   EXPECT_EQ(gc->LevelTime, 59);
   EXPECT_EQ(timerText().text, "00:59");
@@ -66,7 +66,7 @@ TEST_F(LevelClockTest, OneMinuteLevelIsLostWithReasonZeroCountingDownInRedFromFi
   EXPECT_EQ(gc->LevelTime, 0);
   EXPECT_EQ(timerText().text, "00:00");
   EXPECT_EQ(gm().CurrentGameState, GameState::GameLoose);
-  EXPECT_EQ(effects().clip(), LUD_SFXController::Instance->LevelFailed);
+  EXPECT_EQ(effects().clip(), LUD_SFXController::Instance()->LevelFailed);
   EXPECT_TRUE(Shown("UI/ReasonPanel"));
   EXPECT_EQ(Find("UI/ReasonPanel/ReasonText")->GetComponent<ui::Text>()->text, "Time is up!");
   EXPECT_FALSE(gc->IsInvoking("GameTimer"));

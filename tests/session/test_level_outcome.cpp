@@ -49,7 +49,7 @@ TEST_F(LevelOutcomeTest, ObjectivesRunInTurnAndTheLastOneWins) {
   EXPECT_EQ(gc->RemainingObjectives, 0);
   EXPECT_FALSE(Shown("Level1/Marker2"));
   EXPECT_FALSE(gc->IsInvoking("GameTimer"));
-  EXPECT_EQ(SaveData::Instance->Coins, 10);
+  EXPECT_EQ(SaveData::Instance()->Coins, 10);
   EXPECT_EQ(TextOf("UI/RewardsPanel/CoinsText"), "10");
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "Reward # 0-> 10 Coins"));
   EXPECT_NE(gm().CurrentGameState, GameState::GameWin);  // a win leaves the state alone
@@ -67,16 +67,16 @@ TEST_F(LevelOutcomeTest, ObjectivesRunInTurnAndTheLastOneWins) {
 TEST_F(LevelOutcomeTest, ARewardOnTheLargestBalanceLeavesTheLargestBalance) {
   auto* gc = Start();
   ASSERT_NE(gc, nullptr);
-  SaveData::Instance->Coins = std::numeric_limits<int32_t>::max() - 3;
+  SaveData::Instance()->Coins = std::numeric_limits<int32_t>::max() - 3;
   gm().ObjectiveComplete();
   gm().ObjectiveComplete();  // the win: 10 coins
-  EXPECT_EQ(SaveData::Instance->Coins, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(SaveData::Instance()->Coins, std::numeric_limits<int32_t>::max());
   // Saved as it is, and accepted by the next start.
-  SaveData::Instance = std::make_shared<SaveData>();
+  SaveData::Instance() = std::make_shared<SaveData>();
   engine::Log::ClearCaptured();
   LUD_SaveLoad::LoadProgress();
   EXPECT_FALSE(engine::Log::Contains("Resetting your progress"));
-  EXPECT_EQ(SaveData::Instance->Coins, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(SaveData::Instance()->Coins, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(LevelOutcomeTest, LossStillRunsTheCurrentObjectivesActionsAndShowsItsReason) {
@@ -92,9 +92,9 @@ TEST_F(LevelOutcomeTest, LossStillRunsTheCurrentObjectivesActionsAndShowsItsReas
   EXPECT_TRUE(Shown("UI/ReasonPanel"));
   EXPECT_EQ(TextOf("UI/ReasonPanel/ReasonText"), "Crashed!");
   EXPECT_EQ(Find("UI/ReasonPanel/ReasonIcon")->GetComponent<ui::Image>()->sprite, "Icons/Crash");
-  EXPECT_EQ(LUD_SFXController::Instance->SFXAudioSource->clip(), LUD_SFXController::Instance->LevelFailed);
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
-  EXPECT_EQ(SaveData::Instance->Level, 1);  // nothing unlocked
+  EXPECT_EQ(LUD_SFXController::Instance()->SFXAudioSource->clip(), LUD_SFXController::Instance()->LevelFailed);
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Level, 1);  // nothing unlocked
   RunFor(1.9);
   EXPECT_FALSE(Shown("UI/LevelFailed"));
   RunFor(0.2);
@@ -187,7 +187,7 @@ TEST_F(LevelOutcomeTest, WithoutALimitTheShareIsFullAndAGapKeepsTheLastAmount) {
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "Reward # 0-> 0 Coins"));
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "Reward # 1-> 5 Other"));
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "Reward # 2-> 5 Coins"));
-  EXPECT_EQ(SaveData::Instance->Coins, 5);  // "Other" is not counted as coins
+  EXPECT_EQ(SaveData::Instance()->Coins, 5);  // "Other" is not counted as coins
   EXPECT_EQ(gc->Rewardamount, 5);
 }
 
@@ -198,8 +198,8 @@ TEST_F(LevelOutcomeTest, LevelWithoutRewardsGivesNothingAndSaysSo) {
   gm().ObjectiveComplete();
   gm().ObjectiveComplete();
   EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "No rewards have been defined in the inspector !"));
-  EXPECT_EQ(SaveData::Instance->Coins, 0);
-  EXPECT_EQ(SaveData::Instance->Level, 2);  // still unlocked
+  EXPECT_EQ(SaveData::Instance()->Coins, 0);
+  EXPECT_EQ(SaveData::Instance()->Level, 2);  // still unlocked
 }
 
 // The saved progress rises only when the level won is the furthest one reached.
@@ -217,7 +217,7 @@ class UnlockTest : public LevelOutcomeTest, public testing::WithParamInterface<U
 TEST_P(UnlockTest, SavedLevelRisesOnlyFromTheCurrentLevel) {
   const UnlockCase& c = GetParam();
   gm().InitializeGame();
-  SaveData::Instance->Level = c.savedBefore;
+  SaveData::Instance()->Level = c.savedBefore;
   gm().SessionStartScene = Scenes::LevelSelection;
   gm().CurrentLevel = c.level;
   Json scene = BaseScene();
@@ -225,12 +225,12 @@ TEST_P(UnlockTest, SavedLevelRisesOnlyFromTheCurrentLevel) {
   Start(scene);
   gm().ObjectiveComplete();
   gm().ObjectiveComplete();
-  EXPECT_EQ(SaveData::Instance->Level, c.savedAfter);
+  EXPECT_EQ(SaveData::Instance()->Level, c.savedAfter);
   // Written with the coins: a new process reads both back.
   MakeWorld();
   gm().InitializeGame();
-  EXPECT_EQ(SaveData::Instance->Level, c.savedAfter);
-  EXPECT_EQ(SaveData::Instance->Coins, 10);
+  EXPECT_EQ(SaveData::Instance()->Level, c.savedAfter);
+  EXPECT_EQ(SaveData::Instance()->Coins, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, UnlockTest,

@@ -6,18 +6,18 @@
 #include "engine/Files.h"
 #include "engine/JsonDepth.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Resources.h"
+#include "engine/World.h"
 
 namespace analytics {
 
 namespace {
 
-std::unique_ptr<Settings>& Instance() {
-  static std::unique_ptr<Settings> instance;
-  return instance;
-}
-ENGINE_ON_PROCESS_RESET([] { Instance().reset(); });
+// The current world's keys, read on first use there.
+struct LoadedAnalyticsSettings {
+  std::unique_ptr<Settings> settings;
+};
+std::unique_ptr<Settings>& Instance() { return engine::World::Get().State<LoadedAnalyticsSettings>().settings; }
 
 // Read by hand rather than through the resource cache: a parser's message quotes the
 // file, and the file holds the secret keys.

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "Hooks.h"
@@ -20,6 +21,10 @@ World* gCurrent = nullptr;
 }
 
 namespace detail {
+std::size_t NextWorldStateSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 double ScaledNow() { return World::Get().time(); }
 double RealNow() { return World::Get().unscaledTime(); }
 long long FrameNow() { return World::Get().frameCount(); }
@@ -30,6 +35,8 @@ World& World::Get() {
   ENGINE_REQUIRE(gCurrent != nullptr, "No current world: the engine's services need an engine::World");
   return *gCurrent;
 }
+
+void World::MakeCurrent() { gCurrent = this; }
 
 World::World(WorldConfig config) : config_(std::move(config)) {
   gCurrent = this;
@@ -75,9 +82,29 @@ World::~World() {
   componentGraveyard_.clear();
   systems_.clear();
   systemIndex_.clear();
+  DropStates();
   // The world's end is the game's end: every save made in it is on disk before it returns.
   BackgroundWriter::Flush();
   if (gCurrent == this) gCurrent = nullptr;
+}
+
+detail::WorldStateBase& World::AddState(std::size_t slot, std::unique_ptr<detail::WorldStateBase> state) {
+  if (slot >= states_.size()) states_.resize(slot + 1);
+  states_[slot] = std::move(state);
+  stateOrder_.push_back(slot);
+  return *states_[slot];
+}
+
+void World::DropStates() {
+  // Newest first: a state made while another was in use may still refer to it. A state that
+  // asks for another while it is dropped gets one made anew, dropped on the next pass.
+  while (!stateOrder_.empty()) {
+    const std::size_t slot = stateOrder_.back();
+    stateOrder_.pop_back();
+    std::unique_ptr<detail::WorldStateBase> gone = std::move(states_[slot]);
+    gone.reset();
+  }
+  states_.clear();
 }
 
 // ---- objects ------------------------------------------------------------------------

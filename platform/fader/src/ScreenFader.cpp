@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -15,16 +14,23 @@ namespace fader {
 REGISTER_COMPONENT(ScreenFader);
 
 namespace {
-engine::Ref<ScreenFader> gInstance;
-ENGINE_ON_PROCESS_RESET([] { gInstance.reset(); });
+// The world's fader.
+struct WorldFader {
+  engine::Ref<ScreenFader> fader;
+};
+engine::Ref<ScreenFader>& HeldFader() { return engine::World::Get().State<WorldFader>().fader; }
 }  // namespace
 
-ScreenFader* ScreenFader::Find() { return gInstance.get(); }
+ScreenFader* ScreenFader::Find() {
+  const engine::World* w = engine::World::Current();
+  const WorldFader* held = w ? w->FindState<WorldFader>() : nullptr;
+  return held ? held->fader.get() : nullptr;
+}
 
 ScreenFader& ScreenFader::Get() {
-  if (ScreenFader* f = gInstance.get()) return *f;
+  if (ScreenFader* f = HeldFader().get()) return *f;
   if (ScreenFader* f = engine::FindObjectOfType<ScreenFader>()) {
-    gInstance = f;
+    HeldFader() = f;
     engine::DontDestroyOnLoad(&f->gameObject());
     return *f;
   }
@@ -33,18 +39,18 @@ ScreenFader& ScreenFader::Get() {
 }
 
 void ScreenFader::Awake() {
-  if (ScreenFader* other = gInstance.get(); other && other != this) {
+  if (ScreenFader* other = HeldFader().get(); other && other != this) {
     engine::Log::Warning("A second screen fader on '" + gameObject().name() + "' was removed");
     engine::DestroyImmediate(this);
     return;
   }
-  gInstance = this;
+  HeldFader() = this;
   engine::DontDestroyOnLoad(&gameObject());
   FaderSystem::Get();
 }
 
 void ScreenFader::OnDestroy() {
-  if (gInstance.get() == this) gInstance.reset();
+  if (HeldFader().get() == this) HeldFader().reset();
 }
 
 ScreenFader& ScreenFader::FadeToBlack(float duration) { return Queue({Step::Kind::Fade, 1.0f, duration, {}}); }

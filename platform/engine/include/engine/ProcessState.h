@@ -1,5 +1,7 @@
-// Process-wide state that must start fresh for every world (each test is a fresh
-// process as far as the game can tell). Owners register a reset once.
+// What truly belongs to the process (caches of files, the preferences' copy of their file,
+// the background writer) yet must start fresh for every new world, as a new process would.
+// Owners register a reset once; every World runs them as it is made. The game's own state
+// does not live here: it is the world's (World::State).
 #pragma once
 
 #include <functional>

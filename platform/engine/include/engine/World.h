@@ -15,6 +15,7 @@
 // A hook that throws is logged as an error and the frame goes on.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -52,6 +53,24 @@ struct WorldConfig {
   std::vector<std::string> assetRoots;  // empty: the built-in asset folders
 };
 
+namespace detail {
+// A value of any type held by a world.
+struct WorldStateBase {
+  virtual ~WorldStateBase() = default;
+};
+template <class T>
+struct WorldStateBox final : WorldStateBase {
+  T value{};
+};
+// Each type of world state gets a small number of its own, so finding it is one index.
+std::size_t NextWorldStateSlot();
+template <class T>
+std::size_t WorldStateSlot() {
+  static const std::size_t slot = NextWorldStateSlot();
+  return slot;
+}
+}  // namespace detail
+
 class World {
  public:
   explicit World(WorldConfig config = {});
@@ -61,6 +80,9 @@ class World {
 
   static World* Current();
   static World& Get();
+  // The newest world, and any world in its Tick, is the current one; this makes this one
+  // current until then (several worlds side by side in one process).
+  void MakeCurrent();
 
   const WorldConfig& config() const { return config_; }
   bool headless() const { return config_.headless; }
@@ -85,6 +107,24 @@ class World {
   T* GetSystem() const {
     auto it = systemIndex_.find(typeid(T));
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // State of the layers above the engine (the game's session, save record, settings): one
+  // value-initialised T per type, made on first request and dropped with the world after
+  // its objects, so two worlds never share it and a new world starts afresh. Frame thread
+  // only, like the rest of the world.
+  template <class T>
+  T& State() {
+    const std::size_t slot = detail::WorldStateSlot<T>();
+    if (slot < states_.size() && states_[slot]) return static_cast<detail::WorldStateBox<T>&>(*states_[slot]).value;
+    return static_cast<detail::WorldStateBox<T>&>(AddState(slot, std::make_unique<detail::WorldStateBox<T>>())).value;
+  }
+  // The T this world holds, or null when nothing asked for it yet.
+  template <class T>
+  T* FindState() const {
+    const std::size_t slot = detail::WorldStateSlot<T>();
+    if (slot >= states_.size() || !states_[slot]) return nullptr;
+    return &static_cast<detail::WorldStateBox<T>&>(*states_[slot]).value;
   }
 
   // Objects.
@@ -221,6 +261,8 @@ class World {
   void DestroyNow(Component* c);
   void FlushDestroyed();
   void DestroySceneObjects(Scene& s);
+  detail::WorldStateBase& AddState(std::size_t slot, std::unique_ptr<detail::WorldStateBase> state);
+  void DropStates();
 
   WorldConfig config_;
   std::unique_ptr<Clock> ownClock_;
@@ -232,6 +274,8 @@ class World {
   int nextSceneHandle_ = 1;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemIndex_;
+  std::vector<std::unique_ptr<detail::WorldStateBase>> states_;  // by slot
+  std::vector<std::size_t> stateOrder_;                           // slots in creation order
   std::unique_ptr<class Scheduler> scheduler_;
   SceneBuilder sceneBuilder_;
 
