@@ -54,7 +54,7 @@ class FiguresWithoutFeelTest : public ShippedCourseTest {
       Frame();
       summary = engine::FindObjectOfType<LevelSummary>();
     }
-    EXPECT_EQ(SaveData::Instance->Level, 2) << "not won";
+    EXPECT_EQ(SaveData::Instance()->Level, 2) << "not won";
     const auto& run = TolvarInteractive::Ludora::GameController::LevelRun::Current();
     const auto best = TolvarInteractive::Ludora::BestRecords::Instance().Best(1);
     return {run.Flips, run.Landings, run.PerfectLandings, run.Falls, summary ? summary->stars() : -1, best.Stars,
