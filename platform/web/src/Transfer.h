@@ -1,14 +1,14 @@
-// One web request carried by a libcurl easy handle inside the world's multi handle.
-// Redirects are followed here rather than by curl, so that each target passes the
-// address check before any connection is made.
+// One web request as the frame sees it. Start checks the address and hands the work to the
+// world's transfer thread (CurlJob); the result, status, error and text change only when
+// the web system's PreUpdate delivers how the request ended, or when it is cancelled.
 #pragma once
 
-#include <curl/curl.h>
-
-#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CurlJob.h"
 #include "web/WebRequest.h"
 
 namespace web {
@@ -17,25 +17,23 @@ class WebSystem;
 
 class Transfer final : public WebRequest {
  public:
-  enum class Kind { Get, Post, Download };
+  using Kind = TransferKind;
   // A text reply is taken in up to this size.
-  static constexpr curl_off_t kTextLimit = 1024 * 1024;
-  static constexpr int kMaxRedirects = 5;
+  static constexpr std::int64_t kTextLimit = CurlJob::kTextLimit;
 
-  // `maxBytes` bounds a download's file; text replies keep kTextLimit.
-  Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path, curl_off_t maxBytes);
+  Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path, DownloadOptions options);
   ~Transfer() override;
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
-  // Joins the current world's system; a refused address or an unwritable file ends the
-  // request at once.
+  // Joins the current world's system; a refused address ends the request at once.
   void Start();
-  // The multi handle reported the easy handle done with `code`.
-  void OnDone(CURLcode code);
-  // Ends the request: the easy handle leaves the multi handle, a partial file goes.
+  // For WebSystem: the work to hand over, once.
+  std::unique_ptr<CurlJob> TakeJob() { return std::move(job_); }
+  // For WebSystem: how the transfer thread says the request ended.
+  void Deliver(Outcome outcome);
+  // Ends the request here; a running transfer is cancelled.
   void Finish(Result result, std::string error);
-  CURL* easy() const { return easy_; }
 
   Result result() const override { return result_; }
   long responseCode() const override { return status_; }
@@ -45,45 +43,15 @@ class Transfer final : public WebRequest {
   void Release() override;
 
  private:
-  static size_t OnBody(char* data, size_t size, size_t count, void* self);
-  static size_t OnHeader(char* data, size_t size, size_t count, void* self);
-  size_t TakeBody(const char* data, size_t n);
-  bool Configure(const std::string& address);
-  void FollowRedirect(const std::string& target);
-  bool OpenPartFile();
-  std::string LimitText() const;  // "1 MiB", "32 MiB", "5000 bytes"
-  void DropPartFile();
-  void CompleteDownload();
-  // Gives curl what is left of the request's time limit for the next hop; false when
-  // nothing is left.
-  bool SetRemainingTime();
-
-  Kind kind_;
   std::string url_;
-  std::string path_;      // download target
-  std::string partPath_;  // its temporary, while it exists
-  int fd_ = -1;
-  curl_off_t maxBytes_ = kTextLimit;  // of a download's file
-  curl_off_t written_ = 0;            // into the temporary, this hop
-  std::vector<FormField> pendingFields_;
-  std::string body_;      // the encoded form
-  bool posting_ = false;  // the current hop sends the form
-  CURL* easy_ = nullptr;
+  std::unique_ptr<CurlJob> job_;  // until handed over
+  JobSpec spec_;                  // until the job is made
   WebSystem* system_ = nullptr;
-  int redirects_ = 0;
-  std::string origin_;  // of the first address
-  double timeLimit_ = 0;  // seconds, from started_
-  std::chrono::steady_clock::time_point started_;
 
   Result result_ = Result::InProgress;
   long status_ = 0;
   std::string error_;
   std::string text_;
-  std::string statusLine_;
-  // A failure found in a callback (which can only tell curl to stop).
-  bool dataFailed_ = false;
-  std::string dataError_;
-  char curlError_[CURL_ERROR_SIZE] = {};
 };
 
 }  // namespace web

@@ -1,6 +1,8 @@
-// The world's web transfers: one libcurl multi handle, advanced without blocking in
-// PreUpdate on the frame thread. Requests made while a world is current join its system
-// (created on first use); when the world goes, the transfers still running are cancelled.
+// The world's web transfers. Natively one libcurl multi handle runs them on a thread of its
+// own (started with the first transfer), which also does a download's file work; PreUpdate
+// hands the frame what ended since, in the order it ended. Requests made while a world is
+// current join its system (created on first use); when the world goes, the transfers still
+// running are cancelled and their partial files removed before it is gone.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +23,9 @@ class WebSystem final : public engine::System {
 
   void PreUpdate() override;
 
-  // Waits at most `milliseconds` for socket activity of the running transfers (or returns
-  // at once when there are none). For tools and tests that pump frames as fast as the
-  // transfers allow, instead of spinning.
+  // Waits at most `milliseconds` until a running transfer has ended (or returns at once
+  // when there are none). For tools and tests that pump frames as fast as the transfers
+  // allow, instead of spinning.
   void WaitForActivity(int milliseconds);
   // Transfers still running.
   std::size_t activeCount() const;
