@@ -232,7 +232,7 @@ engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::strin
     auto request = web::WebRequest::Download(downloadURL, *saveURL, std::move(options));
     co_await web::WaitForRequest(*request);
     ok = request->result() == web::Result::Success;
-    // The request has ended: the transfer thread no longer writes the refusal.
+    // The request has ended: the file thread no longer writes the refusal.
     if (!refusal->empty()) {
       engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link + "' refused: " + *refusal));
       co_return;

@@ -1,4 +1,4 @@
-// A download's file work happens on the transfer thread: the frame thread opens, writes,
+// A download's file work happens on the file thread: the frame thread opens, writes,
 // renames and makes nothing, and learns the end on a frame.
 #include <gtest/gtest.h>
 

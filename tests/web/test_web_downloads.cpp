@@ -126,7 +126,7 @@ TEST_F(WebDownloadTest, DownloadsPastTheirBoundAreAbandoned) {
   }
 }
 
-// Found on the transfer thread, so told on a later frame like any other end.
+// Found on the file thread, so told on a later frame like any other end.
 TEST_F(WebDownloadTest, UnwritableTargetIsADataProcessingError) {
   auto r = WebRequest::Download(url("/gated"), folder.file("no-such-folder/creative.png"));
   ASSERT_TRUE(Finish(*r));
@@ -136,7 +136,7 @@ TEST_F(WebDownloadTest, UnwritableTargetIsADataProcessingError) {
   EXPECT_TRUE(Names(folder.path()).empty());
 }
 
-// The result is there at once; the partial file goes on the transfer thread (before the
+// The result is there at once; the partial file goes on the file thread (before the
 // world is gone when the world ends), and the file it would have replaced stays.
 TEST_F(WebDownloadTest, EndingARunningDownloadCancelsItAtOnce) {
   struct Case {

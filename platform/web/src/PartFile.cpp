@@ -15,7 +15,7 @@
 namespace web {
 namespace {
 
-// The temporaries of the downloads running now, on every transfer thread.
+// The temporaries of the downloads running now, on every file thread.
 std::mutex activeMutex;
 std::set<std::string>& ActiveParts() {
   static std::set<std::string> active;

@@ -1,4 +1,4 @@
-// A download's file on the transfer thread: the bytes go to a temporary with a fresh name
+// A download's file on the file thread: the bytes go to a temporary with a fresh name
 // beside the target ("<file>.part-XXXXXX", created exclusively), which is renamed over the
 // target only once complete; anything short of that removes the temporary and leaves the
 // target as it was.

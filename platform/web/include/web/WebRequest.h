@@ -1,7 +1,8 @@
 // Web requests: GET, form posts of URL-encoded text fields (in the order given) and byte
-// downloads to a file. Natively libcurl's multi interface carries them on a thread of their
-// own, which also does every file operation of a download; what a request ends with is
-// handed to the frame in the web system's PreUpdate, so results change only there.
+// downloads to a file, carried by libcurl's multi interface and polled once per frame on
+// the frame thread. Every file operation of a download runs on the web system's file
+// thread, never the frame's; a download ends (in a later frame's PreUpdate) once its file
+// is in place or gone.
 //
 //   auto request = web::WebRequest::Post(base + "/lud/fetchproject.php", {{"ProjectId", "7"}, ...});
 //   co_await web::WaitForRequest(*request);
@@ -44,15 +45,15 @@ struct FormField {
   std::string value;
 };
 
-// A download's file work beyond the bytes, done where the bytes are written (natively not
-// on the frame thread) and before the first byte is asked for.
+// A download's file work beyond the bytes, done where the bytes are written (natively on the
+// file thread) and before the first byte is asked for.
 struct DownloadOptions {
   std::int64_t maxBytes = 0;  // not positive: WebRequest::kDownloadLimit
   // Made, with its parents, when given.
   std::string makeFolder;
   // Why the target may not be written (once the folder exists), or the empty text. A
   // refusal ends the request as a DataProcessingError with that reason as its error. Runs
-  // on the transfer thread: it may touch nothing the frame owns.
+  // on the file thread: it may touch nothing the frame owns.
   std::function<std::string(const std::string& path)> checkTarget;
 };
 
@@ -77,7 +78,7 @@ class WebRequest {
   virtual const std::string& text() const = 0;   // the reply's text (also with an error status)
   virtual const std::string& url() const = 0;
   // Cancels the transfer if it still runs; the result becomes ConnectionError at once (a
-  // download's partial file goes on the transfer thread, soon after).
+  // download's partial file goes on the file thread, soon after).
   virtual void Release() = 0;
 };
 
@@ -92,7 +93,7 @@ void SetTimeLimit(TimeLimitKind kind, double seconds);
 double TimeLimit(TimeLimitKind kind);
 
 // For tests: told of every file operation a download performs, on the thread that performs
-// it (the transfer thread natively). Null: nobody is told.
+// it (the file thread natively). Null: nobody is told.
 enum class FileOp { MakeFolder, RemoveLeftover, Create, Write, Rewind, Rename, Remove };
 using FileOpHook = void (*)(FileOp op, const std::string& path);
 void SetFileOpHook(FileOpHook hook);

@@ -1,0 +1,195 @@
+#include "DownloadFiles.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace web {
+
+DownloadFiles::DownloadFiles(std::function<void()> wake) : wake_(std::move(wake)) {
+  thread_ = std::thread([this] { Run(); });
+}
+
+DownloadFiles::~DownloadFiles() {
+  {
+    std::lock_guard lock(m_);
+    stop_ = true;
+  }
+  cv_.notify_all();
+  thread_.join();
+}
+
+std::uint64_t DownloadFiles::Open(std::string target, std::string folder,
+                                  std::function<std::string(const std::string&)> check) {
+  Task task;
+  task.kind = Kind::Open;
+  task.target = std::move(target);
+  task.folder = std::move(folder);
+  task.check = std::move(check);
+  {
+    std::lock_guard lock(m_);
+    task.id = nextId_++;
+    shared_[task.id] = Shared{};
+  }
+  const std::uint64_t id = task.id;
+  Push(std::move(task));
+  return id;
+}
+
+void DownloadFiles::Write(std::uint64_t id, const char* data, std::size_t n) {
+  {
+    std::lock_guard lock(m_);
+    shared_[id].pending += n;
+    // Pieces of one reply arrive a few KiB at a time: one write task takes them all.
+    if (!tasks_.empty() && tasks_.back().id == id && tasks_.back().kind == Kind::Write) {
+      tasks_.back().bytes.append(data, n);
+      return;
+    }
+  }
+  Task task;
+  task.id = id;
+  task.kind = Kind::Write;
+  task.bytes.assign(data, n);
+  Push(std::move(task));
+}
+
+void DownloadFiles::Rewind(std::uint64_t id) {
+  Task task;
+  task.id = id;
+  task.kind = Kind::Rewind;
+  Push(std::move(task));
+}
+
+void DownloadFiles::Commit(std::uint64_t id) {
+  Task task;
+  task.id = id;
+  task.kind = Kind::Commit;
+  {
+    std::lock_guard lock(m_);
+    shared_.erase(id);
+  }
+  Push(std::move(task));
+}
+
+void DownloadFiles::Drop(std::uint64_t id, bool report) {
+  Task task;
+  task.id = id;
+  task.kind = Kind::Drop;
+  task.report = report;
+  {
+    std::lock_guard lock(m_);
+    shared_.erase(id);
+  }
+  Push(std::move(task));
+}
+
+std::size_t DownloadFiles::Pending(std::uint64_t id) {
+  std::lock_guard lock(m_);
+  auto it = shared_.find(id);
+  return it == shared_.end() ? 0 : it->second.pending;
+}
+
+std::optional<std::string> DownloadFiles::Failure(std::uint64_t id) {
+  std::lock_guard lock(m_);
+  auto it = shared_.find(id);
+  return it == shared_.end() ? std::nullopt : it->second.failure;
+}
+
+std::vector<DownloadFiles::Report> DownloadFiles::TakeReports() {
+  std::lock_guard lock(m_);
+  return std::exchange(reports_, {});
+}
+
+void DownloadFiles::Push(Task task) {
+  {
+    std::lock_guard lock(m_);
+    tasks_.push_back(std::move(task));
+  }
+  cv_.notify_all();
+}
+
+void DownloadFiles::Tell(Report report) {
+  {
+    std::lock_guard lock(m_);
+    reports_.push_back(std::move(report));
+  }
+  if (wake_) wake_();
+}
+
+void DownloadFiles::Run() {
+  for (;;) {
+    Task task;
+    {
+      std::unique_lock lock(m_);
+      cv_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+      if (stop_) break;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    Do(task);
+  }
+  // The world ends: nothing unfinished is put in place.
+  open_.clear();
+}
+
+void DownloadFiles::Do(Task& task) {
+  switch (task.kind) {
+    case Kind::Open: {
+      auto open = std::make_unique<OpenFile>();
+      std::string error;
+      bool ok = task.folder.empty() || MakeFolder(task.folder, &error);
+      // Asked once the folder exists and before anything is written in it, so that a link
+      // planted on the way is seen.
+      if (ok && task.check) {
+        error = task.check(task.target);
+        ok = error.empty();
+      }
+      ok = ok && open->file.Open(task.target, &error);
+      if (ok) open_[task.id] = std::move(open);
+      return Tell({task.id, Step::Opened, ok, ok ? std::string() : error});
+    }
+    case Kind::Write: {
+      auto it = open_.find(task.id);
+      std::string error;
+      const bool ok = it == open_.end() || !it->second->failure.empty() ||
+                      it->second->file.Write(task.bytes.data(), task.bytes.size(), &error);
+      bool caughtUp = false;
+      {
+        std::lock_guard lock(m_);
+        auto shared = shared_.find(task.id);
+        if (shared == shared_.end()) return;
+        shared->second.pending -= std::min(shared->second.pending, task.bytes.size());
+        caughtUp = shared->second.pending == 0;
+        if (!ok) {
+          it->second->failure = error;
+          shared->second.failure = error;
+        }
+      }
+      // A reply that waited for the file thread may go on.
+      if (caughtUp && wake_) wake_();
+      return;
+    }
+    case Kind::Rewind: {
+      auto it = open_.find(task.id);
+      std::string error;
+      if (it == open_.end() || !it->second->failure.empty() || it->second->file.Rewind(&error)) return;
+      it->second->failure = error;
+      std::lock_guard lock(m_);
+      if (auto shared = shared_.find(task.id); shared != shared_.end()) shared->second.failure = error;
+      return;
+    }
+    case Kind::Commit: {
+      auto it = open_.find(task.id);
+      if (it == open_.end()) return Tell({task.id, Step::Committed, false, "the download's file is gone"});
+      std::string error = it->second->failure;
+      const bool ok = error.empty() && it->second->file.Commit(&error);
+      open_.erase(it);  // a temporary not put in place goes with it
+      return Tell({task.id, Step::Committed, ok, ok ? std::string() : error});
+    }
+    case Kind::Drop:
+      open_.erase(task.id);
+      if (task.report) Tell({task.id, Step::Dropped, true, {}});
+      return;
+  }
+}
+
+}  // namespace web
