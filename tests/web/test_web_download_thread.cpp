@@ -31,10 +31,17 @@ struct SeenOp {
 
 std::mutex seenMutex;
 std::vector<SeenOp> seenOps;
+// While set, the file thread stops at its first write until the gate opens: a disk that
+// cannot keep up.
+std::atomic<bool> holdWrites{false};
+testing_support::Gate* writeGate = nullptr;
 
 void RecordFileOp(FileOp op, const std::string& path) {
-  std::lock_guard lock(seenMutex);
-  seenOps.push_back({op, path, std::this_thread::get_id()});
+  {
+    std::lock_guard lock(seenMutex);
+    seenOps.push_back({op, path, std::this_thread::get_id()});
+  }
+  if (op == FileOp::Write && holdWrites) writeGate->Wait();
 }
 
 class DownloadThreadTest : public WebTest {
@@ -49,7 +56,9 @@ class DownloadThreadTest : public WebTest {
     server.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(payload.size(), "application/octet-stream",
                                [this](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 return sink.write(payload.data() + offset, std::min<size_t>(length, 256 * 1024));
+                                 const size_t n = std::min<size_t>(length, 256 * 1024);
+                                 sent = offset + n;
+                                 return sink.write(payload.data() + offset, n);
                                });
     });
     server.Get("/small", [this](const httplib::Request&, httplib::Response& res) {
@@ -61,11 +70,15 @@ class DownloadThreadTest : public WebTest {
       std::lock_guard lock(seenMutex);
       seenOps.clear();
     }
+    writeGate = &writes;
     web::SetFileOpHook(&RecordFileOp);
   }
   ~DownloadThreadTest() override {
+    holdWrites = false;
+    writes.Open();
     StopServer();
     web::SetFileOpHook(nullptr);
+    writeGate = nullptr;
   }
   static std::vector<SeenOp> Seen() {
     std::lock_guard lock(seenMutex);
@@ -74,15 +87,25 @@ class DownloadThreadTest : public WebTest {
 
   std::string payload;
   std::atomic<int> smallAsked{0};
+  std::atomic<size_t> sent{0};  // of /big, as far as the server has handed it to the socket
+  testing_support::Gate writes;
   TempDir folder;
 };
 
+// The disk stalls at the first write: the reply waits (a few MiB taken in, not the whole
+// creative piling up in memory) and goes on once the disk catches up, every byte in place.
 TEST_F(DownloadThreadTest, ALargeCreativeArrivesWholeWithNoFileWorkOnTheFrameThread) {
   const std::string target = folder.file("12/creative.mp4");
   folder.Write("12/creative.mp4", "the old creative");
   web::DownloadOptions options;
   options.makeFolder = folder.file("12");
+  holdWrites = true;
   auto r = WebRequest::Download(url("/big"), target, std::move(options));
+  EXPECT_FALSE(PumpUntil([&] { return r->isDone(); }, 0.5));
+  EXPECT_LT(sent.load(), payload.size() * 3 / 4) << "the reply did not wait for the disk: " << sent.load();
+  EXPECT_EQ(engine::Files::ReadAll(target), "the old creative");
+  holdWrites = false;
+  writes.Open();
   ASSERT_TRUE(Finish(*r, 60));
   ASSERT_EQ(r->result(), Result::Success) << r->error();
   const auto bytes = engine::Files::ReadAll(target, 64 * engine::Files::kMiB);
