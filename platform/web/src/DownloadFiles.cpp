@@ -4,6 +4,14 @@
 #include <utility>
 
 namespace web {
+namespace {
+
+constexpr std::size_t kWriteTaskBytes = 256 * 1024;
+// Written buffers kept for the next pieces, so the frame neither allocates nor faults in
+// fresh pages for them.
+constexpr std::size_t kSpareBuffers = 8;
+
+}  // namespace
 
 DownloadFiles::DownloadFiles(std::function<void()> wake) : wake_(std::move(wake)) {
   thread_ = std::thread([this] { Run(); });
@@ -36,18 +44,25 @@ std::uint64_t DownloadFiles::Open(std::string target, std::string folder,
 }
 
 void DownloadFiles::Write(std::uint64_t id, const char* data, std::size_t n) {
+  Task task;
   {
     std::lock_guard lock(m_);
     shared_[id].pending += n;
-    // Pieces of one reply arrive a few KiB at a time: one write task takes them all.
-    if (!tasks_.empty() && tasks_.back().id == id && tasks_.back().kind == Kind::Write) {
+    // Pieces of one reply arrive a few KiB at a time: one write task takes many, up to a
+    // size whose growth costs the frame little.
+    if (!tasks_.empty() && tasks_.back().id == id && tasks_.back().kind == Kind::Write &&
+        tasks_.back().bytes.size() + n <= kWriteTaskBytes) {
       tasks_.back().bytes.append(data, n);
       return;
     }
+    if (!spare_.empty()) {
+      task.bytes = std::move(spare_.back());
+      spare_.pop_back();
+    }
   }
-  Task task;
   task.id = id;
   task.kind = Kind::Write;
+  if (task.bytes.capacity() < kWriteTaskBytes) task.bytes.reserve(std::max(n, kWriteTaskBytes));
   task.bytes.assign(data, n);
   Push(std::move(task));
 }
@@ -159,6 +174,10 @@ void DownloadFiles::Do(Task& task) {
         if (shared == shared_.end()) return;
         shared->second.pending -= std::min(shared->second.pending, task.bytes.size());
         caughtUp = shared->second.pending == 0;
+        if (spare_.size() < kSpareBuffers) {
+          task.bytes.clear();
+          spare_.push_back(std::move(task.bytes));
+        }
         if (!ok) {
           it->second->failure = error;
           shared->second.failure = error;

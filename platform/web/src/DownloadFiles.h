@@ -87,6 +87,7 @@ class DownloadFiles {
   std::deque<Task> tasks_;
   std::map<std::uint64_t, Shared> shared_;
   std::vector<Report> reports_;
+  std::vector<std::string> spare_;  // written buffers, their room kept
   std::uint64_t nextId_ = 1;
   bool stop_ = false;
 
