@@ -2,7 +2,10 @@
 // renames and makes nothing, and learns the end on a frame.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -170,6 +173,45 @@ TEST_F(DownloadThreadTest, TheFolderIsMadeAndTheTargetCheckedBeforeAnyByte) {
       EXPECT_EQ(smallAsked, askedBefore) << "the server was asked";
     }
   }
+}
+
+// The disk refuses the bytes (files here may grow to 1 MiB only): whether the file thread
+// finds it while the reply still comes or only after its last byte, the download fails
+// with the reason and the file it would have replaced stays as it was.
+TEST_F(DownloadThreadTest, AWriteTheDiskRefusesFailsTheDownloadAndKeepsTheOldFile) {
+  struct Case {
+    const char* when;
+    bool holdUntilSent;
+  } cases[] = {{"while the reply comes", false}, {"after the last byte", true}};
+  payload.resize(3 * 1024 * 1024);
+  const std::string target = folder.Write("creative.png", "the old creative");
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    rlimit small = before;
+    small.rlim_cur = 1024 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    holdWrites = c.holdUntilSent;
+    sent = 0;
+    auto r = WebRequest::Download(url("/big"), target);
+    if (c.holdUntilSent) {
+      EXPECT_TRUE(PumpUntil([&] { return sent == payload.size(); }));
+      int frames = 0;
+      PumpUntil([&] { return ++frames > 10; });
+      holdWrites = false;
+      writes.Open();
+    }
+    const bool finished = Finish(*r, 30);
+    setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(r->result(), Result::DataProcessingError) << r->error();
+    EXPECT_NE(r->error().find("File too large"), std::string::npos) << r->error();
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"creative.png"});
+    EXPECT_EQ(engine::Files::ReadAll(target), "the old creative");
+  }
+  std::signal(SIGXFSZ, oldHandler);
 }
 
 }  // namespace download_thread_test

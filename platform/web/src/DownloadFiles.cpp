@@ -167,21 +167,21 @@ void DownloadFiles::Do(Task& task) {
       std::string error;
       const bool ok = it == open_.end() || !it->second->failure.empty() ||
                       it->second->file.Write(task.bytes.data(), task.bytes.size(), &error);
+      // Kept here too: a commit handed over since must not put a short file in place.
+      if (!ok) it->second->failure = error;
+      const std::size_t written = task.bytes.size();
       bool caughtUp = false;
       {
         std::lock_guard lock(m_);
-        auto shared = shared_.find(task.id);
-        if (shared == shared_.end()) return;
-        shared->second.pending -= std::min(shared->second.pending, task.bytes.size());
-        caughtUp = shared->second.pending == 0;
         if (spare_.size() < kSpareBuffers) {
           task.bytes.clear();
           spare_.push_back(std::move(task.bytes));
         }
-        if (!ok) {
-          it->second->failure = error;
-          shared->second.failure = error;
-        }
+        auto shared = shared_.find(task.id);
+        if (shared == shared_.end()) return;  // committed or dropped since: nobody asks
+        shared->second.pending -= std::min(shared->second.pending, written);
+        caughtUp = shared->second.pending == 0;
+        if (!ok) shared->second.failure = error;
       }
       // A reply that waited for the file thread may go on.
       if (caughtUp && wake_) wake_();
