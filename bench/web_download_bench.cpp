@@ -4,7 +4,9 @@
 // each piece to the file inside the frame, as a download did before. Counters:
 // idle_frame_us, download_frame_us (mean of the frames until the file is in place),
 // worst_frame_us and idle_worst_us, frames (per download), and ratio = download frame /
-// idle frame.
+// idle frame; worst_frame_cpu_us is the frame thread's own time in its costliest download
+// frame (a frame that waits on the disk shows a wall time far above it; on a shared machine
+// so does one that was merely preempted).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -28,6 +31,12 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kCreativeBytes = 20u * 1000 * 1000;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
 
 // Serves the creative from memory on a free loopback port.
 class CreativeServer {
@@ -116,7 +125,7 @@ class FrameThreadDownload {
 constexpr int kIdleFrames = 120;
 
 struct Figures {
-  double idle = 0, download = 0, worst = 0, idleWorst = 0;
+  double idle = 0, download = 0, worst = 0, idleWorst = 0, worstCpu = 0;
   long idleFrames = 0, downloadFrames = 0, downloads = 0;
   void Report(benchmark::State& state) const {
     const double idleMean = idle / std::max(1L, idleFrames);
@@ -125,6 +134,7 @@ struct Figures {
     state.counters["download_frame_us"] = downloadMean;
     state.counters["worst_frame_us"] = worst;
     state.counters["idle_worst_us"] = idleWorst;
+    state.counters["worst_frame_cpu_us"] = worstCpu;
     state.counters["frames"] = static_cast<double>(downloadFrames) / std::max(1L, downloads);
     state.counters["ratio"] = idleMean > 0 ? downloadMean / idleMean : 0;
   }
@@ -148,9 +158,11 @@ void MeasureDownloads(benchmark::State& state, StartDownload start) {
     bool finished = false;
     while (!finished && Clock::now() < deadline) {
       const auto t0 = Clock::now();
+      const double cpu0 = ThreadCpuMicros();
       w.Frame();
       finished = done();
       const double us = Micros(Clock::now() - t0);
+      f.worstCpu = std::max(f.worstCpu, ThreadCpuMicros() - cpu0);
       f.download += us;
       f.worst = std::max(f.worst, us);
       ++f.downloadFrames;

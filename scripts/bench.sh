@@ -134,6 +134,8 @@ for label, key in (("menu frame during a 20 MB download", "BM_MenuFrameDuringDow
     rows.append((label + " (mean)", fmt(b["download_frame_us"]), "x idle menu frame", f"{b['ratio']:.2f}", ""))
     rows.append((label + " (worst)", fmt(b["worst_frame_us"]), "x idle worst",
                  f"{b['worst_frame_us'] / b['idle_worst_us']:.2f}" if b.get("idle_worst_us") else "", ""))
+    if "worst_frame_cpu_us" in b:
+        rows.append((label + " (costliest, frame thread CPU)", fmt(b["worst_frame_cpu_us"]), "", "", ""))
 # A headless frame without its render frame built, beside the same frame built and dropped.
 built, unbuilt = bench.get("BM_RunningLevelFrame"), bench.get("BM_RunningLevelFrameUnbuilt")
 if built and unbuilt and not built.get("error_occurred") and not unbuilt.get("error_occurred"):
