@@ -135,6 +135,8 @@ void DownloadFiles::Run() {
     Task task;
     {
       std::unique_lock lock(m_);
+      // With no download left, the kept buffers go (here, not on the frame).
+      if (tasks_.empty() && open_.empty()) spare_.clear();
       cv_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
       if (stop_) break;
       task = std::move(tasks_.front());
