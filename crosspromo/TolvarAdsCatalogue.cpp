@@ -2,6 +2,7 @@
 // rotation list per kind, the request that brings a kind's next creatives into the cache
 // (fresh files are kept, others downloaded), and the removal of stale project folders.
 #include <algorithm>
+#include <memory>
 
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
@@ -209,20 +210,33 @@ engine::Routine TolvarAds::AdDownloadHandler(std::string downloadURL, std::strin
                                              int32_t totalFiles, int32_t project,
                                              std::optional<render::PixelSize> box) {
   const std::string data = engine::Application::persistentDataPath();
-  const std::string folder = engine::Files::Join(data, std::to_string(project));
-  if (!engine::Files::Exists(folder)) engine::Files::MakeDirs(folder);
-  // Checked again now that the folder exists: a link planted there must not lead out.
   std::string why;
   const std::optional<std::string> saveURL = CreativeLocalPath(data, project, link, &why);
   if (!saveURL) {
     engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link + "' refused: " + why));
     co_return;
   }
+  // The project's folder is made and the link checked again where the file is written,
+  // off the frame: once the folder exists, a link planted there must not lead out.
+  web::DownloadOptions options;
+  options.maxBytes = kMaxCreativeBytes;
+  options.makeFolder = engine::Files::Join(data, std::to_string(project));
+  auto refusal = std::make_shared<std::string>();
+  options.checkTarget = [data, project, link, refusal](const std::string&) {
+    std::string reason;
+    if (!CreativeLocalPath(data, project, link, &reason)) *refusal = reason.empty() ? "refused" : reason;
+    return *refusal;
+  };
   bool ok = false;
   {
-    auto request = web::WebRequest::Download(downloadURL, *saveURL, kMaxCreativeBytes);
+    auto request = web::WebRequest::Download(downloadURL, *saveURL, std::move(options));
     co_await web::WaitForRequest(*request);
     ok = request->result() == web::Result::Success;
+    // The request has ended: the file thread no longer writes the refusal.
+    if (!refusal->empty()) {
+      engine::Log::Warning(SharedUtils::Redact("TolvarAds: creative link '" + link + "' refused: " + *refusal));
+      co_return;
+    }
     if (!ok) SharedUtils::ShowWarning_VT("Ads download Failed." + request->error());
   }
   if (!ok) co_return;

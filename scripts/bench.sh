@@ -122,6 +122,20 @@ for label, key, counter, ref_key in (
     if r and not r.get("error_occurred"):
         ratio = f"{v / us(r):.2f} x {'level' if ref_key == 'BM_RunningLevelFrame' else 'menu'} frame"
     rows.append((label, fmt(v), "<= 2.00 ms", ratio, "ok" if v <= 2000 else "OVER"))
+# Menu frames while a 20 MB creative downloads (its file work on the web kit's file thread),
+# beside idle frames of the same menu, and beside the same download written inside the frame.
+for label, key in (("menu frame during a 20 MB download", "BM_MenuFrameDuringDownload"),
+                   ("menu frame during a 20 MB download, written in the frame (reference)",
+                    "BM_MenuFrameDuringDownloadWritingInFrame")):
+    b = bench.get(key)
+    if not b or b.get("error_occurred"):
+        rows.append((label, "not run", "", "", "")); continue
+    seen.add(key)
+    rows.append((label + " (mean)", fmt(b["download_frame_us"]), "x idle menu frame", f"{b['ratio']:.2f}", ""))
+    rows.append((label + " (worst)", fmt(b["worst_frame_us"]), "x idle worst",
+                 f"{b['worst_frame_us'] / b['idle_worst_us']:.2f}" if b.get("idle_worst_us") else "", ""))
+    if "worst_frame_cpu_us" in b:
+        rows.append((label + " (costliest, frame thread CPU)", fmt(b["worst_frame_cpu_us"]), "", "", ""))
 # A headless frame without its render frame built, beside the same frame built and dropped.
 built, unbuilt = bench.get("BM_RunningLevelFrame"), bench.get("BM_RunningLevelFrameUnbuilt")
 if built and unbuilt and not built.get("error_occurred") and not unbuilt.get("error_occurred"):

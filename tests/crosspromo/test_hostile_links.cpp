@@ -6,10 +6,14 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "crosspromo/CreativeLink.h"
 #include "crosspromo/CrossPromoFixture.h"
 #include "server/ServerFixture.h"
+#include "web/WebRequest.h"
 
 namespace {
 
@@ -229,6 +233,77 @@ TEST(CreativeLink, FormsAndAddresses) {
   EXPECT_EQ(CheckCreativeLink("-3/icon.png", -3), "");
   EXPECT_EQ(CreativeDownloadUrl("http://127.0.0.1:1/", "12/my icon+1.png"),
             "http://127.0.0.1:1/tolvarads/ads/12/my%20icon%2B1.png");
+}
+
+// What a creative download does to files, and on which thread (the hook is told on the
+// thread that does it). A MakeFolder step may plant a link first, as a hostile program
+// racing the download would.
+struct CreativeFileOp {
+  web::FileOp op;
+  std::string path;
+  std::thread::id thread;
+};
+std::mutex creativeOpsMutex;
+std::vector<CreativeFileOp> creativeOps;
+std::string plantLinkTo;  // when set, the project folder becomes a link there as it is made
+
+void RecordCreativeFileOp(web::FileOp op, const std::string& path) {
+  std::lock_guard lock(creativeOpsMutex);
+  if (op == web::FileOp::MakeFolder && !plantLinkTo.empty()) {
+    std::error_code ec;
+    fs::create_directory_symlink(plantLinkTo, path, ec);
+  }
+  creativeOps.push_back({op, path, std::this_thread::get_id()});
+}
+
+class CreativeFileWorkTest : public ScriptedServerTest {
+ protected:
+  CreativeFileWorkTest() { web::SetFileOpHook(&RecordCreativeFileOp); }
+  ~CreativeFileWorkTest() override {
+    world.reset();
+    web::SetFileOpHook(nullptr);
+    std::lock_guard lock(creativeOpsMutex);
+    creativeOps.clear();
+    plantLinkTo.clear();
+  }
+  static std::vector<CreativeFileOp> Ops() {
+    std::lock_guard lock(creativeOpsMutex);
+    return creativeOps;
+  }
+};
+
+TEST_F(CreativeFileWorkTest, TheFolderTheFileAndItsRenameAreMadeOffTheFrameThread) {
+  const std::string creative = "creative bytes, as the server keeps them";
+  nlohmann::json script = Catalogue("12/icon.png");
+  script["/tolvarads/ads/12/icon.png"] = {{"body", creative}};
+  StartServer(script);
+  EXPECT_EQ(RunAds().size(), 1u);
+  EXPECT_TRUE(ads->isIconAdReady);
+  EXPECT_EQ(ReadText(data.file("12/icon.png")), creative);
+  std::set<web::FileOp> kinds;
+  for (const CreativeFileOp& op : Ops()) {
+    kinds.insert(op.op);
+    EXPECT_NE(op.thread, std::this_thread::get_id()) << "on the frame thread: " << op.path;
+  }
+  EXPECT_EQ(kinds, (std::set<web::FileOp>{web::FileOp::MakeFolder, web::FileOp::Create, web::FileOp::Write,
+                                         web::FileOp::Rename}));
+}
+
+// The project folder was fine when the link was checked on the frame, and is a link out of
+// the data folder by the time the file thread made it: checked again there, the download is
+// refused before the server is asked and nothing is written outside.
+TEST_F(CreativeFileWorkTest, AFolderLinkPlantedAsTheDownloadStartsIsRefused) {
+  testing_support::TempDir outside;
+  plantLinkTo = outside.path();
+  nlohmann::json script = Catalogue("12/icon.png");
+  script["/tolvarads/ads/12/icon.png"] = {{"body", "creative bytes"}};
+  StartServer(script);
+  EXPECT_TRUE(RunAds().empty());
+  EXPECT_TRUE(fs::is_symlink(data.file("12"))) << "the link was planted";
+  EXPECT_FALSE(ads->isIconAdReady);
+  EXPECT_TRUE(Logged("refused")) << "the refusal is logged";
+  EXPECT_FALSE(Logged("Ads download Failed.")) << "a refusal is not a failed download";
+  EXPECT_TRUE(fs::is_empty(outside.path()));
 }
 
 }  // namespace

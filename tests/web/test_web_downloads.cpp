@@ -126,14 +126,18 @@ TEST_F(WebDownloadTest, DownloadsPastTheirBoundAreAbandoned) {
   }
 }
 
-TEST_F(WebDownloadTest, UnwritableTargetIsADataProcessingErrorAtOnce) {
+// Found on the file thread, so told on a later frame like any other end.
+TEST_F(WebDownloadTest, UnwritableTargetIsADataProcessingError) {
   auto r = WebRequest::Download(url("/gated"), folder.file("no-such-folder/creative.png"));
+  ASSERT_TRUE(Finish(*r));
   EXPECT_EQ(r->result(), Result::DataProcessingError);
   EXPECT_NE(r->error().find("No such file or directory"), std::string::npos) << r->error();
   EXPECT_EQ(web().activeCount(), 0u);
   EXPECT_TRUE(Names(folder.path()).empty());
 }
 
+// The result is there at once; the partial file goes on the file thread (before the
+// world is gone when the world ends), and the file it would have replaced stays.
 TEST_F(WebDownloadTest, EndingARunningDownloadCancelsItAtOnce) {
   struct Case {
     const char* how;
@@ -144,6 +148,7 @@ TEST_F(WebDownloadTest, EndingARunningDownloadCancelsItAtOnce) {
       {"last handle dropped", [](std::shared_ptr<WebRequest>& r) { r.reset(); }, nullptr},
       {"world ends", [this](std::shared_ptr<WebRequest>&) { world.reset(); }, "cancelled: the world ended"},
   };
+  folder.Write("creative.png", "old");
   for (auto& c : cases) {
     SCOPED_TRACE(c.how);
     auto r = WebRequest::Download(url("/gated"), target);
@@ -156,7 +161,11 @@ TEST_F(WebDownloadTest, EndingARunningDownloadCancelsItAtOnce) {
       EXPECT_EQ(r->result(), Result::ConnectionError);
       EXPECT_EQ(r->error(), c.error);
     }
-    EXPECT_TRUE(Names(folder.path()).empty());
+    if (world) {
+      EXPECT_TRUE(PumpUntil([&] { return Names(folder.path()).size() == 1; }));
+    }
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"creative.png"});
+    EXPECT_EQ(engine::Files::ReadAll(target), "old");
   }
 }
 

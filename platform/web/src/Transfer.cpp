@@ -1,17 +1,11 @@
 #include "Transfer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <set>
+#include <optional>
 
 #include "UrlPolicy.h"
-#include "engine/Files.h"
 #include "engine/World.h"
 #include "web/WebSystem.h"
 
@@ -42,8 +36,13 @@ long StallSeconds() {
 }  // namespace
 
 Transfer::Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path,
-                   curl_off_t maxBytes)
-    : kind_(kind), url_(std::move(url)), path_(std::move(path)), maxBytes_(kind == Kind::Download ? maxBytes : kTextLimit) {
+                   DownloadOptions options)
+    : kind_(kind),
+      url_(std::move(url)),
+      path_(std::move(path)),
+      makeFolder_(std::move(options.makeFolder)),
+      checkTarget_(std::move(options.checkTarget)),
+      maxBytes_(kind == Kind::Download ? options.maxBytes : kTextLimit) {
   // The form is encoded in Start, once curl is ready; keep the fields until then.
   if (kind_ == Kind::Post) {
     pendingFields_ = std::move(fields);
@@ -60,7 +59,6 @@ void Transfer::Start() {
   origin_ = OriginOf(url_);
   timeLimit_ = TimeLimit(kind_ == Kind::Download ? TimeLimitKind::Download : TimeLimitKind::Reply);
   started_ = std::chrono::steady_clock::now();
-  if (kind_ == Kind::Download && !OpenPartFile()) return;
   easy_ = curl_easy_init();
   if (!easy_) return Finish(Result::ConnectionError, "could not set up a transfer");
   if (kind_ == Kind::Post) {
@@ -70,7 +68,40 @@ void Transfer::Start() {
   }
   if (!Configure(url_)) return Finish(Result::ConnectionError, "could not set up a transfer");
   system_ = &system;
-  if (!system_->Add(this)) Finish(Result::ConnectionError, "could not start the transfer");
+  if (kind_ != Kind::Download) return Launch();
+  // No byte is asked for before the file thread has the temporary open.
+  files_ = &system.Files();
+  fileId_ = files_->Open(path_, makeFolder_, checkTarget_);
+  system_->Await(this);
+}
+
+void Transfer::Launch() {
+  if (!system_->Add(this)) Fail(Result::ConnectionError, "could not start the transfer");
+}
+
+void Transfer::OnFileReport(const DownloadFiles::Report& report) {
+  if (result_ != Result::InProgress) return;
+  switch (report.step) {
+    case DownloadFiles::Step::Opened:
+      if (report.ok) return Launch();
+      files_ = nullptr;  // nothing was left there
+      return Finish(Result::DataProcessingError, report.error);
+    case DownloadFiles::Step::Committed:
+      files_ = nullptr;
+      if (report.ok) return Finish(Result::Success, "");
+      return Finish(Result::DataProcessingError, report.error);
+    case DownloadFiles::Step::Dropped:
+      files_ = nullptr;
+      return Finish(endResult_, std::move(endError_));
+  }
+}
+
+void Transfer::ResumeIfWritten() {
+  // A quarter of the bound: the file thread is ahead again, and the reply does not stop
+  // and go at every piece.
+  if (!paused_ || !files_ || !easy_ || files_->Pending(fileId_) > kMaxUnwritten / 4) return;
+  paused_ = false;
+  curl_easy_pause(easy_, CURLPAUSE_CONT);  // may hand the held bytes over at once
 }
 
 bool Transfer::Configure(const std::string& address) {
@@ -140,15 +171,15 @@ bool Transfer::SetRemainingTime() {
 }
 
 void Transfer::OnDone(CURLcode code) {
-  if (dataFailed_) return Finish(Result::DataProcessingError, dataError_);
+  if (dataFailed_) return Fail(Result::DataProcessingError, dataError_);
   // curl reports a stall and the whole request's limit with one code; only a stall is
   // "too slow" (curl's clock may end the limit a moment before ours reads it).
   if (code == CURLE_OPERATION_TIMEDOUT && std::strstr(curlError_, "too slow") == nullptr)
-    return Finish(Result::ConnectionError, "the request took longer than its limit of " + LimitSeconds(timeLimit_));
+    return Fail(Result::ConnectionError, "the request took longer than its limit of " + LimitSeconds(timeLimit_));
   if (code == CURLE_FILESIZE_EXCEEDED)
-    return Finish(Result::DataProcessingError, "the reply is larger than " + LimitText() + " (" + std::string(curlError_) + ")");
+    return Fail(Result::DataProcessingError, "the reply is larger than " + LimitText() + " (" + std::string(curlError_) + ")");
   if (code != CURLE_OK)
-    return Finish(Result::ConnectionError, WithoutTiming(curlError_[0] ? curlError_ : curl_easy_strerror(code)));
+    return Fail(Result::ConnectionError, WithoutTiming(curlError_[0] ? curlError_ : curl_easy_strerror(code)));
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
   if (status_ >= 300 && status_ < 400) {
     char* location = nullptr;
@@ -156,23 +187,26 @@ void Transfer::OnDone(CURLcode code) {
     if (location) return FollowRedirect(location);
   }
   std::string statusText = statusLine_.empty() ? "HTTP status " + std::to_string(status_) : statusLine_;
-  if (status_ >= 400) return Finish(Result::ProtocolError, statusText);
+  if (status_ >= 400) return Fail(Result::ProtocolError, statusText);
   if (kind_ == Kind::Download) {
     // Nothing was written for a reply without content of its own.
-    if (status_ < 200 || status_ >= 300) return Finish(Result::ProtocolError, statusText);
-    return CompleteDownload();
+    if (status_ < 200 || status_ >= 300) return Fail(Result::ProtocolError, statusText);
+    // Told once the file thread has put the file in place.
+    CloseEasy();
+    files_->Commit(fileId_);
+    return system_->Await(this);
   }
   Finish(Result::Success, "");
 }
 
 void Transfer::FollowRedirect(const std::string& target) {
   if (redirects_ >= kMaxRedirects)
-    return Finish(Result::ConnectionError, "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
+    return Fail(Result::ConnectionError, "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
   if (std::string why = CheckAddress(target); !why.empty())
-    return Finish(Result::ConnectionError, "redirect to " + target + " refused: " + why);
+    return Fail(Result::ConnectionError, "redirect to " + target + " refused: " + why);
   // A form may hold a secret: it is never carried, nor its reply taken, from elsewhere.
   if (kind_ == Kind::Post && OriginOf(target) != origin_)
-    return Finish(Result::ConnectionError, "redirect of a form post to " + target + " refused: another origin");
+    return Fail(Result::ConnectionError, "redirect of a form post to " + target + " refused: another origin");
   ++redirects_;
   system_->Remove(this);
   // As browsers do: the form goes again only where the status asks for the same method.
@@ -185,23 +219,38 @@ void Transfer::FollowRedirect(const std::string& target) {
   status_ = 0;
   curlError_[0] = '\0';
   written_ = 0;
-  if (fd_ >= 0 && (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0))
-    return Finish(Result::DataProcessingError, "cannot write " + path_ + ": " + std::strerror(errno));
+  if (files_) files_->Rewind(fileId_);
   if (!SetRemainingTime())
-    return Finish(Result::ConnectionError, "the request took longer than its limit of " + LimitSeconds(timeLimit_));
+    return Fail(Result::ConnectionError, "the request took longer than its limit of " + LimitSeconds(timeLimit_));
   if (curl_easy_setopt(easy_, CURLOPT_URL, target.c_str()) != CURLE_OK || !system_->Add(this))
-    return Finish(Result::ConnectionError, "could not follow the redirect to " + target);
+    return Fail(Result::ConnectionError, "could not follow the redirect to " + target);
+}
+
+void Transfer::CloseEasy() {
+  if (!easy_) return;
+  if (system_) system_->Remove(this);
+  curl_easy_cleanup(easy_);
+  easy_ = nullptr;
+}
+
+void Transfer::Fail(Result result, std::string error) {
+  if (result_ != Result::InProgress) return;
+  if (!files_ || result == Result::Success) return Finish(result, std::move(error));
+  // Told once the temporary is gone, so the end leaves nothing behind.
+  CloseEasy();
+  endResult_ = result;
+  endError_ = std::move(error);
+  files_->Drop(fileId_, true);
+  system_->Await(this);
 }
 
 void Transfer::Finish(Result result, std::string error) {
   if (result_ != Result::InProgress) return;
-  if (easy_) {
-    if (system_) system_->Remove(this);
-    curl_easy_cleanup(easy_);
-    easy_ = nullptr;
-  }
+  CloseEasy();
+  if (system_) system_->StopAwaiting(this);
+  if (files_) files_->Drop(fileId_, false);
+  files_ = nullptr;
   system_ = nullptr;
-  DropPartFile();
   result_ = result;
   error_ = std::move(error);
 }
@@ -215,25 +264,25 @@ size_t Transfer::OnBody(char* data, size_t size, size_t count, void* self) {
 size_t Transfer::TakeBody(const char* data, size_t n) {
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-  if (fd_ >= 0 && status >= 200 && status < 300) {
+  if (files_ && status >= 200 && status < 300) {
     // A reply without a size of its own is counted as it comes.
     if (written_ + static_cast<curl_off_t>(n) > maxBytes_) {
       dataFailed_ = true;
       dataError_ = "the reply is larger than " + LimitText();
       return 0;
     }
-    written_ += static_cast<curl_off_t>(n);
-    size_t done = 0;
-    while (done < n) {
-      ssize_t w = write(fd_, data + done, n - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        dataFailed_ = true;
-        dataError_ = "cannot write " + path_ + ": " + std::strerror(w < 0 ? errno : ENOSPC);
-        return 0;  // anything short of n stops the transfer
-      }
-      done += static_cast<size_t>(w);
+    if (std::optional<std::string> failure = files_->Failure(fileId_)) {
+      dataFailed_ = true;
+      dataError_ = *failure;
+      return 0;  // anything short of n stops the transfer
     }
+    // The file thread is behind (a slow disk): the reply waits rather than piling up here.
+    if (files_->Pending(fileId_) >= kMaxUnwritten) {
+      paused_ = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    written_ += static_cast<curl_off_t>(n);
+    files_->Write(fileId_, data, n);
     return n;
   }
   if (text_.size() + n > static_cast<size_t>(kTextLimit)) {
@@ -257,68 +306,6 @@ size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self) {
 std::string Transfer::LimitText() const {
   if (maxBytes_ % (1024 * 1024) == 0) return std::to_string(maxBytes_ / (1024 * 1024)) + " MiB";
   return std::to_string(maxBytes_) + " bytes";
-}
-
-namespace {
-
-// The partial files of the downloads running now (all on the main thread).
-std::set<std::string>& ActivePartFiles() {
-  static std::set<std::string> active;
-  return active;
-}
-
-// A download cut off by a crash or a kill leaves "<file>.part-XXXXXX" behind; the next
-// download of the same file removes such leftovers, never one that a running download writes.
-void RemoveLeftoverParts(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const std::string prefix = target.filename().string() + ".part-";
-  std::error_code ec;
-  for (fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-    if (ActivePartFiles().count(it->path().string()) != 0) continue;
-    fs::remove(it->path(), ec);
-  }
-}
-
-}  // namespace
-
-bool Transfer::OpenPartFile() {
-  RemoveLeftoverParts(path_);
-  std::string name = path_ + ".part-XXXXXX";
-  int fd = mkostemp(name.data(), O_CLOEXEC);  // a fresh name, created exclusively
-  if (fd < 0) {
-    Finish(Result::DataProcessingError, "cannot write " + path_ + ": " + std::strerror(errno));
-    return false;
-  }
-  fd_ = fd;
-  partPath_ = name;
-  ActivePartFiles().insert(partPath_);
-  return true;
-}
-
-void Transfer::DropPartFile() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  if (!partPath_.empty()) unlink(partPath_.c_str());
-  ActivePartFiles().erase(partPath_);
-  partPath_.clear();
-}
-
-void Transfer::CompleteDownload() {
-  int fd = fd_;
-  fd_ = -1;
-  std::string error;
-  if (close(fd) != 0) error = std::strerror(errno);
-  ActivePartFiles().erase(partPath_);
-  if (error.empty() && engine::Files::Rename(partPath_, path_, &error)) {
-    partPath_.clear();
-    return Finish(Result::Success, "");
-  }
-  Finish(Result::DataProcessingError, "cannot write " + path_ + ": " + error);
 }
 
 }  // namespace web

@@ -6,6 +6,9 @@
 #else
 #include "Transfer.h"
 #endif
+#include <atomic>
+
+#include "FileOps.h"
 #include "engine/ProcessState.h"
 
 namespace web {
@@ -23,9 +26,11 @@ ENGINE_ON_PROCESS_RESET([] {
   downloadLimit = kDefaultDownloadLimit;
 });
 
+std::atomic<FileOpHook> fileOpHook{nullptr};
+
 std::shared_ptr<WebRequest> Begin(Transfer::Kind kind, std::string url, std::vector<FormField> fields,
-                                  std::string path, std::int64_t maxBytes = Transfer::kTextLimit) {
-  auto t = std::make_shared<Transfer>(kind, std::move(url), std::move(fields), std::move(path), maxBytes);
+                                  std::string path, DownloadOptions options = {}) {
+  auto t = std::make_shared<Transfer>(kind, std::move(url), std::move(fields), std::move(path), std::move(options));
   t->Start();
   return t;
 }
@@ -52,7 +57,20 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<FormFi
 }
 
 std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string path, std::int64_t maxBytes) {
-  return Begin(Transfer::Kind::Download, std::move(url), {}, std::move(path), maxBytes > 0 ? maxBytes : kDownloadLimit);
+  DownloadOptions options;
+  options.maxBytes = maxBytes;
+  return Download(std::move(url), std::move(path), std::move(options));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string path, DownloadOptions options) {
+  if (options.maxBytes <= 0) options.maxBytes = kDownloadLimit;
+  return Begin(Transfer::Kind::Download, std::move(url), {}, std::move(path), std::move(options));
+}
+
+void SetFileOpHook(FileOpHook hook) { fileOpHook.store(hook); }
+
+void ReportFileOp(FileOp op, const std::string& path) {
+  if (FileOpHook hook = fileOpHook.load(std::memory_order_relaxed)) hook(op, path);
 }
 
 void SetStallLimit(double seconds) { stallLimit = seconds > 0 ? seconds : kDefaultStallLimit; }

@@ -3,17 +3,22 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "DownloadFiles.h"
 #include "Transfer.h"
 
 namespace web {
 
 struct WebSystem::Impl {
   CURLM* multi = nullptr;
-  std::vector<Transfer*> active;
+  std::vector<Transfer*> active;                 // in the multi handle
+  std::map<std::uint64_t, Transfer*> awaiting;   // by file id: downloads waiting for the file thread
+  std::unique_ptr<DownloadFiles> files;          // started with the first download
 };
 
 WebSystem::WebSystem() : impl_(std::make_unique<Impl>()) {
@@ -23,14 +28,30 @@ WebSystem::WebSystem() : impl_(std::make_unique<Impl>()) {
 }
 
 WebSystem::~WebSystem() {
-  // Finishing a transfer takes it off the list.
+  // Finishing a transfer takes it off the lists.
   std::vector<Transfer*> running = impl_->active;
+  for (const auto& [id, t] : impl_->awaiting) running.push_back(t);
   for (Transfer* t : running) t->Finish(Result::ConnectionError, "cancelled: the world ended");
+  // Joins the file thread: the world's partial files are gone before the world is.
+  impl_->files.reset();
   if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 void WebSystem::PreUpdate() {
+  if (impl_->files) {
+    for (const DownloadFiles::Report& report : impl_->files->TakeReports()) {
+      auto it = impl_->awaiting.find(report.id);
+      if (it == impl_->awaiting.end()) continue;
+      Transfer* t = it->second;
+      impl_->awaiting.erase(it);
+      t->OnFileReport(report);
+    }
+  }
   if (impl_->active.empty() || !impl_->multi) return;
+  if (impl_->files) {
+    std::vector<Transfer*> running = impl_->active;  // a resumed reply may end at once
+    for (Transfer* t : running) t->ResumeIfWritten();
+  }
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
   // Collected first: a finished transfer leaves the multi handle, a redirected one rejoins it.
@@ -46,11 +67,12 @@ void WebSystem::PreUpdate() {
 }
 
 void WebSystem::WaitForActivity(int milliseconds) {
-  if (impl_->active.empty() || !impl_->multi) return;
+  if ((impl_->active.empty() && impl_->awaiting.empty()) || !impl_->multi) return;
+  // The file thread wakes the wait when it reports.
   curl_multi_poll(impl_->multi, nullptr, 0, milliseconds, nullptr);
 }
 
-std::size_t WebSystem::activeCount() const { return impl_->active.size(); }
+std::size_t WebSystem::activeCount() const { return impl_->active.size() + impl_->awaiting.size(); }
 
 bool WebSystem::Add(Transfer* t) {
   if (!impl_->multi || curl_multi_add_handle(impl_->multi, t->easy()) != CURLM_OK) return false;
@@ -64,5 +86,19 @@ void WebSystem::Remove(Transfer* t) {
   impl_->active.erase(it);
   curl_multi_remove_handle(impl_->multi, t->easy());
 }
+
+DownloadFiles& WebSystem::Files() {
+  if (!impl_->files) {
+    CURLM* multi = impl_->multi;
+    impl_->files = std::make_unique<DownloadFiles>([multi] {
+      if (multi) curl_multi_wakeup(multi);
+    });
+  }
+  return *impl_->files;
+}
+
+void WebSystem::Await(Transfer* t) { impl_->awaiting[t->fileId()] = t; }
+
+void WebSystem::StopAwaiting(Transfer* t) { impl_->awaiting.erase(t->fileId()); }
 
 }  // namespace web

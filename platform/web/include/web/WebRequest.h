@@ -1,6 +1,8 @@
 // Web requests: GET, form posts of URL-encoded text fields (in the order given) and byte
 // downloads to a file, carried by libcurl's multi interface and polled once per frame on
-// the frame thread.
+// the frame thread. Every file operation of a download runs on the web system's file
+// thread, never the frame's; a download ends (in a later frame's PreUpdate) once its file
+// is in place or gone.
 //
 //   auto request = web::WebRequest::Post(base + "/lud/fetchproject.php", {{"ProjectId", "7"}, ...});
 //   co_await web::WaitForRequest(*request);
@@ -21,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,6 +45,18 @@ struct FormField {
   std::string value;
 };
 
+// A download's file work beyond the bytes, done where the bytes are written (natively on the
+// file thread) and before the first byte is asked for.
+struct DownloadOptions {
+  std::int64_t maxBytes = 0;  // not positive: WebRequest::kDownloadLimit
+  // Made, with its parents, when given.
+  std::string makeFolder;
+  // Why the target may not be written (once the folder exists), or the empty text. A
+  // refusal ends the request as a DataProcessingError with that reason as its error. Runs
+  // on the file thread: it may touch nothing the frame owns.
+  std::function<std::string(const std::string& path)> checkTarget;
+};
+
 class WebRequest {
  public:
   static std::shared_ptr<WebRequest> Get(std::string url);
@@ -52,6 +67,7 @@ class WebRequest {
   // only when complete). A reply of more than `maxBytes` is abandoned and leaves nothing.
   static std::shared_ptr<WebRequest> Download(std::string url, std::string path,
                                               std::int64_t maxBytes = kDownloadLimit);
+  static std::shared_ptr<WebRequest> Download(std::string url, std::string path, DownloadOptions options);
 
   virtual ~WebRequest() = default;
 
@@ -61,7 +77,8 @@ class WebRequest {
   virtual const std::string& error() const = 0;  // the transport's own text; empty on success
   virtual const std::string& text() const = 0;   // the reply's text (also with an error status)
   virtual const std::string& url() const = 0;
-  // Cancels the transfer if it still runs; the result becomes ConnectionError.
+  // Cancels the transfer if it still runs; the result becomes ConnectionError at once (a
+  // download's partial file goes on the file thread, soon after).
   virtual void Release() = 0;
 };
 
@@ -74,6 +91,12 @@ double StallLimit();
 enum class TimeLimitKind { Reply, Download };
 void SetTimeLimit(TimeLimitKind kind, double seconds);
 double TimeLimit(TimeLimitKind kind);
+
+// For tests: told of every file operation a download performs, on the thread that performs
+// it (the file thread natively). Null: nobody is told.
+enum class FileOp { MakeFolder, RemoveLeftover, Create, Write, Rewind, Rename, Remove };
+using FileOpHook = void (*)(FileOp op, const std::string& path);
+void SetFileOpHook(FileOpHook hook);
 
 }  // namespace web
 

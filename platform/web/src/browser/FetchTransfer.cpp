@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../FileOps.h"
 #include "../UrlPolicy.h"
 #include "engine/Files.h"
 #include "engine/World.h"
@@ -43,11 +44,14 @@ EM_JS(char*, trooper_fetch_final_url, (int id), {
 
 }  // namespace
 
-Transfer::Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path, std::int64_t maxBytes)
+Transfer::Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path,
+                   DownloadOptions options)
     : kind_(kind),
       url_(std::move(url)),
       path_(std::move(path)),
-      maxBytes_(kind == Kind::Download ? maxBytes : kTextLimit),
+      maxBytes_(kind == Kind::Download ? options.maxBytes : kTextLimit),
+      makeFolder_(std::move(options.makeFolder)),
+      checkTarget_(std::move(options.checkTarget)),
       fields_(std::move(fields)) {}
 
 Transfer::~Transfer() { Release(); }
@@ -142,6 +146,15 @@ void Transfer::Done(emscripten_fetch_t* f, bool ok) {
   }
   if (kind_ == Kind::Download) {
     std::string error;
+    if (!makeFolder_.empty()) {
+      ReportFileOp(FileOp::MakeFolder, makeFolder_);
+      if (!engine::Files::MakeDirs(makeFolder_))
+        return Finish(Result::DataProcessingError, "cannot make the folder " + makeFolder_);
+    }
+    if (checkTarget_) {
+      if (std::string why = checkTarget_(path_); !why.empty()) return Finish(Result::DataProcessingError, why);
+    }
+    ReportFileOp(FileOp::Create, path_);
     if (!engine::Files::WriteAtomic(path_, bytes, &error)) return Finish(Result::DataProcessingError, "cannot write " + path_ + ": " + error);
     return Finish(Result::Success, "");
   }

@@ -1,7 +1,8 @@
 // One web request carried by the browser (emscripten_fetch over XMLHttpRequest). The
 // rules are the native kit's: the address rule before anything is sent, the size bounds
 // (announced or counted as the bytes come), the stall limit, downloads written whole
-// beside their target and renamed into place. The browser follows redirects itself and
+// beside their target and renamed into place (the page has one thread: the file work, in
+// memory, runs on it). The browser follows redirects itself and
 // shows only the last address, which passes the same rule before its reply is taken.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ class Transfer final : public WebRequest {
   enum class Kind { Get, Post, Download };
   static constexpr std::int64_t kTextLimit = 1024 * 1024;
 
-  Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path, std::int64_t maxBytes);
+  Transfer(Kind kind, std::string url, std::vector<FormField> fields, std::string path, DownloadOptions options);
   ~Transfer() override;
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -51,6 +53,8 @@ class Transfer final : public WebRequest {
   std::string url_;
   std::string path_;
   std::int64_t maxBytes_;
+  std::string makeFolder_;
+  std::function<std::string(const std::string&)> checkTarget_;
   std::vector<FormField> fields_;
   std::string body_;
   emscripten_fetch_t* fetch_ = nullptr;
