@@ -66,7 +66,7 @@ class CreativeServer {
 
 struct MenuWorld : bench_support::HeadlessWorld {
   MenuWorld() {
-    TolvarInteractive::Shared::SharedUtils::EnableLogs = false;
+    TolvarInteractive::Shared::SharedUtils::EnableLogs() = false;
     // Nothing answers on port 1: the menu's own exchanges fail at once and change nothing.
     TolvarInteractive::Ludora::Settings::LUDSettings::Instance().ServerBaseURL = "http://127.0.0.1:1";
     world->LoadScene("MainMenu");
