@@ -93,14 +93,16 @@ class PairFilter final : public btOverlapFilterCallback {
 // moves it).
 // With `q` null the object keeps its rotation (the body turned not at all since the last
 // write, and nothing else moved the object or its parent).
-void SetWorldPose(GameObject& o, const Vec3& p, const Quat* q, ParentFrame& f, bool untouched) {
+// `parentVersion` is the parent's transform version (the caller has it at hand).
+void SetWorldPose(GameObject& o, const Vec3& p, const Quat* q, ParentFrame& f, bool untouched,
+                  unsigned parentVersion) {
   const GameObject* parent = o.parent();
   if (!parent) {
     o.SetLocalPosition(p);
     if (q) o.SetLocalRotation(*q);
     return;
   }
-  const unsigned v = parent->transformVersion();
+  const unsigned v = parentVersion;
   if (!untouched || f.parent != parent || f.version != v) {
     const Mat4 m = parent->localToWorld();
     f.invBasis = glm::inverse(glm::mat3(m));
@@ -575,17 +577,23 @@ void PhysicsScene::ApplyForces(float dt) {
     }
     if (!body.isActive()) continue;
     const Rigidbody& r = *b.comp;
-    btVector3 v = body.getLinearVelocity();
-    btVector3 w = body.getAngularVelocity();
-    if (r.drag > 0) v /= 1 + dt * r.drag;
-    if (r.angularDrag > 0) w /= 1 + dt * r.angularDrag;
-    if (pending) {
-      v += (b.force * body.getInvMass() + b.accel) * dt * body.getLinearFactor();
-      w += (body.getInvInertiaTensorWorld() * b.torque + b.angularAccel) * dt * body.getAngularFactor();
-      b.force = b.torque = b.accel = b.angularAccel = zero;
+    // Drag divides, and a zero speed divided stays what it was (sign included): a body
+    // that cannot turn (a spring's box) has nothing to do here.
+    const bool linear = pending || r.drag > 0;
+    const bool angular = pending || (r.angularDrag > 0 && !body.getAngularVelocity().isZero());
+    if (linear) {
+      btVector3 v = body.getLinearVelocity();
+      if (r.drag > 0) v /= 1 + dt * r.drag;
+      if (pending) v += (b.force * body.getInvMass() + b.accel) * dt * body.getLinearFactor();
+      body.setLinearVelocity(v);
     }
-    body.setLinearVelocity(v);
-    body.setAngularVelocity(w);
+    if (angular) {
+      btVector3 w = body.getAngularVelocity();
+      if (r.angularDrag > 0) w /= 1 + dt * r.angularDrag;
+      if (pending) w += (body.getInvInertiaTensorWorld() * b.torque + b.angularAccel) * dt * body.getAngularFactor();
+      body.setAngularVelocity(w);
+    }
+    if (pending) b.force = b.torque = b.accel = b.angularAccel = zero;
   }
 }
 
@@ -597,35 +605,42 @@ void PhysicsScene::WriteBack() {
   bool fresh = syncedSerial_ == GameObject::watchedTransformSerial();
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
-    if (b.underBody && (b.kinematic || !b.inWorld)) fresh = false;
-    if (!b.inWorld || b.kinematic) continue;
+    if (!b.inWorld || b.kinematic) {
+      if (b.underBody) fresh = false;
+      continue;
+    }
     btRigidBody& body = *b.body;
-    GameObject& o = b.comp->gameObject();
-    bool active = body.isActive();
+    const bool active = body.isActive();
     awake_ += active;
     // Woken inside the step (by a body that touched it).
     if (active && !b.wasActive) ++wakes_;
     // A sleeping body is written once more after it fell asleep, and whenever a parent
     // body's write-back carried its object along.
-    if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
+    if (!active && !b.wasActive && !b.underBody) continue;
+    GameObject& o = b.comp->gameObject();
+    const unsigned version = o.transformVersion();
+    const bool untouched = version == b.version;
+    if (!active && !b.wasActive && untouched) continue;
     b.wasActive = active;
     const btTransform t = b.principalIsIdentity ? body.getWorldTransform() : body.getWorldTransform() * b.principalInv;
-    const bool untouched = o.transformVersion() == b.version;
     const GameObject* parent = o.parent();
+    const unsigned parentVersion = parent ? parent->transformVersion() : 0;
     // A body that only moved along (a spring's box, frozen in rotation) keeps its object's
     // rotation: the quaternion and the object's rotation write are skipped.
     const bool turned = !untouched || !b.writtenValid || !(t.getBasis() == b.writtenBasis) ||
-                        (parent && (b.parentFrame.parent != parent || b.parentFrame.version != parent->transformVersion()));
+                        (parent && (b.parentFrame.parent != parent || b.parentFrame.version != parentVersion));
     if (turned) {
       const Quat q = CanonicalQuat(ToQuat(t.getRotation()));
-      SetWorldPose(o, ToVec3(t.getOrigin()), &q, b.parentFrame, untouched);
+      SetWorldPose(o, ToVec3(t.getOrigin()), &q, b.parentFrame, untouched, parentVersion);
     } else {
-      SetWorldPose(o, ToVec3(t.getOrigin()), nullptr, b.parentFrame, untouched);
+      SetWorldPose(o, ToVec3(t.getOrigin()), nullptr, b.parentFrame, untouched, parentVersion);
     }
     b.writtenBasis = t.getBasis();
     b.writtenValid = true;
-    b.version = o.transformVersion();
-    for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
+    // The object was written last, so its version (and that of everything below it, its
+    // colliders' objects included) is the newest there is.
+    b.version = GameObject::transformSerial();
+    for (ColliderRecord* m : b.members) m->version = b.version;
   }
   if (fresh) syncedSerial_ = GameObject::watchedTransformSerial();
 }
