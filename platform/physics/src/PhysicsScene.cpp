@@ -214,14 +214,18 @@ void PhysicsScene::SyncForQuery() {
 
 void PhysicsScene::Sync() {
   const bool anyMoved = recordsChanged_ || syncedSerial_ != GameObject::watchedTransformSerial();
-  for (auto& c : colliders_) SyncCollider(*c, anyMoved);
+  riders_.clear();
+  for (auto& c : colliders_) {
+    SyncCollider(*c, anyMoved);
+    if (c->owner && c->objectInWorld) riders_.push_back(c.get());
+  }
   SortBodies();
   for (auto& b : bodies_) SyncBody(*b, anyMoved);
   // Triggers on bodies ride along with them (when a body may have moved).
   if (triggersFollow_ || stirred_) {
     triggersFollow_ = false;
-    for (auto& c : colliders_) {
-      if (!c->owner || !c->objectInWorld || !c->owner->inWorld) continue;
+    for (ColliderRecord* c : riders_) {
+      if (!c->owner->inWorld) continue;
       c->object->setWorldTransform(c->owner->body->getWorldTransform() * c->inBody);
       world_->updateSingleAabb(c->object.get());
     }
@@ -375,6 +379,9 @@ void PhysicsScene::SyncBody(BodyRecord& b, bool anyMoved) {
   b.useGravity = r.useGravity;
   b.detection = r.collisionDetectionMode;
   b.inertia = r.inertiaTensor;
+  b.drag = r.drag;
+  b.angularDrag = r.angularDrag;
+  b.maxAngularVelocity = r.maxAngularVelocity;
   if (b.shapeDirty || modeChanged || propsChanged) Stir();
   if (b.shapeDirty) {
     RebuildBody(b);
@@ -541,7 +548,7 @@ void PhysicsScene::Step(float dt) {
     BodyRecord& b = *bp;
     if (!b.inWorld || b.kinematic) continue;
     btRigidBody& body = *b.body;
-    float maxW = b.comp->maxAngularVelocity;
+    const float maxW = b.maxAngularVelocity;
     if (body.isActive() && maxW >= 0) {
       btVector3 w = body.getAngularVelocity();
       btScalar len2 = w.length2();
@@ -563,7 +570,9 @@ void PhysicsScene::ApplyForces(float dt) {
   const btVector3 zero(0, 0, 0);
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
-    bool pending = !b.force.isZero() || !b.torque.isZero() || !b.accel.isZero() || !b.angularAccel.isZero();
+    const bool pending =
+        b.pushed && (!b.force.isZero() || !b.torque.isZero() || !b.accel.isZero() || !b.angularAccel.isZero());
+    b.pushed = false;
     if (!b.inWorld || b.kinematic) {
       b.force = b.torque = b.accel = b.angularAccel = zero;
       continue;
@@ -576,20 +585,19 @@ void PhysicsScene::ApplyForces(float dt) {
       if (!body.isActive()) b.force = b.torque = b.accel = b.angularAccel = zero;
     }
     if (!body.isActive()) continue;
-    const Rigidbody& r = *b.comp;
     // Drag divides, and a zero speed divided stays what it was (sign included): a body
     // that cannot turn (a spring's box) has nothing to do here.
-    const bool linear = pending || r.drag > 0;
-    const bool angular = pending || (r.angularDrag > 0 && !body.getAngularVelocity().isZero());
+    const bool linear = pending || b.drag > 0;
+    const bool angular = pending || (b.angularDrag > 0 && !body.getAngularVelocity().isZero());
     if (linear) {
       btVector3 v = body.getLinearVelocity();
-      if (r.drag > 0) v /= 1 + dt * r.drag;
+      if (b.drag > 0) v /= 1 + dt * b.drag;
       if (pending) v += (b.force * body.getInvMass() + b.accel) * dt * body.getLinearFactor();
       body.setLinearVelocity(v);
     }
     if (angular) {
       btVector3 w = body.getAngularVelocity();
-      if (r.angularDrag > 0) w /= 1 + dt * r.angularDrag;
+      if (b.angularDrag > 0) w /= 1 + dt * b.angularDrag;
       if (pending) w += (body.getInvInertiaTensorWorld() * b.torque + b.angularAccel) * dt * body.getAngularFactor();
       body.setAngularVelocity(w);
     }
@@ -603,6 +611,11 @@ void PhysicsScene::WriteBack() {
   // this pass does not write (a kinematic one, or one out of the world, below it), the
   // records stay up to date with every move so far.
   bool fresh = syncedSerial_ == GameObject::watchedTransformSerial();
+  // Nothing moved since the last pass ended: what that pass checked of a body (its object's
+  // version and its parent's frame) still holds, unless a body above it moves in this one.
+  const bool still = GameObject::watchedTransformSerial() == writeBackSerial_;
+  const unsigned lastPass = writeBackPass_++;
+  const unsigned pass = writeBackPass_;
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
     if (!b.inWorld || b.kinematic) {
@@ -618,13 +631,13 @@ void PhysicsScene::WriteBack() {
     // body's write-back carried its object along.
     if (!active && !b.wasActive && !b.underBody) continue;
     GameObject& o = b.comp->gameObject();
-    const unsigned version = o.transformVersion();
-    const bool untouched = version == b.version;
+    const GameObject* parent = o.parent();
+    const bool known = still && !b.underBody && b.checkedPass == lastPass && (!parent || b.parentFrame.parent == parent);
+    const bool untouched = known || o.transformVersion() == b.version;
     if (!active && !b.wasActive && untouched) continue;
     b.wasActive = active;
     const btTransform t = b.principalIsIdentity ? body.getWorldTransform() : body.getWorldTransform() * b.principalInv;
-    const GameObject* parent = o.parent();
-    const unsigned parentVersion = parent ? parent->transformVersion() : 0;
+    const unsigned parentVersion = !parent ? 0 : known ? b.parentFrame.version : parent->transformVersion();
     // A body that only moved along (a spring's box, frozen in rotation) keeps its object's
     // rotation: the quaternion and the object's rotation write are skipped.
     const bool turned = !untouched || !b.writtenValid || !(t.getBasis() == b.writtenBasis) ||
@@ -640,9 +653,11 @@ void PhysicsScene::WriteBack() {
     // The object was written last, so its version (and that of everything below it, its
     // colliders' objects included) is the newest there is.
     b.version = GameObject::transformSerial();
+    b.checkedPass = pass;
     for (ColliderRecord* m : b.members) m->version = b.version;
   }
   if (fresh) syncedSerial_ = GameObject::watchedTransformSerial();
+  writeBackSerial_ = GameObject::watchedTransformSerial();
 }
 
 // ---- rigid body operations ----------------------------------------------------------

@@ -113,8 +113,13 @@ struct BodyRecord {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
   Vec3 inertia{0, 0, 0};  // the designer's moments, or zero
-  // Continuous pushes waiting for the next step.
+  // The component's per-step values, as the last sync read them.
+  float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
+  // Continuous pushes waiting for the next step (`pushed`: one was added since the last).
+  bool pushed = false;
   btVector3 force{0, 0, 0}, torque{0, 0, 0}, accel{0, 0, 0}, angularAccel{0, 0, 0};
+  // The last write-back pass that left `version` and `parentFrame` matching the object.
+  unsigned checkedPass = ~0u;
   btVector3 preStepVelocity{0, 0, 0}, preStepAngular{0, 0, 0};
 };
 
@@ -291,6 +296,11 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   // object with a record moved and their transform checks are skipped.
   unsigned syncedSerial_ = 0;
   bool recordsChanged_ = true;  // a record came or went since the last Sync
+  // Write-back passes so far, and the watched serial at the end of the last one: while it
+  // holds, no object moved since, and the bodies that pass checked need no new look.
+  unsigned writeBackPass_ = 0;
+  unsigned writeBackSerial_ = ~0u;
+  std::vector<ColliderRecord*> riders_;  // triggers on bodies in the world, gathered by Sync
 };
 
 inline void PhysicsScene::Activate(BodyRecord& b) {
