@@ -191,6 +191,56 @@ TEST_F(RigidbodyTest, HiddenBodyLeavesTheWorldAndComesBackWhereItsObjectIs) {
   EXPECT_LT(ball->position().y, y);
 }
 
+// A body under a still parent is written back through the parent's frame, which the
+// write-back keeps between steps. Whenever the parent moves (between two steps, while the
+// body sleeps, or while the body is out of the world), the object must still end up where
+// the body is after the next step, and go on following it.
+TEST_F(RigidbodyTest, BodyUnderAParentStaysWhereItsBodyIsWhenTheParentMoves) {
+  enum class When { BetweenSteps, WhileAsleep, WhileHidden, TurnedBetweenSteps };
+  float x = 0;
+  for (When when : {When::BetweenSteps, When::WhileAsleep, When::WhileHidden, When::TurnedBetweenSteps}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    x += 50;  // each case far from the others
+    GameObject* parent = Object("Parent", {x, 2, 3});
+    GameObject* o = Object("Child", {x, 5, 3}, parent);
+    o->AddComponent<BoxCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->SetVelocity({1, 0, 0});
+    Step(3);
+    auto move = [&] {
+      if (when == When::TurnedBetweenSteps)
+        parent->SetRotation(QuatFromEuler({0, 90, 0}));
+      else
+        parent->SetPosition(parent->position() + Vec3(0, 10, 0));
+    };
+    if (when == When::WhileAsleep) {
+      rb->Sleep();
+      Step();
+      ASSERT_TRUE(rb->IsSleeping());
+      move();
+    } else if (when == When::WhileHidden) {
+      o->SetActive(false);
+      Step();
+      move();
+      Step();
+      o->SetActive(true);
+    } else {
+      move();
+    }
+    for (int i = 0; i < 3; ++i) {
+      Step();
+      const Vec3 at = o->position(), body = rb->worldCenterOfMass();
+      EXPECT_NEAR(at.x, body.x, 1e-4f);
+      EXPECT_NEAR(at.y, body.y, 1e-4f);
+      EXPECT_NEAR(at.z, body.z, 1e-4f);
+    }
+    // And it moved on under physics (it was not left where the parent's move put it).
+    EXPECT_GT(o->position().x, x + 0.01f);
+  }
+}
+
 TEST_F(RigidbodyTest, FixedStepsOfTheFrameLoopDriveThePhysics) {
   GameObject* ball = Ball("Ball", {0, 100, 0});
   Frames(60);  // one second of frames: 50 physics steps
