@@ -76,51 +76,54 @@ struct ParentFrame {
 };
 
 struct BodyRecord {
+  // First what every step reads of every awake body, close together: a step walks the
+  // bodies several times, and a few cache lines a body are what those walks cost.
+  std::unique_ptr<btRigidBody> body;
+  Rigidbody* comp = nullptr;
+  bool inWorld = false;
+  bool kinematic = false;
+  bool wasActive = false;
+  bool underBody = false;  // another body sits above it in the hierarchy
+  bool principalIsIdentity = true;
+  bool shapeDirty = true;
+  // Continuous pushes waiting for the next step (`pushed`: one was added since the last).
+  bool pushed = false;
+  bool writtenValid = false;  // `writtenBasis` holds a basis
+  unsigned version = ~0u;
+  // The last write-back pass that left `version` and `parentFrame` matching the object.
+  unsigned checkedPass = ~0u;
+  // The component's per-step values, as the last sync read them.
+  float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
+  btVector3 preStepVelocity{0, 0, 0}, preStepAngular{0, 0, 0};
+  ParentFrame parentFrame;
+  // The body's basis as last written to its object: a body that only moved along keeps
+  // its object's rotation as it is.
+  btMatrix3x3 writtenBasis;
+  std::vector<ColliderRecord*> members;  // every collider it owns, by id
+
   size_t slot = 0;
   PhysicsScene* scene = nullptr;
-  Rigidbody* comp = nullptr;
   Ref<Rigidbody> ref;
   uint32_t id = 0;
-  std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
-  std::vector<ColliderRecord*> members;  // every collider it owns, by id
   std::vector<ColliderRecord*> solids;   // by child index of the body's shape
   std::vector<SpringRecord*> springs;    // the springs that pull it
   std::vector<std::shared_ptr<ShapeHolder>> shapesInUse;
   btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object frame
   btTransform principalInv = btTransform::getIdentity();
-  bool principalIsIdentity = true;
   btVector3 unitInertia{0.1f, 0.1f, 0.1f};            // per kilogram
-  bool shapeDirty = true;
-  bool inWorld = false;
   bool hasSolids = false;
   FrictionCombine combine = FrictionCombine::Average;  // the strongest of its solids
-  bool wasActive = false;
-  bool underBody = false;  // another body sits above it in the hierarchy
   unsigned generation = 0;  // bumps when the centre-of-mass frame changes (joints rebuild)
-  unsigned version = ~0u;
-  ParentFrame parentFrame;
-  // The body's basis as last written to its object (`writtenValid` says whether one was):
-  // a body that only moved along keeps its object's rotation as it is.
-  btMatrix3x3 writtenBasis;
-  bool writtenValid = false;
   int depth = 0;
   // Values in effect.
   float mass = 1;
-  bool kinematic = false;
   bool useGravity = true;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
   Vec3 inertia{0, 0, 0};  // the designer's moments, or zero
-  // The component's per-step values, as the last sync read them.
-  float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
-  // Continuous pushes waiting for the next step (`pushed`: one was added since the last).
-  bool pushed = false;
   btVector3 force{0, 0, 0}, torque{0, 0, 0}, accel{0, 0, 0}, angularAccel{0, 0, 0};
-  // The last write-back pass that left `version` and `parentFrame` matching the object.
-  unsigned checkedPass = ~0u;
-  btVector3 preStepVelocity{0, 0, 0}, preStepAngular{0, 0, 0};
 };
 
 struct JointRecord {
