@@ -41,28 +41,30 @@ int HierarchyDepth(const GameObject& o);
 enum ObjectKind : int { kNone = 0, kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderRecord {
-  size_t slot = 0;  // its place in the scene's list
+  // What the sync before every step reads first (see BodyRecord).
   Collider* comp = nullptr;
-  Ref<Collider> ref;
-  uint32_t id = 0;
   BodyRecord* owner = nullptr;
   bool ownerDirty = true;
   bool shapeDirty = true;
-  // What the shape was built from.
-  ShapeDesc desc;
   bool trigger = false;
-  float friction = 0.6f, bounciness = 0;
-  FrictionCombine combine = FrictionCombine::Average;
-  Vec3 scale{1, 1, 1};
   bool builtOnBody = false;
+  bool objectInWorld = false;
+  FrictionCombine combine = FrictionCombine::Average;
+  float friction = 0.6f, bounciness = 0;
   unsigned version = ~0u;  // the object's transform version when last looked at
-  btTransform pose = btTransform::getIdentity();  // in the owner's object frame, or world
-  btTransform inBody = btTransform::getIdentity();  // triggers on a body: in its centre-of-mass frame
   std::shared_ptr<ShapeHolder> shape;
   // Static colliders and triggers are objects of their own; a body's solids are children
   // of the body's shape.
   std::unique_ptr<btCollisionObject> object;
-  bool objectInWorld = false;
+  // What the shape was built from.
+  ShapeDesc desc;
+
+  size_t slot = 0;  // its place in the scene's list
+  Ref<Collider> ref;
+  uint32_t id = 0;
+  Vec3 scale{1, 1, 1};
+  btTransform pose = btTransform::getIdentity();  // in the owner's object frame, or world
+  btTransform inBody = btTransform::getIdentity();  // triggers on a body: in its centre-of-mass frame
   std::vector<ColliderRecord*> ignoredWith;  // the colliders it must not touch
 };
 
@@ -95,6 +97,12 @@ struct BodyRecord {
   // The component's per-step values, as the last sync read them.
   float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
   btVector3 preStepVelocity{0, 0, 0}, preStepAngular{0, 0, 0};
+  // Values in effect.
+  float mass = 1;
+  bool useGravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+  Vec3 inertia{0, 0, 0};  // the designer's moments, or zero
   ParentFrame parentFrame;
   // The body's basis as last written to its object: a body that only moved along keeps
   // its object's rotation as it is.
@@ -117,12 +125,6 @@ struct BodyRecord {
   FrictionCombine combine = FrictionCombine::Average;  // the strongest of its solids
   unsigned generation = 0;  // bumps when the centre-of-mass frame changes (joints rebuild)
   int depth = 0;
-  // Values in effect.
-  float mass = 1;
-  bool useGravity = true;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
-  CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
-  Vec3 inertia{0, 0, 0};  // the designer's moments, or zero
   btVector3 force{0, 0, 0}, torque{0, 0, 0}, accel{0, 0, 0}, angularAccel{0, 0, 0};
 };
 
