@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Convert.h"
+#include "IslandBatches.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -69,9 +70,24 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0) swept_.push_back(m_nonStaticRigidBodies[i]);
     if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), timeStep);
   }
+  // Bullet's own, with the islands handed to the solver by IslandBatches.
+  void solveConstraints(btContactSolverInfo& info) override {
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    // The sort Bullet makes, so that the joints come out in the same order.
+    m_sortedConstraints.quickSort(
+        [](const btTypedConstraint* a, const btTypedConstraint* b) { return JointIsland(a) < JointIsland(b); });
+    islands_.Begin(info, *m_constraintSolver, *getDispatcher(), getDebugDrawer(),
+                   m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr, m_sortedConstraints.size());
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.Flush();
+    m_constraintSolver->allSolved(info, getDebugDrawer());
+  }
 
  private:
   std::vector<btRigidBody*> swept_;
+  IslandBatches islands_;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
