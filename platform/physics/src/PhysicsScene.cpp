@@ -46,6 +46,10 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
+bool IsIdentity(const btMatrix3x3& m) {
+  return m[0] == btVector3(1, 0, 0) && m[1] == btVector3(0, 1, 0) && m[2] == btVector3(0, 0, 1);
+}
+
 // Bullet predicts every non-static body's motion each step, sleeping or not, applies its
 // own damping (ours is applied before the step, so Bullet's is always zero) and predicts
 // once more for swept contacts. Here the first is done for awake bodies only and the
@@ -59,8 +63,21 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (!body->isStaticOrKinematicObject() && body->isActive())
-        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      // Without swept tests the prediction only widens the body's bounds for the pair
+      // search (the integration that ends the step makes its own). For a body that does
+      // not turn and stands upright (a spring's box) Bullet's prediction comes out as its
+      // rotation unchanged (but perhaps for the signs of zeros, which bounds do not see)
+      // and its position moved along: made directly, without the rotation's round trip
+      // through a quaternion.
+      if (body->getCcdSquareMotionThreshold() == 0 && body->getAngularVelocity().isZero() &&
+          IsIdentity(body->getWorldTransform().getBasis())) {
+        btTransform& predicted = body->getInterpolationWorldTransform();
+        predicted.setOrigin(body->getWorldTransform().getOrigin() + body->getLinearVelocity() * timeStep);
+        predicted.setBasis(body->getWorldTransform().getBasis());
+        continue;
+      }
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
   void createPredictiveContacts(btScalar timeStep) override {
