@@ -6,6 +6,7 @@
 
 #include "Convert.h"
 #include "IslandBatches.h"
+#include "UprightPrediction.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -46,15 +47,12 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-bool IsIdentity(const btMatrix3x3& m) {
-  return m[0] == btVector3(1, 0, 0) && m[1] == btVector3(0, 1, 0) && m[2] == btVector3(0, 0, 1);
-}
-
 // Bullet predicts every non-static body's motion each step, sleeping or not, applies its
 // own damping (ours is applied before the step, so Bullet's is always zero) and predicts
 // once more for swept contacts. Here the first is done for awake bodies only and the
 // last for the bodies that asked for swept tests: a good part of a step on a course that
-// is mostly at rest.
+// is mostly at rest. The predictions of upright bodies that do not turn are made quickly,
+// with Bullet's results (UprightPrediction).
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -64,20 +62,24 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-      // Without swept tests the prediction only widens the body's bounds for the pair
-      // search (the integration that ends the step makes its own). For a body that does
-      // not turn and stands upright (a spring's box) Bullet's prediction comes out as its
-      // rotation unchanged (but perhaps for the signs of zeros, which bounds do not see)
-      // and its position moved along: made directly, without the rotation's round trip
-      // through a quaternion.
-      if (body->getCcdSquareMotionThreshold() == 0 && body->getAngularVelocity().isZero() &&
-          IsIdentity(body->getWorldTransform().getBasis())) {
-        btTransform& predicted = body->getInterpolationWorldTransform();
-        predicted.setOrigin(body->getWorldTransform().getOrigin() + body->getLinearVelocity() * timeStep);
-        predicted.setBasis(body->getWorldTransform().getBasis());
-        continue;
+      if (!upright_.Predict(*body, timeStep, body->getInterpolationWorldTransform()))
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+  // Bullet's own, body by body in the same order; a body without swept tests that does not
+  // turn and stands upright takes its new pose from the quick prediction.
+  void integrateTransforms(btScalar timeStep) override {
+    if (m_applySpeculativeContactRestitution) return btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() == 0 &&
+          upright_.Predict(*body, timeStep, predicted)) {
+        body->setHitFraction(1);
+        body->proceedToTransform(predicted);
+      } else {
+        integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
       }
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
   void createPredictiveContacts(btScalar timeStep) override {
@@ -105,6 +107,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  private:
   std::vector<btRigidBody*> swept_;
   IslandBatches islands_;
+  UprightPrediction upright_;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
