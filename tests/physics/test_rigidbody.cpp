@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "../../platform/physics/src/UprightPrediction.h"
 #include "PhysicsFixture.h"
 #include "physics/Joints.h"
 #include "physics/SpringJoint.h"
@@ -314,4 +315,49 @@ TEST_F(DeterminismTest, SameSequenceGivesBitIdenticalPoses) {
   EXPECT_NE(std::memcmp(a.data(), start.data(), a.size() * sizeof(float)), 0);
 }
 
+// The quick prediction for bodies that neither turn nor lean gives Bullet's own, bit for bit
+// (the signs of zeros included), over more than one step length; any other body is left to
+// Bullet.
+TEST(UprightPrediction, GivesBulletsOwnPredictionOrNone) {
+  btEmptyShape shape;
+  btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &shape, btVector3(1, 1, 1)));
+  physics_detail::UprightPrediction quick;
+  auto predict = [&](const btMatrix3x3& basis, const btVector3& w, btScalar dt, bool* taken) {
+    body.setWorldTransform(btTransform(basis, btVector3(1.5f, -2.25f, 3.1f)));
+    body.setLinearVelocity(btVector3(0.3f, -7.77f, 0.0f));
+    body.setAngularVelocity(w);
+    btTransform bullet, ours;
+    body.predictIntegratedTransform(dt, bullet);
+    *taken = quick.Predict(body, dt, ours);
+    return !*taken || std::memcmp(&bullet, &ours, sizeof bullet) == 0;
+  };
+  const btScalar z = 0, nz = -0.0f;
+  for (btScalar dt : {btScalar(0.02), btScalar(1.0 / 60), btScalar(0.02)})
+    for (int bits = 0; bits < 512; ++bits) {
+      btMatrix3x3 m(1, bits & 1 ? nz : z, bits & 2 ? nz : z, bits & 4 ? nz : z, 1, bits & 8 ? nz : z, bits & 16 ? nz : z,
+                    bits & 32 ? nz : z, 1);
+      const btVector3 w(bits & 64 ? nz : z, bits & 128 ? nz : z, bits & 256 ? nz : z);
+      bool taken = false;
+      EXPECT_TRUE(predict(m, w, dt, &taken)) << "dt " << dt << ", signs " << bits;
+      EXPECT_TRUE(taken) << "dt " << dt << ", signs " << bits;
+    }
+  struct Other {
+    const char* what;
+    btMatrix3x3 basis;
+    btVector3 w;
+  };
+  const Other others[] = {
+      {"turning", btMatrix3x3::getIdentity(), btVector3(0, 0.5f, 0)},
+      {"turning a hair", btMatrix3x3::getIdentity(), btVector3(1e-30f, 0, 0)},
+      {"leaning", btMatrix3x3(btQuaternion(btVector3(0, 0, 1), 0.2f)), btVector3(0, 0, 0)},
+      {"scaled", btMatrix3x3(2, 0, 0, 0, 1, 0, 0, 0, 1), btVector3(0, 0, 0)},
+  };
+  for (const Other& o : others) {
+    bool taken = true;
+    predict(o.basis, o.w, 0.02f, &taken);
+    EXPECT_FALSE(taken) << o.what;
+  }
+}
+
 }  // namespace
+
