@@ -1,9 +1,10 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
-#include "../../platform/physics/src/UprightPrediction.h"
 #include "PhysicsFixture.h"
 #include "physics/Joints.h"
 #include "physics/SpringJoint.h"
@@ -315,48 +316,61 @@ TEST_F(DeterminismTest, SameSequenceGivesBitIdenticalPoses) {
   EXPECT_NE(std::memcmp(a.data(), start.data(), a.size() * sizeof(float)), 0);
 }
 
-// The quick prediction for bodies that neither turn nor lean gives Bullet's own, bit for bit
-// (the signs of zeros included), over more than one step length; any other body is left to
-// Bullet.
-TEST(UprightPrediction, GivesBulletsOwnPredictionOrNone) {
-  btEmptyShape shape;
-  btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &shape, btVector3(1, 1, 1)));
-  physics_detail::UprightPrediction quick;
-  auto predict = [&](const btMatrix3x3& basis, const btVector3& w, btScalar dt, bool* taken) {
-    body.setWorldTransform(btTransform(basis, btVector3(1.5f, -2.25f, 3.1f)));
-    body.setLinearVelocity(btVector3(0.3f, -7.77f, 0.0f));
-    body.setAngularVelocity(w);
-    btTransform bullet, ours;
-    body.predictIntegratedTransform(dt, bullet);
-    *taken = quick.Predict(body, dt, ours);
-    return !*taken || std::memcmp(&bullet, &ours, sizeof bullet) == 0;
+// Boxes that neither turn nor lean (a spring's box: rotation frozen, upright) move exactly as
+// the same boxes do in a bare Bullet world: positions and speeds bit for bit, the signs of
+// zeros included, falling, thrown and gliding.
+TEST_F(RigidbodyTest, UprightBoxesThatDoNotTurnMoveAsInABareBulletWorld) {
+  struct Case {
+    Vec3 at, velocity;
+    bool gravity;
   };
-  const btScalar z = 0, nz = -0.0f;
-  for (btScalar dt : {btScalar(0.02), btScalar(1.0 / 60), btScalar(0.02)})
-    for (int bits = 0; bits < 512; ++bits) {
-      btMatrix3x3 m(1, bits & 1 ? nz : z, bits & 2 ? nz : z, bits & 4 ? nz : z, 1, bits & 8 ? nz : z, bits & 16 ? nz : z,
-                    bits & 32 ? nz : z, 1);
-      const btVector3 w(bits & 64 ? nz : z, bits & 128 ? nz : z, bits & 256 ? nz : z);
-      bool taken = false;
-      EXPECT_TRUE(predict(m, w, dt, &taken)) << "dt " << dt << ", signs " << bits;
-      EXPECT_TRUE(taken) << "dt " << dt << ", signs " << bits;
-    }
-  struct Other {
-    const char* what;
-    btMatrix3x3 basis;
-    btVector3 w;
-  };
-  const Other others[] = {
-      {"turning", btMatrix3x3::getIdentity(), btVector3(0, 0.5f, 0)},
-      {"turning a hair", btMatrix3x3::getIdentity(), btVector3(1e-30f, 0, 0)},
-      {"leaning", btMatrix3x3(btQuaternion(btVector3(0, 0, 1), 0.2f)), btVector3(0, 0, 0)},
-      {"scaled", btMatrix3x3(2, 0, 0, 0, 1, 0, 0, 0, 1), btVector3(0, 0, 0)},
-  };
-  for (const Other& o : others) {
-    bool taken = true;
-    predict(o.basis, o.w, 0.02f, &taken);
-    EXPECT_FALSE(taken) << o.what;
+  const Case cases[] = {{{0, 10, 0}, {0, 0, 0}, true}, {{20, 5, 0}, {1.5f, 6, -0.5f}, true}, {{-20, 3, 9}, {-2, 0, 0.25f}, false}};
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld bare(&dispatcher, &broadphase, &solver, &config);
+  bare.setGravity(btVector3(0, -9.81f, 0));
+  btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
+  btVector3 inertia;
+  shape.calculateLocalInertia(1, inertia);
+  std::vector<std::unique_ptr<btRigidBody>> bareBodies;
+  std::vector<Rigidbody*> ours;
+  for (const Case& c : cases) {
+    auto b = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &shape, inertia));
+    b->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.at.x, c.at.y, c.at.z)));
+    b->setAngularFactor(0);
+    b->setLinearVelocity(btVector3(c.velocity.x, c.velocity.y, c.velocity.z));
+    bare.addRigidBody(b.get());
+    if (!c.gravity) b->setGravity(btVector3(0, 0, 0));
+    b->setActivationState(DISABLE_DEACTIVATION);
+    bareBodies.push_back(std::move(b));
+
+    GameObject* o = BoxBody("Box", c.at, {1, 1, 1});
+    Rigidbody* rb = Body(o);
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->useGravity = c.gravity;
+    rb->SetVelocity(c.velocity);
+    ours.push_back(rb);
   }
+  auto bits = [](const Vec3& v) {
+    std::array<uint32_t, 3> out;
+    std::memcpy(out.data(), &v, sizeof out);
+    return out;
+  };
+  auto bareVec = [](const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); };
+  for (int step = 0; step < 60; ++step) {
+    Step();
+    bare.stepSimulation(kDt, 0, kDt);
+    for (size_t i = 0; i < ours.size(); ++i) {
+      SCOPED_TRACE("box " + std::to_string(i) + ", step " + std::to_string(step));
+      ASSERT_EQ(bits(ours[i]->worldCenterOfMass()), bits(bareVec(bareBodies[i]->getCenterOfMassPosition())));
+      ASSERT_EQ(bits(ours[i]->velocity()), bits(bareVec(bareBodies[i]->getLinearVelocity())));
+      ASSERT_EQ(bits(ours[i]->angularVelocity()), bits(bareVec(bareBodies[i]->getAngularVelocity())));
+    }
+  }
+  for (auto& b : bareBodies) bare.removeRigidBody(b.get());
 }
 
 }  // namespace
