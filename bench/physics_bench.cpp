@@ -6,7 +6,9 @@
 //    velocity changes (as the trampoline surface does every frame), a ball bounces on
 //    each trampoline and the ragdolls are dropped again every two seconds, so nothing
 //    sleeps.
-// Target: well under 1 ms per step, since the whole headless gameplay frame has 1 ms.
+// Target: well under 1 ms per step, since the whole headless gameplay frame has 1 ms; the
+// busy step at most one step of the bare prototype of four trampolines
+// (shared/peers/limit-trampolines.cpp) measured in the same run (scripts/bench.sh).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

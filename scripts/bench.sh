@@ -56,6 +56,18 @@ def means(path):
     return out
 proto, heavy = means(sys.argv[2]), means(sys.argv[3])
 ref = statistics.median(proto) if proto else None
+# The prototype's cost of one physics step: its frame (1/60 s) holds steps/frames steps of 0.02 s.
+def step_means(path):
+    out = []
+    try:
+        for line in open(path):
+            m = re.search(r"frames=([0-9]+) steps=([0-9]+) mean_frame_ms=([0-9.]+)", line)
+            if m and int(m.group(2)): out.append(float(m.group(3)) * 1000 * int(m.group(1)) / int(m.group(2)))
+    except FileNotFoundError:
+        pass
+    return out
+proto_step = step_means(sys.argv[2])
+ref_step = statistics.median(proto_step) if proto_step else None
 ref_heavy = statistics.median(heavy) if heavy else None
 UNIT = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 def us(b, counter=None):
@@ -81,6 +93,22 @@ targets = [
 rows, seen = [], set()
 def fmt(v): return f"{v:,.1f} us" if v < 10000 else f"{v / 1000:,.2f} ms"
 if ref: rows.append(("prototype frame, 4 trampolines (reference)", fmt(ref), "", "", ""))
+# The physics step with every body awake (four trampolines, balls and ragdolls: 428 bodies),
+# gameplay's pushes left out, beside one step of the prototype.
+# (repeated: the median of its repetitions)
+busy = next((b for b in json.load(open(sys.argv[1]))["benchmarks"]
+             if b["name"].startswith("BM_PhysicsStep_Busy") and b.get("aggregate_name") == "median"), None)
+if ref_step:
+    rows.append(("prototype physics step, 4 trampolines (reference)", fmt(ref_step), "", "", ""))
+if busy and not busy.get("error_occurred"):
+    seen.add("BM_PhysicsStep_Busy")
+    v = us(busy)
+    if ref_step:
+        r = v / ref_step
+        rows.append((f"physics step, every body awake ({int(busy.get('bodies', 0))} bodies)", fmt(v),
+                     "<= 1 x prototype step", f"{r:.2f}", "ok" if r <= 1.0 else "OVER"))
+    else:
+        rows.append(("physics step, every body awake", fmt(v), "<= 1 x prototype step", "-", "?"))
 hb = bench.get("BM_HeaviestLevelFrameInPlay")
 if ref_heavy and hb:
     rows.append((f"prototype frame, {int(hb['trampolines'])} trampolines (reference)", fmt(ref_heavy), "", "", ""))

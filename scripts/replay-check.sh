@@ -3,11 +3,14 @@
 # seeded beginner's crashes), plays each replay back headless in a fresh process and
 # prints "replays: N of 20 exact". A try is exact when the playback ends the same way, with
 # the same landing grades and the same final state hash. Exit code 0 only when all are.
-# Uses the default build (scripts/build.sh).
+# Uses the default build (scripts/build.sh). TROOPER_RECORD_BIN names another build to record
+# with (an older commit's, say): its replays then must play back exactly on this one.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="${TROOPER_BIN:-$root/build/bin/trooper}"
 [ -x "$bin" ] || { echo "replay-check: $bin is missing; run scripts/build.sh first" >&2; exit 2; }
+recorder="${TROOPER_RECORD_BIN:-$bin}"
+[ -x "$recorder" ] || { echo "replay-check: $recorder is missing" >&2; exit 2; }
 
 work="$(mktemp -d /tmp/trooper-replays-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -17,7 +20,7 @@ check() {  # name, level, player options...
   local name="$1" level="$2"
   shift 2
   local data="$work/$name"
-  "$bin" --headless --level "$level" --seconds 240 --data-dir "$data" "$@" >"$data.record.log" 2>&1 || true
+  "$recorder" --headless --level "$level" --seconds 240 --data-dir "$data" "$@" >"$data.record.log" 2>&1 || true
   local file="$data/Replays/$level-last.replay"
   total=$((total + 1))
   if [ ! -f "$file" ]; then

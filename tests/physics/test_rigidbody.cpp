@@ -1,5 +1,7 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -191,6 +193,56 @@ TEST_F(RigidbodyTest, HiddenBodyLeavesTheWorldAndComesBackWhereItsObjectIs) {
   EXPECT_LT(ball->position().y, y);
 }
 
+// A body under a still parent is written back through the parent's frame, which the
+// write-back keeps between steps. Whenever the parent moves (between two steps, while the
+// body sleeps, or while the body is out of the world), the object must still end up where
+// the body is after the next step, and go on following it.
+TEST_F(RigidbodyTest, BodyUnderAParentStaysWhereItsBodyIsWhenTheParentMoves) {
+  enum class When { BetweenSteps, WhileAsleep, WhileHidden, TurnedBetweenSteps };
+  float x = 0;
+  for (When when : {When::BetweenSteps, When::WhileAsleep, When::WhileHidden, When::TurnedBetweenSteps}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    x += 50;  // each case far from the others
+    GameObject* parent = Object("Parent", {x, 2, 3});
+    GameObject* o = Object("Child", {x, 5, 3}, parent);
+    o->AddComponent<BoxCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->SetVelocity({1, 0, 0});
+    Step(3);
+    auto move = [&] {
+      if (when == When::TurnedBetweenSteps)
+        parent->SetRotation(QuatFromEuler({0, 90, 0}));
+      else
+        parent->SetPosition(parent->position() + Vec3(0, 10, 0));
+    };
+    if (when == When::WhileAsleep) {
+      rb->Sleep();
+      Step();
+      ASSERT_TRUE(rb->IsSleeping());
+      move();
+    } else if (when == When::WhileHidden) {
+      o->SetActive(false);
+      Step();
+      move();
+      Step();
+      o->SetActive(true);
+    } else {
+      move();
+    }
+    for (int i = 0; i < 3; ++i) {
+      Step();
+      const Vec3 at = o->position(), body = rb->worldCenterOfMass();
+      EXPECT_NEAR(at.x, body.x, 1e-4f);
+      EXPECT_NEAR(at.y, body.y, 1e-4f);
+      EXPECT_NEAR(at.z, body.z, 1e-4f);
+    }
+    // And it moved on under physics (it was not left where the parent's move put it).
+    EXPECT_GT(o->position().x, x + 0.01f);
+  }
+}
+
 TEST_F(RigidbodyTest, FixedStepsOfTheFrameLoopDriveThePhysics) {
   GameObject* ball = Ball("Ball", {0, 100, 0});
   Frames(60);  // one second of frames: 50 physics steps
@@ -264,4 +316,62 @@ TEST_F(DeterminismTest, SameSequenceGivesBitIdenticalPoses) {
   EXPECT_NE(std::memcmp(a.data(), start.data(), a.size() * sizeof(float)), 0);
 }
 
+// Boxes that neither turn nor lean (a spring's box: rotation frozen, upright) move exactly as
+// the same boxes do in a bare Bullet world: positions and speeds bit for bit, the signs of
+// zeros included, falling, thrown and gliding.
+TEST_F(RigidbodyTest, UprightBoxesThatDoNotTurnMoveAsInABareBulletWorld) {
+  struct Case {
+    Vec3 at, velocity;
+    bool gravity;
+  };
+  const Case cases[] = {{{0, 10, 0}, {0, 0, 0}, true}, {{20, 5, 0}, {1.5f, 6, -0.5f}, true}, {{-20, 3, 9}, {-2, 0, 0.25f}, false}};
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld bare(&dispatcher, &broadphase, &solver, &config);
+  bare.setGravity(btVector3(0, -9.81f, 0));
+  btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
+  btVector3 inertia;
+  shape.calculateLocalInertia(1, inertia);
+  std::vector<std::unique_ptr<btRigidBody>> bareBodies;
+  std::vector<Rigidbody*> ours;
+  for (const Case& c : cases) {
+    auto b = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &shape, inertia));
+    b->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.at.x, c.at.y, c.at.z)));
+    b->setAngularFactor(0);
+    b->setLinearVelocity(btVector3(c.velocity.x, c.velocity.y, c.velocity.z));
+    bare.addRigidBody(b.get());
+    if (!c.gravity) b->setGravity(btVector3(0, 0, 0));
+    b->setActivationState(DISABLE_DEACTIVATION);
+    bareBodies.push_back(std::move(b));
+
+    GameObject* o = BoxBody("Box", c.at, {1, 1, 1});
+    Rigidbody* rb = Body(o);
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->useGravity = c.gravity;
+    rb->SetVelocity(c.velocity);
+    ours.push_back(rb);
+  }
+  auto bits = [](const Vec3& v) {
+    std::array<uint32_t, 3> out;
+    std::memcpy(out.data(), &v, sizeof out);
+    return out;
+  };
+  auto bareVec = [](const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); };
+  for (int step = 0; step < 60; ++step) {
+    Step();
+    bare.stepSimulation(kDt, 0, kDt);
+    for (size_t i = 0; i < ours.size(); ++i) {
+      SCOPED_TRACE("box " + std::to_string(i) + ", step " + std::to_string(step));
+      ASSERT_EQ(bits(ours[i]->worldCenterOfMass()), bits(bareVec(bareBodies[i]->getCenterOfMassPosition())));
+      ASSERT_EQ(bits(ours[i]->velocity()), bits(bareVec(bareBodies[i]->getLinearVelocity())));
+      ASSERT_EQ(bits(ours[i]->angularVelocity()), bits(bareVec(bareBodies[i]->getAngularVelocity())));
+    }
+  }
+  for (auto& b : bareBodies) bare.removeRigidBody(b.get());
+}
+
 }  // namespace
+

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "Convert.h"
+#include "IslandBatches.h"
+#include "UprightPrediction.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -49,7 +51,8 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 // own damping (ours is applied before the step, so Bullet's is always zero) and predicts
 // once more for swept contacts. Here the first is done for awake bodies only and the
 // last for the bodies that asked for swept tests: a good part of a step on a course that
-// is mostly at rest.
+// is mostly at rest. The predictions of upright bodies that do not turn are made quickly,
+// with Bullet's results (UprightPrediction).
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -58,8 +61,25 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (!body->isStaticOrKinematicObject() && body->isActive())
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      if (!upright_.Predict(*body, timeStep, body->getInterpolationWorldTransform()))
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+  // Bullet's own, body by body in the same order; a body without swept tests that does not
+  // turn and stands upright takes its new pose from the quick prediction.
+  void integrateTransforms(btScalar timeStep) override {
+    if (m_applySpeculativeContactRestitution) return btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() == 0 &&
+          upright_.Predict(*body, timeStep, predicted)) {
+        body->setHitFraction(1);
+        body->proceedToTransform(predicted);
+      } else {
+        integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+      }
     }
   }
   void createPredictiveContacts(btScalar timeStep) override {
@@ -69,9 +89,25 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0) swept_.push_back(m_nonStaticRigidBodies[i]);
     if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), timeStep);
   }
+  // Bullet's own, with the islands handed to the solver by IslandBatches.
+  void solveConstraints(btContactSolverInfo& info) override {
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    // The sort Bullet makes, so that the joints come out in the same order.
+    m_sortedConstraints.quickSort(
+        [](const btTypedConstraint* a, const btTypedConstraint* b) { return JointIsland(a) < JointIsland(b); });
+    islands_.Begin(info, *m_constraintSolver, *getDispatcher(), getDebugDrawer(),
+                   m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr, m_sortedConstraints.size());
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.Flush();
+    m_constraintSolver->allSolved(info, getDebugDrawer());
+  }
 
  private:
   std::vector<btRigidBody*> swept_;
+  IslandBatches islands_;
+  UprightPrediction upright_;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -93,14 +129,16 @@ class PairFilter final : public btOverlapFilterCallback {
 // moves it).
 // With `q` null the object keeps its rotation (the body turned not at all since the last
 // write, and nothing else moved the object or its parent).
-void SetWorldPose(GameObject& o, const Vec3& p, const Quat* q, ParentFrame& f, bool untouched) {
+// `parentVersion` is the parent's transform version (the caller has it at hand).
+void SetWorldPose(GameObject& o, const Vec3& p, const Quat* q, ParentFrame& f, bool untouched,
+                  unsigned parentVersion) {
   const GameObject* parent = o.parent();
   if (!parent) {
     o.SetLocalPosition(p);
     if (q) o.SetLocalRotation(*q);
     return;
   }
-  const unsigned v = parent->transformVersion();
+  const unsigned v = parentVersion;
   if (!untouched || f.parent != parent || f.version != v) {
     const Mat4 m = parent->localToWorld();
     f.invBasis = glm::inverse(glm::mat3(m));
@@ -212,14 +250,18 @@ void PhysicsScene::SyncForQuery() {
 
 void PhysicsScene::Sync() {
   const bool anyMoved = recordsChanged_ || syncedSerial_ != GameObject::watchedTransformSerial();
-  for (auto& c : colliders_) SyncCollider(*c, anyMoved);
+  riders_.clear();
+  for (auto& c : colliders_) {
+    SyncCollider(*c, anyMoved);
+    if (c->owner && c->objectInWorld) riders_.push_back(c.get());
+  }
   SortBodies();
   for (auto& b : bodies_) SyncBody(*b, anyMoved);
   // Triggers on bodies ride along with them (when a body may have moved).
   if (triggersFollow_ || stirred_) {
     triggersFollow_ = false;
-    for (auto& c : colliders_) {
-      if (!c->owner || !c->objectInWorld || !c->owner->inWorld) continue;
+    for (ColliderRecord* c : riders_) {
+      if (!c->owner->inWorld) continue;
       c->object->setWorldTransform(c->owner->body->getWorldTransform() * c->inBody);
       world_->updateSingleAabb(c->object.get());
     }
@@ -373,6 +415,9 @@ void PhysicsScene::SyncBody(BodyRecord& b, bool anyMoved) {
   b.useGravity = r.useGravity;
   b.detection = r.collisionDetectionMode;
   b.inertia = r.inertiaTensor;
+  b.drag = r.drag;
+  b.angularDrag = r.angularDrag;
+  b.maxAngularVelocity = r.maxAngularVelocity;
   if (b.shapeDirty || modeChanged || propsChanged) Stir();
   if (b.shapeDirty) {
     RebuildBody(b);
@@ -539,7 +584,7 @@ void PhysicsScene::Step(float dt) {
     BodyRecord& b = *bp;
     if (!b.inWorld || b.kinematic) continue;
     btRigidBody& body = *b.body;
-    float maxW = b.comp->maxAngularVelocity;
+    const float maxW = b.maxAngularVelocity;
     if (body.isActive() && maxW >= 0) {
       btVector3 w = body.getAngularVelocity();
       btScalar len2 = w.length2();
@@ -561,7 +606,9 @@ void PhysicsScene::ApplyForces(float dt) {
   const btVector3 zero(0, 0, 0);
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
-    bool pending = !b.force.isZero() || !b.torque.isZero() || !b.accel.isZero() || !b.angularAccel.isZero();
+    const bool pending =
+        b.pushed && (!b.force.isZero() || !b.torque.isZero() || !b.accel.isZero() || !b.angularAccel.isZero());
+    b.pushed = false;
     if (!b.inWorld || b.kinematic) {
       b.force = b.torque = b.accel = b.angularAccel = zero;
       continue;
@@ -574,18 +621,23 @@ void PhysicsScene::ApplyForces(float dt) {
       if (!body.isActive()) b.force = b.torque = b.accel = b.angularAccel = zero;
     }
     if (!body.isActive()) continue;
-    const Rigidbody& r = *b.comp;
-    btVector3 v = body.getLinearVelocity();
-    btVector3 w = body.getAngularVelocity();
-    if (r.drag > 0) v /= 1 + dt * r.drag;
-    if (r.angularDrag > 0) w /= 1 + dt * r.angularDrag;
-    if (pending) {
-      v += (b.force * body.getInvMass() + b.accel) * dt * body.getLinearFactor();
-      w += (body.getInvInertiaTensorWorld() * b.torque + b.angularAccel) * dt * body.getAngularFactor();
-      b.force = b.torque = b.accel = b.angularAccel = zero;
+    // Drag divides, and a zero speed divided stays what it was (sign included): a body
+    // that cannot turn (a spring's box) has nothing to do here.
+    const bool linear = pending || b.drag > 0;
+    const bool angular = pending || (b.angularDrag > 0 && !body.getAngularVelocity().isZero());
+    if (linear) {
+      btVector3 v = body.getLinearVelocity();
+      if (b.drag > 0) v /= 1 + dt * b.drag;
+      if (pending) v += (b.force * body.getInvMass() + b.accel) * dt * body.getLinearFactor();
+      body.setLinearVelocity(v);
     }
-    body.setLinearVelocity(v);
-    body.setAngularVelocity(w);
+    if (angular) {
+      btVector3 w = body.getAngularVelocity();
+      if (b.angularDrag > 0) w /= 1 + dt * b.angularDrag;
+      if (pending) w += (body.getInvInertiaTensorWorld() * b.torque + b.angularAccel) * dt * body.getAngularFactor();
+      body.setAngularVelocity(w);
+    }
+    if (pending) b.force = b.torque = b.accel = b.angularAccel = zero;
   }
 }
 
@@ -595,39 +647,53 @@ void PhysicsScene::WriteBack() {
   // this pass does not write (a kinematic one, or one out of the world, below it), the
   // records stay up to date with every move so far.
   bool fresh = syncedSerial_ == GameObject::watchedTransformSerial();
+  // Nothing moved since the last pass ended: what that pass checked of a body (its object's
+  // version and its parent's frame) still holds, unless a body above it moves in this one.
+  const bool still = GameObject::watchedTransformSerial() == writeBackSerial_;
+  const unsigned lastPass = writeBackPass_++;
+  const unsigned pass = writeBackPass_;
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
-    if (b.underBody && (b.kinematic || !b.inWorld)) fresh = false;
-    if (!b.inWorld || b.kinematic) continue;
+    if (!b.inWorld || b.kinematic) {
+      if (b.underBody) fresh = false;
+      continue;
+    }
     btRigidBody& body = *b.body;
-    GameObject& o = b.comp->gameObject();
-    bool active = body.isActive();
+    const bool active = body.isActive();
     awake_ += active;
     // Woken inside the step (by a body that touched it).
     if (active && !b.wasActive) ++wakes_;
     // A sleeping body is written once more after it fell asleep, and whenever a parent
     // body's write-back carried its object along.
-    if (!active && !b.wasActive && (!b.underBody || o.transformVersion() == b.version)) continue;
+    if (!active && !b.wasActive && !b.underBody) continue;
+    GameObject& o = b.comp->gameObject();
+    const GameObject* parent = o.parent();
+    const bool known = still && !b.underBody && b.checkedPass == lastPass && (!parent || b.parentFrame.parent == parent);
+    const bool untouched = known || o.transformVersion() == b.version;
+    if (!active && !b.wasActive && untouched) continue;
     b.wasActive = active;
     const btTransform t = b.principalIsIdentity ? body.getWorldTransform() : body.getWorldTransform() * b.principalInv;
-    const bool untouched = o.transformVersion() == b.version;
-    const GameObject* parent = o.parent();
+    const unsigned parentVersion = !parent ? 0 : known ? b.parentFrame.version : parent->transformVersion();
     // A body that only moved along (a spring's box, frozen in rotation) keeps its object's
     // rotation: the quaternion and the object's rotation write are skipped.
     const bool turned = !untouched || !b.writtenValid || !(t.getBasis() == b.writtenBasis) ||
-                        (parent && (b.parentFrame.parent != parent || b.parentFrame.version != parent->transformVersion()));
+                        (parent && (b.parentFrame.parent != parent || b.parentFrame.version != parentVersion));
     if (turned) {
       const Quat q = CanonicalQuat(ToQuat(t.getRotation()));
-      SetWorldPose(o, ToVec3(t.getOrigin()), &q, b.parentFrame, untouched);
+      SetWorldPose(o, ToVec3(t.getOrigin()), &q, b.parentFrame, untouched, parentVersion);
     } else {
-      SetWorldPose(o, ToVec3(t.getOrigin()), nullptr, b.parentFrame, untouched);
+      SetWorldPose(o, ToVec3(t.getOrigin()), nullptr, b.parentFrame, untouched, parentVersion);
     }
     b.writtenBasis = t.getBasis();
     b.writtenValid = true;
-    b.version = o.transformVersion();
-    for (ColliderRecord* m : b.members) m->version = m->comp->gameObject().transformVersion();
+    // The object was written last, so its version (and that of everything below it, its
+    // colliders' objects included) is the newest there is.
+    b.version = GameObject::transformSerial();
+    b.checkedPass = pass;
+    for (ColliderRecord* m : b.members) m->version = b.version;
   }
   if (fresh) syncedSerial_ = GameObject::watchedTransformSerial();
+  writeBackSerial_ = GameObject::watchedTransformSerial();
 }
 
 // ---- rigid body operations ----------------------------------------------------------

@@ -41,28 +41,30 @@ int HierarchyDepth(const GameObject& o);
 enum ObjectKind : int { kNone = 0, kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderRecord {
-  size_t slot = 0;  // its place in the scene's list
+  // What the sync before every step reads first (see BodyRecord).
   Collider* comp = nullptr;
-  Ref<Collider> ref;
-  uint32_t id = 0;
   BodyRecord* owner = nullptr;
   bool ownerDirty = true;
   bool shapeDirty = true;
-  // What the shape was built from.
-  ShapeDesc desc;
   bool trigger = false;
-  float friction = 0.6f, bounciness = 0;
-  FrictionCombine combine = FrictionCombine::Average;
-  Vec3 scale{1, 1, 1};
   bool builtOnBody = false;
+  bool objectInWorld = false;
+  FrictionCombine combine = FrictionCombine::Average;
+  float friction = 0.6f, bounciness = 0;
   unsigned version = ~0u;  // the object's transform version when last looked at
-  btTransform pose = btTransform::getIdentity();  // in the owner's object frame, or world
-  btTransform inBody = btTransform::getIdentity();  // triggers on a body: in its centre-of-mass frame
   std::shared_ptr<ShapeHolder> shape;
   // Static colliders and triggers are objects of their own; a body's solids are children
   // of the body's shape.
   std::unique_ptr<btCollisionObject> object;
-  bool objectInWorld = false;
+  // What the shape was built from.
+  ShapeDesc desc;
+
+  size_t slot = 0;  // its place in the scene's list
+  Ref<Collider> ref;
+  uint32_t id = 0;
+  Vec3 scale{1, 1, 1};
+  btTransform pose = btTransform::getIdentity();  // in the owner's object frame, or world
+  btTransform inBody = btTransform::getIdentity();  // triggers on a body: in its centre-of-mass frame
   std::vector<ColliderRecord*> ignoredWith;  // the colliders it must not touch
 };
 
@@ -76,46 +78,54 @@ struct ParentFrame {
 };
 
 struct BodyRecord {
+  // First what every step reads of every awake body, close together: a step walks the
+  // bodies several times, and a few cache lines a body are what those walks cost.
+  std::unique_ptr<btRigidBody> body;
+  Rigidbody* comp = nullptr;
+  bool inWorld = false;
+  bool kinematic = false;
+  bool wasActive = false;
+  bool underBody = false;  // another body sits above it in the hierarchy
+  bool principalIsIdentity = true;
+  bool shapeDirty = true;
+  // Continuous pushes waiting for the next step (`pushed`: one was added since the last).
+  bool pushed = false;
+  bool writtenValid = false;  // `writtenBasis` holds a basis
+  unsigned version = ~0u;
+  // The last write-back pass that left `version` and `parentFrame` matching the object.
+  unsigned checkedPass = ~0u;
+  // The component's per-step values, as the last sync read them.
+  float drag = 0, angularDrag = 0, maxAngularVelocity = 0;
+  btVector3 preStepVelocity{0, 0, 0}, preStepAngular{0, 0, 0};
+  // Values in effect.
+  float mass = 1;
+  bool useGravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+  Vec3 inertia{0, 0, 0};  // the designer's moments, or zero
+  ParentFrame parentFrame;
+  // The body's basis as last written to its object: a body that only moved along keeps
+  // its object's rotation as it is.
+  btMatrix3x3 writtenBasis;
+  std::vector<ColliderRecord*> members;  // every collider it owns, by id
+
   size_t slot = 0;
   PhysicsScene* scene = nullptr;
-  Rigidbody* comp = nullptr;
   Ref<Rigidbody> ref;
   uint32_t id = 0;
-  std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
-  std::vector<ColliderRecord*> members;  // every collider it owns, by id
   std::vector<ColliderRecord*> solids;   // by child index of the body's shape
   std::vector<SpringRecord*> springs;    // the springs that pull it
   std::vector<std::shared_ptr<ShapeHolder>> shapesInUse;
   btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object frame
   btTransform principalInv = btTransform::getIdentity();
-  bool principalIsIdentity = true;
   btVector3 unitInertia{0.1f, 0.1f, 0.1f};            // per kilogram
-  bool shapeDirty = true;
-  bool inWorld = false;
   bool hasSolids = false;
   FrictionCombine combine = FrictionCombine::Average;  // the strongest of its solids
-  bool wasActive = false;
-  bool underBody = false;  // another body sits above it in the hierarchy
   unsigned generation = 0;  // bumps when the centre-of-mass frame changes (joints rebuild)
-  unsigned version = ~0u;
-  ParentFrame parentFrame;
-  // The body's basis as last written to its object (`writtenValid` says whether one was):
-  // a body that only moved along keeps its object's rotation as it is.
-  btMatrix3x3 writtenBasis;
-  bool writtenValid = false;
   int depth = 0;
-  // Values in effect.
-  float mass = 1;
-  bool kinematic = false;
-  bool useGravity = true;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
-  CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
-  Vec3 inertia{0, 0, 0};  // the designer's moments, or zero
-  // Continuous pushes waiting for the next step.
   btVector3 force{0, 0, 0}, torque{0, 0, 0}, accel{0, 0, 0}, angularAccel{0, 0, 0};
-  btVector3 preStepVelocity{0, 0, 0}, preStepAngular{0, 0, 0};
 };
 
 struct JointRecord {
@@ -291,6 +301,11 @@ class PhysicsScene : public std::enable_shared_from_this<PhysicsScene> {
   // object with a record moved and their transform checks are skipped.
   unsigned syncedSerial_ = 0;
   bool recordsChanged_ = true;  // a record came or went since the last Sync
+  // Write-back passes so far, and the watched serial at the end of the last one: while it
+  // holds, no object moved since, and the bodies that pass checked need no new look.
+  unsigned writeBackPass_ = 0;
+  unsigned writeBackSerial_ = ~0u;
+  std::vector<ColliderRecord*> riders_;  // triggers on bodies in the world, gathered by Sync
 };
 
 inline void PhysicsScene::Activate(BodyRecord& b) {

@@ -113,10 +113,12 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     // Continuous pushes wake a sleeping body at the step, if they are felt at all.
     case ForceMode::Force:
       b->force += f;
+      b->pushed = true;
       s->NoteForce();
       break;
     case ForceMode::Acceleration:
       b->accel += f;
+      b->pushed = true;
       s->NoteForce();
       break;
     case ForceMode::Impulse:
@@ -137,10 +139,12 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force:
       b->torque += t;
+      b->pushed = true;
       s->NoteForce();
       break;
     case ForceMode::Acceleration:
       b->angularAccel += t;
+      b->pushed = true;
       s->NoteForce();
       break;
     case ForceMode::Impulse:

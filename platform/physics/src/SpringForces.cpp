@@ -132,10 +132,33 @@ void PhysicsScene::ConfigureConnectedAnchor(SpringRecord& rec, const btVector3& 
 void PhysicsScene::ApplySprings(float dt) {
   for (auto& sp : springs_) {
     SpringRecord& rec = *sp;
-    BodyRecord* a = nullptr;
+    const SpringJoint& joint = *rec.comp;
+    BodyRecord* a = rec.body;
+    // The common spring: from a dynamic body's centre of mass to a point in the world (a
+    // trampoline's). Taken straight through, with the same arithmetic as the general path.
+    if (rec.resolved && rec.configured && a && a->inWorld && !a->kinematic && a->principalIsIdentity &&
+        joint.anchor == Vec3(0, 0, 0) && !joint.connectedBody.get()) {
+      const bool changed = joint.connectedAnchor != rec.lastAnchor || joint.spring != rec.lastSpring;
+      rec.lastAnchor = joint.connectedAnchor;
+      rec.lastSpring = joint.spring;
+      btRigidBody& body = *a->body;
+      if (!changed && !body.isActive()) continue;
+      End ea;
+      ea.body = a;
+      ea.point = body.getWorldTransform().getOrigin();
+      ea.velocity = body.getVelocityInLocalPoint(ea.point - body.getCenterOfMassPosition());
+      ea.invMass = body.getInvMass();
+      ea.gravity = body.getGravity();
+      End eb;
+      eb.point = ToBt(joint.connectedAnchor);
+      const btVector3 impulse = SpringImpulse(joint, ea, eb, dt);
+      if (impulse.isZero()) continue;
+      if (!body.isActive()) Activate(*a);
+      body.applyImpulse(impulse, ea.point - body.getCenterOfMassPosition());
+      continue;
+    }
     BodyRecord* b = nullptr;
     if (!SpringBodies(rec, a, b) || !SpringNeedsStep(rec, *a, b)) continue;
-    const SpringJoint& joint = *rec.comp;
     const End ea = BodyEnd(*a, joint.anchor);
     if (!rec.configured) ConfigureConnectedAnchor(rec, ea.point, b);
     End eb;
