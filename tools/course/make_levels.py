@@ -39,7 +39,7 @@ SCENE = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
 # The starting deck's top (y) and middle (z); the survival course starts there too.
 START = (3.0, 0.0)
 DECK_ON = 1.6  # from a landing pad's middle to its checkpoint deck's
-PAD_LENGTH, GOAL_LENGTH = 1.6, 2.4  # along the course, as the templates make them
+PAD_LENGTH, GOAL_LENGTH, DECK_LENGTH = 1.6, 2.4, 1.2  # along the course, as the templates make them
 MARKER_RISE = 2.2  # the finish marker above the goal's top
 
 
@@ -176,7 +176,12 @@ def build_course(index, level):
             pieces.append(piece("LandingPad", name("Landing"), 0, y, z))
             if len(step) > 4:
                 pieces[-1]["scale"] = [1, 1, num(step[4] / PAD_LENGTH)]
-            z -= step[3] if len(step) > 3 else DECK_ON
+            deck_on = step[3] if len(step) > 3 else DECK_ON
+            length = step[4] if len(step) > 4 else PAD_LENGTH
+            # A deck under the pad's far end would take the checkpoint's start onto the pad.
+            if deck_on <= (length + DECK_LENGTH) / 2:
+                raise ValueError(f"level {index}: the deck past a {length} m pad must stand clear of it")
+            z -= deck_on
             deck = name("Deck")
             pieces.append(piece("Deck", deck, 0, y, z))
             checkpoints.append(f"Checkpoint{len(checkpoints) + 1}")
