@@ -108,7 +108,7 @@ LEVELS = [
           "Three trampolines before the next pad. Every bounce has to be upright.",
           "Keep the chain going to the flag", 60, (110, 165, 220),
           [HOP, ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2), ("pad", 5.0, 0.5, 2.85, 4.0),
-           ("goal", 2.35, -1.0)], window=30),
+           ("goal", 2.35, -1.0)], window=33),
     Level("Chain and Wall",
           "Three trampolines in a row, then a wall. Keep every bounce upright.",
           "Keep the chain going over the wall", 50, (130, 195, 260),
