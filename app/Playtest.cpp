@@ -126,7 +126,7 @@ double Median(std::vector<int> v) {
 }
 
 // One beginner: the ten levels and the survival run, in one process state.
-void PlayOne(uint32_t seed, const std::string& dataDir, std::vector<CurveRow>& rows) {
+void PlayOne(uint32_t seed, const std::string& dataDir, int lastLevel, std::vector<CurveRow>& rows) {
   engine::ManualClock clock;
   engine::WorldConfig cfg;
   cfg.headless = true;
@@ -138,7 +138,7 @@ void PlayOne(uint32_t seed, const std::string& dataDir, std::vector<CurveRow>& r
   course::BindCourseKeys();
   NovicePlayer* player = NovicePlayer::Install(seed);
   GameManager& gm = GameManager::Instance();
-  for (int level = 1; level <= kSurvival; ++level) {
+  for (int level = 1; level <= lastLevel; ++level) {
     CurveRow& row = rows[size_t(level - 1)];
     DelayWatch watch;
     int survivalTries = 0;
@@ -195,6 +195,9 @@ int RunPlaytest(int seeds, const std::string& dataDir) {
   // The table is the output: the beginners' sessions would fill the console with their log.
   engine::Log::EnableConsole(false);
   std::vector<CurveRow> rows(kSurvival);
+  // A designer tuning one level needs only the levels up to it (their practice carries).
+  int lastLevel = kSurvival;
+  if (const char* last = std::getenv("PLAYTEST_LEVELS")) lastLevel = std::clamp(std::atoi(last), 1, kSurvival);
   const std::filesystem::path base = dataDir.empty() ? std::filesystem::temp_directory_path() / "trooper-playtest"
                                                      : std::filesystem::path(dataDir);
   for (int seed = 1; seed <= seeds; ++seed) {
@@ -202,7 +205,7 @@ int RunPlaytest(int seeds, const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
-    PlayOne(static_cast<uint32_t>(seed), dir.string(), rows);
+    PlayOne(static_cast<uint32_t>(seed), dir.string(), lastLevel, rows);
   }
 
   std::printf("%-9s %-13s %-12s %-12s %-12s %s\n", "level", "wins (<= 3)", "median tries", "landing (s)",

@@ -10,7 +10,9 @@
 // 40 %), every landing-to-control is at most 1.3 s and every crash-to-control at most
 // 1.0 s; otherwise "curve: not yet" with the reasons (exit code 1). With PLAYTEST_CRASHES set
 // in the environment every lost try's line (level, seed, what it went for, how it went
-// wrong, what it learnt) goes to the error stream, for the designers.
+// wrong, what it learnt) goes to the error stream, for the designers; with PLAYTEST_LEVELS=K
+// the beginners stop after level K (the rows past it stay empty and the curve is not
+// judged as ok).
 #pragma once
 
 #include <string>

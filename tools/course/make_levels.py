@@ -39,7 +39,7 @@ SCENE = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
 # The starting deck's top (y) and middle (z); the survival course starts there too.
 START = (3.0, 0.0)
 DECK_ON = 1.6  # from a landing pad's middle to its checkpoint deck's
-PAD_LENGTH, GOAL_LENGTH = 1.6, 2.4  # along the course, as the templates make them
+PAD_LENGTH, GOAL_LENGTH, DECK_LENGTH = 1.6, 2.4, 1.2  # along the course, as the templates make them
 MARKER_RISE = 2.2  # the finish marker above the goal's top
 
 
@@ -55,20 +55,19 @@ class Level:
     window: int = 25  # a landing counts this many degrees either side of upright
 
 
-# The difficulty curve. Each level asks a little more than the one before: more pieces
-# between checkpoints, then walls, jump pads and longer chains of trampolines, and less
-# time for each stretch. The first level is two hops onto long pads that count a wider
-# lean as upright, so a beginner learns the jump before anything else; the second adds
-# the trampoline, with a long pad past it that takes a throw a little short. The third
-# opens with the second's stretch and adds only the tall wall, with the same soldier: a
-# resting platform and another soldier's handling are ideas of their own. The fourth opens
-# the same way and adds only the booster, the fifth only the resting platform.
-# The sixth opens with the first level's hop and adds only a second trampoline straight
-# after the first, both throws short ones; the seventh the same hop and a booster's throw
-# onto a pad of the usual length; the eighth the sixth's chain one trampoline longer. The
-# ninth puts the tall wall after the sixth's chain and narrows the window to 25 degrees; the
-# tenth puts a wall after the eighth's chain, at 25 degrees. Every level keeps the first
-# soldier: the others' handling loses nearly every beginner.
+# The difficulty curve, tuned with the beginners' playtest (docs/levels.md). Every level
+# opens with the same hop onto a long pad (HOP), so the first stretch is one a beginner
+# already knows, and adds one idea. Throws off a trampoline scatter by metres from one try
+# to the next, so every throw is a short one (land upright on the bed) onto a long pad a few
+# metres on; a long throw, or two stretches before the goal, loses nearly every beginner.
+# The first level is two hops onto long pads that count a wider lean as upright; the second
+# adds the trampoline (the pad past it catches even a short bounce); the third a wall under
+# the bounce; the fourth the booster, onto a long pad; the fifth a second trampoline straight
+# after the first; the sixth a wall after those two; the seventh the tall wall and a
+# narrower window; the eighth a chain of three; the ninth a wall after the three; the tenth a
+# resting platform and the narrowest window. Every level keeps the first soldier: the
+# others' handling loses nearly every beginner.
+HOP = ("pad", 2.2, -1.0, 2.1, 2.88)
 LEVELS = [
     Level("First Hops",
           "Lean back as you crouch, let go to jump, press FRONT until the ring turns green, "
@@ -76,53 +75,50 @@ LEVELS = [
           "Hop onto the pad, then on to the flag", 95, (50, 75, 100),
           [("pad", 2.4, -1.0, 2.5, 3.5), ("goal", 2.65, -1.0, 3.6)], window=35),
     Level("First Bounce",
-          "Land on the trampoline leaning back, with the ring green, to be thrown far. "
-          "Then land upright on the pads.",
+          "The trampoline throws you on: land on it upright, with the ring green, "
+          "and it bounces you onto the next pad. Then land upright on the pads.",
           "Land on every pad up to the flag", 90, (55, 80, 110),
-          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
-           ("goal", 2.35, -1.0)], window=35),
+          [HOP, ("bed", 2.0, -1.0), ("pad", 4.3, 0.5, 3.35, 5.0), ("goal", 2.35, -1.0)], window=35),
     Level("The Wall",
-          "Land leaning back on a trampoline for a long throw. Mind the wall.",
+          "Mind the wall: land upright on the trampoline and it throws you over.",
           "Clear the wall and reach the flag", 85, (60, 90, 120),
-          [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
-           ("bed", 2.1, -1.2), ("wall", 2.6, 1.6), ("pad", 5.6, 1.4, 2.35, 3.2), ("goal", 2.3, -0.6)],
-          window=30),
+          [HOP, ("bed", 2.0, -1.0), ("wall", 2.0), ("pad", 4.75, 0.5, 3.25, 4.8), ("goal", 2.35, -1.0)],
+          window=40),
     Level("Booster Run",
-          "Two trampolines and a booster: stay in its frame to be thrown again.",
-          "Reach the flag beyond the wall", 80, (70, 105, 140),
-          [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
-           ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1), ("goal", 2.3, -0.6)], window=30),
-    Level("Rest Stops",
-          "Resting platforms hold you when you land upright. Catch your breath, then jump on.",
-          "Hop from rest to rest up to the flag", 75, (80, 120, 160),
-          [("pad", 2.2, -0.8, 2.1, 2.88), ("bed", 2.0, -1.0), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
-           ("bed", 2.2, -1.2), ("rest", 5.6, 1.2), ("pad", 1.9, -0.6), ("goal", 2.3, -0.6)], window=30),
+          "Fly into the booster's frame off the trampoline and let it carry you on.",
+          "Ride the booster to the flag", 80, (70, 105, 140),
+          [HOP, ("bed", 2.0, -1.5), ("boost", 2.7, 2.0), ("pad", 9.1, 1.1, 2.35, 3.2), ("goal", 2.3, -0.6)],
+          window=35),
     Level("Double Bounce",
           "Two trampolines in a row: land upright on the first and it throws you onto the second.",
-          "Bounce twice, then reach the flag", 70, (90, 135, 180),
-          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("pad", 5.0, 0.5, 2.35, 3.2),
-           ("goal", 2.35, -1.0)], window=30),
-    Level("Booster Alley",
-          "Boosters throw you twice as far. Fly into the frame and let it carry you.",
-          "Ride the booster to the flag", 65, (100, 150, 200),
-          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.5), ("boost", 2.7, 2.3), ("pad", 9.1, 1.1),
-           ("goal", 2.3, -0.6)], window=30),
+          "Bounce twice, then reach the flag", 75, (80, 120, 160),
+          [HOP, ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)],
+          window=30),
+    Level("Wall Bounce",
+          "Two trampolines in a row, then a wall: land upright on each and they carry you over.",
+          "Bounce twice over the wall to the flag", 70, (90, 135, 180),
+          [HOP, ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("goal", 2.35, -1.0)], window=27),
+    Level("High Wire",
+          "Two trampolines, then a tall wall, and every landing nearly upright. Do not stop to think.",
+          "Bounce over the tall wall to the flag", 65, (100, 150, 200),
+          [HOP, ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("wall", 2.8, 1.6), ("pad", 5.0, 0.5, 2.35, 3.2),
+           ("goal", 2.35, -1.0)]),
     Level("Long Chain",
           "Three trampolines before the next pad. Every bounce has to be upright.",
           "Keep the chain going to the flag", 60, (110, 165, 220),
-          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2),
-           ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)], window=30),
-    Level("High Wire",
-          "Two trampolines, then a tall wall, and every landing nearly upright. Do not stop to think.",
-          "Bounce over the tall wall to the flag", 50, (130, 195, 260),
-          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("wall", 2.8, 1.6),
-           ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)]),
+          [HOP, ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2), ("pad", 5.0, 0.5, 2.85, 4.0),
+           ("goal", 2.35, -1.0)], window=33),
+    Level("Chain and Wall",
+          "Three trampolines in a row, then a wall. Keep every bounce upright.",
+          "Keep the chain going over the wall", 50, (130, 195, 260),
+          [HOP, ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2), ("wall", 2.8),
+           ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)], window=25),
     Level("Trooper Trial",
-          "Everything you have learnt: three trampolines in a row, a wall and a narrow landing, "
-          "against the clock.",
+          "Everything you have learnt: a bounce onto a resting platform, a hop on and a narrow "
+          "landing, against the clock.",
           "Finish the trial", 45, (150, 225, 300),
-          [("pad", 2.2, -1.0, 2.1, 2.88), ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("bed", 5.0, -0.2),
-           ("wall", 2.8), ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)]),
+          [HOP, ("bed", 2.0, -1.0), ("rest", 3.6, 0.3), ("pad", 1.9, -0.6), ("goal", 2.3, -0.6)], window=22),
 ]
 
 # The finish marker over the goal: a beacon on a stem, shown while the objective is open.
@@ -180,7 +176,12 @@ def build_course(index, level):
             pieces.append(piece("LandingPad", name("Landing"), 0, y, z))
             if len(step) > 4:
                 pieces[-1]["scale"] = [1, 1, num(step[4] / PAD_LENGTH)]
-            z -= step[3] if len(step) > 3 else DECK_ON
+            deck_on = step[3] if len(step) > 3 else DECK_ON
+            length = step[4] if len(step) > 4 else PAD_LENGTH
+            # A deck under the pad's far end would take the checkpoint's start onto the pad.
+            if deck_on <= (length + DECK_LENGTH) / 2:
+                raise ValueError(f"level {index}: the deck past a {length} m pad must stand clear of it")
+            z -= deck_on
             deck = name("Deck")
             pieces.append(piece("Deck", deck, 0, y, z))
             checkpoints.append(f"Checkpoint{len(checkpoints) + 1}")
