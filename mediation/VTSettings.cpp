@@ -17,19 +17,6 @@ using Shared::SharedUtils;
 namespace {
 ENGINE_ON_PROCESS_RESET([] { VTSettings::instance.reset(); });
 
-// The project settings hand their platform, logging switch and brand on through the
-// foundation's event; this layer follows them for the whole process.
-const bool kFollowsProjectSettings = [] {
-  Shared::FoundationEvents::MediationSettingsChanged().Add(
-      engine::HandlerKey::Named(&VTSettings::instance, "VTSettings follows the project settings"),
-      [](const Shared::MediationSettingsValues& v) {
-        VTSettings::SetPlatform(v.platform);
-        VTSettings::SetLogs(v.enableLogs);
-        VTSettings::SetBrand(v.brand);
-      });
-  return true;
-}();
-
 constexpr const char* kIdsPath = "/vt/fetchServerAdIds.php";
 constexpr size_t kMinSignature = 35, kMaxSignature = 55;
 

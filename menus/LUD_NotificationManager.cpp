@@ -18,8 +18,6 @@ using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 
-REGISTER_COMPONENT(LUD_NotificationManager);
-
 engine::Ref<LUD_NotificationManager> LUD_NotificationManager::Instance;
 
 namespace {

@@ -25,8 +25,6 @@
 #include "ui/Canvas.h"
 #include "ui/RectTransform.h"
 
-REGISTER_COMPONENT(CourseFeel);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::LevelRun;
 
