@@ -5,6 +5,7 @@
 #include "gameplay/replay/ReplayPanelButtons.h"
 #include "gameplay/replay/ReplayPlayback.h"
 #include "gameplay/replay/ReplayRecorder.h"
+#include "gameplay/replay/ReplayVideo.h"  // ReplayPanelButtons' implicit destructor needs it whole
 #include "gameplay/replay/ReplayViewing.h"
 
 namespace trooper::replay {
