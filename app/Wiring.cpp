@@ -4,11 +4,14 @@
 #include "core/Install.h"
 #include "crosspromo/Install.h"
 #include "engine/Registry.h"
+#include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/Install.h"
+#include "gameplay/course/NovicePlayer.h"
 #include "gameplay/replay/Install.h"
 #include "gameplay/session/Install.h"
 #include "mediation/Install.h"
 #include "menus/Install.h"
+#include "menus/MenuAutoPlayer.h"
 #include "persistence/Install.h"
 
 namespace app {
@@ -26,6 +29,10 @@ void InstallOnce() {
   trooper::course::Install(registry);
   trooper::replay::Install(registry);
   trooper::menus::Install(registry);
+  // The scripted and beginner players drive the game from outside; the game never names them.
+  registry.Register<AutoPlayer>();
+  registry.Register<NovicePlayer>();
+  registry.Register<MenuAutoPlayer>();
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "menus/LUD_SplashScreen.h"
 #include "menus/LUD_StoreManager.h"
 #include "menus/LockedLevelNotice.h"
-#include "menus/MenuAutoPlayer.h"
 #include "menus/ReminderSwitch.h"
 #include "menus/RewardedVideoWait.h"
 #include "menus/SpinningIcon.h"
@@ -36,7 +35,6 @@ void Install(engine::Registry& registry) {
   registry.Register<LUD_SplashScreen>();
   registry.Register<LUD_StoreManager>();
   registry.Register<LockedLevelNotice>();
-  registry.Register<MenuAutoPlayer>();
   registry.Register<ReminderSwitch>();
   registry.Register<RewardedVideoWait>();
   registry.Register<SpinningIcon>();

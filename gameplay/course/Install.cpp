@@ -3,7 +3,6 @@
 #include "engine/Registry.h"
 #include "gameplay/course/AimGuide.h"
 #include "gameplay/course/AimGuideSwitch.h"
-#include "gameplay/course/AutoPlayer.h"
 #include "gameplay/course/CollisionDetect.h"
 #include "gameplay/course/CourseCamera.h"
 #include "gameplay/course/CourseFeel.h"
@@ -13,7 +12,6 @@
 #include "gameplay/course/FlightRing.h"
 #include "gameplay/course/FrontColDetect.h"
 #include "gameplay/course/LevelFailCheck.h"
-#include "gameplay/course/NovicePlayer.h"
 #include "gameplay/course/Parachute.h"
 #include "gameplay/course/PlatformCheck.h"
 #include "gameplay/course/PlayerHandle.h"
@@ -27,7 +25,6 @@ namespace trooper::course {
 void Install(engine::Registry& registry) {
   registry.Register<AimGuide>();
   registry.Register<AimGuideSwitch>();
-  registry.Register<AutoPlayer>();
   registry.Register<CollisionDetect>();
   registry.Register<CourseCamera>();
   registry.Register<CourseFeel>();
@@ -37,7 +34,6 @@ void Install(engine::Registry& registry) {
   registry.Register<FlightRing>();
   registry.Register<FrontColDetect>();
   registry.Register<LevelFailCheck>();
-  registry.Register<NovicePlayer>();
   registry.Register<Parachute>();
   registry.Register<PlatformCheck>();
   registry.Register<PlayerHandle>();
