@@ -6,8 +6,10 @@
 #include "app/AnalyticsReport.h"
 #include "app/Boot.h"
 #include "app/Playtest.h"
+#include "app/Wiring.h"
 
 int main(int argc, char** argv) {
+  app::InstallGame();
   app::Options opts;
   std::string error;
   if (!app::ParseOptions(argc, argv, opts, error)) {

@@ -7,8 +7,6 @@
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
 
-REGISTER_COMPONENT(LUD_GameSettings);
-
 using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Shared::SharedUtils;

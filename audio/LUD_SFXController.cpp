@@ -12,8 +12,6 @@
 #include "engine/World.h"
 #include "persistence/SaveData.h"
 
-REGISTER_COMPONENT(LUD_SFXController);
-
 using TolvarInteractive::Ludora::SaveData;
 using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;

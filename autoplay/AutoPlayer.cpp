@@ -24,8 +24,6 @@
 #include "physics/Rigidbody.h"
 #include "ui/CanvasGroup.h"
 
-REGISTER_COMPONENT(AutoPlayer);
-
 using course::PieceKind;
 using course::Touchdown;
 using engine::Vec3;
@@ -56,7 +54,6 @@ float PitchOf(const engine::GameObject& o) {
   const engine::Quat q = o.rotation();
   return Wrap(2 * std::atan2(q.x, q.w));
 }
-
 
 // How good a touchdown is for going on: usable pieces near their middle, then anything
 // but the ground; never the piece the character starts from.

@@ -14,8 +14,6 @@
 #include "ui/RectTransform.h"
 #include "ui/UiSystem.h"
 
-REGISTER_COMPONENT(MenuAutoPlayer);
-
 namespace {
 
 engine::GameObject* FindActive(engine::GameObject& o, const std::string& name) {

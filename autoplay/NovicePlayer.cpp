@@ -26,8 +26,6 @@
 #include "ui/Text.h"
 #include "ui/UiSystem.h"
 
-REGISTER_COMPONENT(NovicePlayer);
-
 using input::VirtualInput;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::GameState;

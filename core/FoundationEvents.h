@@ -1,8 +1,8 @@
 // What the foundation announces to the layers above it, so that it never includes them:
 // the mediation layer subscribes to these, the foundation only raises them.
 //
-// The layers subscribe once for the process (at static initialisation, or the executable
-// wires them); the events are not cleared by a process reset, so a subscription made at
+// The layers subscribe once for the process (in their folder's Install, which the executable
+// calls first); the events are not cleared by a process reset, so a subscription made at
 // start-up serves every world. A component that subscribes removes itself when it goes.
 #pragma once
 

@@ -14,8 +14,6 @@
 #include "engine/World.h"
 #include "web/WebRequest.h"
 
-REGISTER_COMPONENT(LUD_Initializer);
-
 using TolvarInteractive::Ludora::Settings::AdPlacements;
 using TolvarInteractive::Ludora::Settings::LUDSettings;
 using TolvarInteractive::Ludora::Settings::LUDVariables;

@@ -15,8 +15,6 @@
 #include "engine/World.h"
 #include "web/WebRequest.h"
 
-REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAds);
-
 namespace TolvarInteractive::TolvarAds {
 
 using Shared::SharedUtils;

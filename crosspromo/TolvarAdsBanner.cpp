@@ -4,8 +4,6 @@
 #include "engine/Registry.h"
 #include "engine/World.h"
 
-REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAdsBanner);
-
 namespace TolvarInteractive::TolvarAds {
 
 using namespace ViewWidgets;

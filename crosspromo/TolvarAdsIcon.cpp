@@ -4,8 +4,6 @@
 #include "crosspromo/ViewPlacement.h"
 #include "engine/Registry.h"
 
-REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAdsIcon);
-
 namespace TolvarInteractive::TolvarAds {
 
 using namespace ViewWidgets;

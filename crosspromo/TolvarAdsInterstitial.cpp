@@ -5,8 +5,6 @@
 #include "engine/World.h"
 #include "mediation/Vantrel.h"
 
-REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAdsInterstitial);
-
 namespace TolvarInteractive::TolvarAds {
 
 using namespace ViewWidgets;

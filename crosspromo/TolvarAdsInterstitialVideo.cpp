@@ -8,8 +8,6 @@
 #include "engine/World.h"
 #include "mediation/Vantrel.h"
 
-REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAdsInterstitialVideo);
-
 namespace TolvarInteractive::TolvarAds {
 
 using namespace ViewWidgets;

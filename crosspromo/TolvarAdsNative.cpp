@@ -5,8 +5,6 @@
 #include "crosspromo/ViewPlacement.h"
 #include "engine/Registry.h"
 
-REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAdsNative);
-
 namespace TolvarInteractive::TolvarAds {
 
 using namespace ViewWidgets;

@@ -7,8 +7,6 @@
 #include "engine/Registry.h"
 #include "ui/Button.h"
 
-REGISTER_COMPONENT(TolvarInteractive::TolvarAds::TolvarAdsVideo);
-
 namespace TolvarInteractive::TolvarAds {
 
 using namespace ViewWidgets;

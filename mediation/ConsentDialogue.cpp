@@ -10,8 +10,6 @@
 #include "mediation/VT_PrivacyConsent.h"
 #include "native/Addresses.h"
 
-REGISTER_COMPONENT(TolvarInteractive::Vantrel::ConsentDialogue);
-
 namespace TolvarInteractive::Vantrel {
 
 namespace {

@@ -18,21 +18,6 @@ namespace {
 struct LoadedVtSettings {
   std::unique_ptr<VTSettings> asset;
 };
-// What the subscription below is known by.
-constexpr char kFollowerTag = 0;
-
-// The project settings hand their platform, logging switch and brand on through the
-// foundation's event; this layer follows them for the whole process.
-const bool kFollowsProjectSettings = [] {
-  Shared::FoundationEvents::MediationSettingsChanged().Add(
-      engine::HandlerKey::Named(&kFollowerTag, "VTSettings follows the project settings"),
-      [](const Shared::MediationSettingsValues& v) {
-        VTSettings::SetPlatform(v.platform);
-        VTSettings::SetLogs(v.enableLogs);
-        VTSettings::SetBrand(v.brand);
-      });
-  return true;
-}();
 
 constexpr const char* kIdsPath = "/vt/fetchServerAdIds.php";
 constexpr size_t kMinSignature = 35, kMaxSignature = 55;

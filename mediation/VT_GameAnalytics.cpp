@@ -13,8 +13,6 @@
 #include "engine/Resources.h"
 #include "mediation/VTSettings.h"
 
-REGISTER_COMPONENT(TolvarInteractive::Vantrel::VT_GameAnalytics);
-
 namespace TolvarInteractive::Vantrel {
 
 namespace {

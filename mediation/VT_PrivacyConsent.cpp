@@ -16,8 +16,6 @@
 #include "mediation/Vantrel.h"
 #include "web/WebRequest.h"
 
-REGISTER_COMPONENT(TolvarInteractive::Vantrel::VT_PrivacyConsent);
-
 namespace TolvarInteractive::Vantrel {
 
 namespace {

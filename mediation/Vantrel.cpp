@@ -17,8 +17,6 @@
 #include "mediation/VT_GameAnalytics.h"
 #include "mediation/VT_PrivacyConsent.h"
 
-REGISTER_COMPONENT(TolvarInteractive::Vantrel::Vantrel);
-
 namespace TolvarInteractive::Vantrel {
 
 using Shared::AdTypes;
@@ -38,15 +36,6 @@ ENGINE_ON_PROCESS_RESET([] {
   Vantrel::OnBannerAdLoaded = {};
   Vantrel::OnRewardedVideoCompleted = {};
 });
-
-// The bootstrap asks for mediation through the foundation's event, for the whole process.
-const bool kFollowsBootstrap = [] {
-  Shared::FoundationEvents::MediationStartRequested().Add(
-      engine::HandlerKey::Named(&Vantrel::Instance, "Vantrel starts on the bootstrap's request"), [] {
-        if (Vantrel* vt = Vantrel::Instance.get()) vt->Initialize();
-      });
-  return true;
-}();
 
 constexpr const char* kConsentKey = "ConsentGiven";
 

@@ -5,8 +5,6 @@
 #include "engine/Registry.h"
 #include "ui/Image.h"
 
-REGISTER_COMPONENT(BrandLogo);
-
 using TolvarInteractive::Ludora::Settings::LUDSettings;
 
 void BrandLogo::Awake() {

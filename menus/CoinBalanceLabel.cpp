@@ -7,8 +7,6 @@
 #include "persistence/SaveData.h"
 #include "ui/Text.h"
 
-REGISTER_COMPONENT(CoinBalanceLabel);
-
 using TolvarInteractive::Ludora::SaveData;
 
 void CoinBalanceLabel::Refresh(bool always) {

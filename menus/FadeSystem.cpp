@@ -13,8 +13,6 @@ using TolvarInteractive::Shared::Orientation;
 using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 
-REGISTER_COMPONENT(FadeSystem);
-
 engine::Ref<FadeSystem>& FadeSystem::Instance() {
   return TolvarInteractive::Shared::FirstInstanceOf<FadeSystem>();
 }

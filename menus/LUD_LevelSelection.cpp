@@ -16,8 +16,6 @@
 #include "persistence/SaveData.h"
 #include "ui/RectTransform.h"
 
-REGISTER_COMPONENT(LUD_LevelSelection);
-
 using TolvarInteractive::Ludora::BestRecords;
 using TolvarInteractive::Ludora::FadeToScene;
 using TolvarInteractive::Ludora::MenuSceneChange;

@@ -15,8 +15,6 @@
 #include "gameplay/session/GameManager.h"
 #include "mediation/AdsManager.h"
 
-REGISTER_COMPONENT(LUD_LoadingScreen);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::Settings::LUDSettings;
 using TolvarInteractive::Shared::PlacementNames;

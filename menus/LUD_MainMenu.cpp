@@ -26,8 +26,6 @@
 #include "persistence/SaveData.h"
 #include "ui/RectTransform.h"
 
-REGISTER_COMPONENT(LUD_MainMenu);
-
 using TolvarInteractive::Ludora::LUD_SaveLoad;
 using TolvarInteractive::Ludora::MenuSceneChange;
 using TolvarInteractive::Ludora::NotEnoughCoinsMessage;

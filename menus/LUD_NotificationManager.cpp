@@ -17,8 +17,6 @@ using TolvarInteractive::Shared::ClaimFirstInstance;
 using TolvarInteractive::Shared::ReleaseFirstInstance;
 using TolvarInteractive::Shared::SharedUtils;
 
-REGISTER_COMPONENT(LUD_NotificationManager);
-
 engine::Ref<LUD_NotificationManager>& LUD_NotificationManager::Instance() {
   return TolvarInteractive::Shared::FirstInstanceOf<LUD_NotificationManager>();
 }

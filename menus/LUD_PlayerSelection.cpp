@@ -18,8 +18,6 @@
 #include "persistence/LUD_SaveLoad.h"
 #include "persistence/SaveData.h"
 
-REGISTER_COMPONENT(LUD_PlayerSelection);
-
 using TolvarInteractive::Ludora::CompletePlayerRecords;
 using TolvarInteractive::Ludora::EarnCoins;
 using TolvarInteractive::Ludora::FadeToScene;

@@ -9,8 +9,6 @@
 #include "menus/PlayerRecords.h"
 #include "render/Textures.h"
 
-REGISTER_COMPONENT(LUD_SplashScreen);
-
 using TolvarInteractive::Ludora::CompletePlayerRecords;
 using TolvarInteractive::Ludora::FadeToScene;
 using TolvarInteractive::Ludora::GameController::GameManager;

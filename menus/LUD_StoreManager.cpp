@@ -19,8 +19,6 @@
 #include "persistence/SaveData.h"
 #include "ui/Image.h"
 
-REGISTER_COMPONENT(LUD_StoreManager);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::StorePowers;
 using TolvarInteractive::Ludora::LUD_SaveLoad;

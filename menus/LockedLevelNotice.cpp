@@ -8,8 +8,6 @@
 #include "ui/Button.h"
 #include "ui/RectTransform.h"
 
-REGISTER_COMPONENT(LockedLevelNotice);
-
 void LockedLevelNotice::OnPointerClick(const ui::PointerEventData&) {
   // An open button's own click does the choosing.
   const ui::Button* button = gameObject().GetComponent<ui::Button>();

@@ -4,8 +4,6 @@
 #include "engine/Registry.h"
 #include "menus/LUD_NotificationManager.h"
 
-REGISTER_COMPONENT(ReminderSwitch);
-
 void ReminderSwitch::Toggle() {
   const bool on = !LUD_NotificationManager::RemindersOn();
   if (LUD_NotificationManager* manager = LUD_NotificationManager::Instance().get())

@@ -9,8 +9,6 @@
 #include "mediation/AdPacing.h"
 #include "ui/Text.h"
 
-REGISTER_COMPONENT(RewardedVideoWait);
-
 void RewardedVideoWait::Awake() {
   if (auto* t = gameObject().GetComponent<ui::Text>()) designed_ = t->text;
 }

@@ -7,8 +7,6 @@
 #include "engine/Time.h"
 #include "ui/Image.h"
 
-REGISTER_COMPONENT(SpinningIcon);
-
 void SpinningIcon::Update() {
   ui::Image* icon = gameObject().GetComponent<ui::Image>();
   if (!icon) return;

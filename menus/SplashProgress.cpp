@@ -9,8 +9,6 @@
 #include "menus/LUD_SplashScreen.h"
 #include "ui/Image.h"
 
-REGISTER_COMPONENT(SplashProgress);
-
 void SplashProgress::Start() {
   started_ = engine::Time::unscaledTime();
   if (Duration <= 0)

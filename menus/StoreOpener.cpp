@@ -4,8 +4,6 @@
 #include "engine/Registry.h"
 #include "menus/LUD_StoreManager.h"
 
-REGISTER_COMPONENT(StoreOpener);
-
 void StoreOpener::Open() {
   LUD_StoreManager* store = LUD_StoreManager::Instance().get();
   if (!store) {

@@ -6,8 +6,6 @@
 #include "ui/Image.h"
 #include "ui/PortraitRect.h"
 
-REGISTER_COMPONENT(ThemeBackground);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 
 namespace {

@@ -20,8 +20,6 @@
 #include "render/MeshFilter.h"
 #include "render/Primitives.h"
 
-REGISTER_COMPONENT(AimGuide);
-
 namespace {
 // Counts the player's choices in the settings: a guide on screen reads the setting again
 // when it moved.

@@ -7,8 +7,6 @@
 #include "ui/Button.h"
 #include "ui/Text.h"
 
-REGISTER_COMPONENT(AimGuideSwitch);
-
 std::string AimGuideSwitch::Words() const {
   if (!engine::Preferences::HasKey(AimGuide::kPreferenceKey)) return DefaultWords;
   return engine::Preferences::GetInt(AimGuide::kPreferenceKey, 1) != 0 ? OnWords : OffWords;

@@ -11,8 +11,6 @@
 #include "physics/Collision.h"
 #include "physics/Rigidbody.h"
 
-REGISTER_COMPONENT(CollisionDetect);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 
 bool CollisionDetect::TrampolineAccepts(float e, float t) {

@@ -13,8 +13,6 @@
 #include "render/Camera.h"
 #include "render/RenderSystem.h"
 
-REGISTER_COMPONENT(CourseCamera);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 
 namespace {

@@ -20,8 +20,7 @@
 #include "ui/Canvas.h"
 #include "ui/RectTransform.h"
 
-REGISTER_COMPONENT(CourseFeel);
-
+using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::LevelRun;
 
 namespace {

@@ -7,8 +7,6 @@
 #include "gameplay/session/LevelRun.h"
 #include "gameplay/session/StorePowers.h"
 
-REGISTER_COMPONENT(CourseScore);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::LevelRun;
 using TolvarInteractive::Ludora::GameController::StorePowers;

@@ -6,8 +6,6 @@
 #include "render/Light.h"
 #include "render/RenderSystem.h"
 
-REGISTER_COMPONENT(CourseTheme);
-
 void CourseTheme::OnEnable() {
   render::RenderSystem& rs = render::RenderSystem::Get();
   if (render::Camera* camera = rs.mainCamera()) {

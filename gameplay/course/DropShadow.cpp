@@ -10,8 +10,6 @@
 #include "physics/Physics.h"
 #include "render/BlobShadow.h"
 
-REGISTER_COMPONENT(DropShadow);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 
 namespace {

@@ -12,8 +12,6 @@
 #include "render/MeshRenderer.h"
 #include "render/Primitives.h"
 
-REGISTER_COMPONENT(DustBurst);
-
 namespace {
 
 // A small linear congruential generator: the same seed, the same burst.

@@ -9,8 +9,6 @@
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 
-REGISTER_COMPONENT(FlightRing);
-
 render::MeshPtr FlightRing::MakeRing(float radius, float width, int segments) {
   std::vector<engine::Vec3> v;
   std::vector<int> t;

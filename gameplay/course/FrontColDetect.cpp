@@ -7,8 +7,6 @@
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
 
-REGISTER_COMPONENT(FrontColDetect);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::GameState;
 

@@ -5,8 +5,6 @@
 #include "physics/Collision.h"
 #include "physics/Rigidbody.h"
 
-REGISTER_COMPONENT(LevelFailCheck);
-
 void LevelFailCheck::OnCollisionEnter(const engine::Collision& collision) {
   engine::GameObject* other = collision.gameObject();
   engine::Rigidbody* body = collision.rigidbody();

@@ -11,8 +11,6 @@
 #include "gameplay/session/StorePowers.h"
 #include "physics/Rigidbody.h"
 
-REGISTER_COMPONENT(Parachute);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::StorePowers;
 using TolvarInteractive::Shared::GameState;

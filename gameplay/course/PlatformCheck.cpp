@@ -9,8 +9,6 @@
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
 
-REGISTER_COMPONENT(PlatformCheck);
-
 void PlatformCheck::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& character = other.gameObject();
   if (!character.CompareTag("Player") || !OneTimeCheck) return;

@@ -16,8 +16,6 @@
 #include "input/VirtualInput.h"
 #include "physics/Collider.h"
 
-REGISTER_COMPONENT(PlayerHandle);
-
 using input::VirtualInput;
 using TolvarInteractive::Ludora::GameController::GameManager;
 

@@ -7,8 +7,6 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 
-REGISTER_COMPONENT(RisingChevrons);
-
 engine::Vec2 RisingChevrons::Place(int index, int count, float phase) const {
   if (count <= 0) return {Bottom, 0};
   float t = phase + static_cast<float>(index) / static_cast<float>(count);

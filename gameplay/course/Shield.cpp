@@ -8,8 +8,6 @@
 #include "gameplay/session/StorePowers.h"
 #include "physics/Rigidbody.h"
 
-REGISTER_COMPONENT(Shield);
-
 using TolvarInteractive::Ludora::GameController::StorePowers;
 
 void Shield::Update() {

@@ -7,8 +7,6 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-REGISTER_COMPONENT(Spring);
-
 engine::SpringJoint* Spring::Joint() const { return gameObject().GetComponentInChildren<engine::SpringJoint>(true); }
 
 void Spring::SetForce(float newForce, float newNeighbor) {

@@ -17,8 +17,6 @@
 #include "physics/Rigidbody.h"
 #include "render/MeshFilter.h"
 
-REGISTER_COMPONENT(TrampolineManager);
-
 float TrampolineManager::RingStiffness(int ring, int gridSize, float minForceValue, float maxMultValue) {
   if (gridSize <= 0) return minForceValue;
   return minForceValue * (1 + static_cast<float>(ring) / static_cast<float>(gridSize) * (maxMultValue - 1));

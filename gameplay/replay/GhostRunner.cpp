@@ -14,8 +14,6 @@
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 
-REGISTER_COMPONENT(replay::GhostRunner);
-
 namespace replay {
 
 using TolvarInteractive::Ludora::GameController::GameManager;

@@ -23,8 +23,6 @@
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 
-REGISTER_COMPONENT(replay::ReplayPanelButtons);
-
 namespace replay {
 
 using TolvarInteractive::Ludora::GameController::GameManager;

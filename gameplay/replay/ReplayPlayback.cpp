@@ -15,8 +15,6 @@
 #include "gameplay/session/StorePowers.h"
 #include "input/VirtualInput.h"
 
-REGISTER_COMPONENT(replay::ReplayPlayback);
-
 namespace replay {
 
 using TolvarInteractive::Ludora::GameController::GameManager;

@@ -19,8 +19,6 @@
 #include "gameplay/session/StorePowers.h"
 #include "input/VirtualInput.h"
 
-REGISTER_COMPONENT(replay::ReplayRecorder);
-
 namespace replay {
 
 using TolvarInteractive::Ludora::GameController::GameManager;

@@ -17,8 +17,6 @@
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 
-REGISTER_COMPONENT(replay::ReplayViewing);
-
 namespace replay {
 
 using TolvarInteractive::Ludora::GameController::GameManager;

@@ -8,8 +8,6 @@
 #include "ui/RectTransform.h"
 #include "ui/UiSystem.h"
 
-REGISTER_COMPONENT(GameTutorial);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::SetShown;
 

@@ -5,8 +5,6 @@
 #include "engine/World.h"
 #include "gameplay/session/GameManager.h"
 
-REGISTER_COMPONENT(LUD_Demo);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::GameState;
 

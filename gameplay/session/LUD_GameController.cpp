@@ -12,8 +12,6 @@
 #include "persistence/BestRecords.h"
 #include "sound/AudioSystem.h"
 
-REGISTER_COMPONENT(LUD_GameController);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::SetShown;
 using TolvarInteractive::Ludora::Settings::LUDSettings;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/LUD_SFXController.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "fader/ScreenFader.h"

@@ -11,8 +11,6 @@
 #include "gameplay/session/LevelRun.h"
 #include "persistence/BestRecords.h"
 
-REGISTER_COMPONENT(LevelSummary);
-
 using TolvarInteractive::Ludora::BestRecords;
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::LevelRun;

@@ -27,11 +27,6 @@ int NumberOf(const std::string& name, const std::string& templatePath, std::stri
   return error == std::errc() && end == digits.data() + digits.size() && number >= 0 ? number : -1;
 }
 
-const bool kInstalled = [] {
-  engine::SetSceneCopyFilter(&BuildsCourseCopy);
-  return true;
-}();
-
 }  // namespace
 
 bool BuildsCourseCopy(const std::string& name, const std::string& templatePath) {

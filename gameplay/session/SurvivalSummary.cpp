@@ -6,8 +6,6 @@
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LUD_GameController.h"
 
-REGISTER_COMPONENT(SurvivalSummary);
-
 using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Shared::GameState;
 

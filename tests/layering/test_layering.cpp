@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/WorldFixture.h"
 #include "layering/IncludeLayers.h"
@@ -43,6 +46,33 @@ TEST(Layering, TheArchitecturePageShowsTheTable) {
       << "docs/ARCHITECTURE.md should hold this table as it stands:\n"
       << rendered;
   for (const auto& e : table->exceptions) EXPECT_FALSE(e.why.empty()) << e.file << " includes " << e.include;
+}
+
+// The game is wired only by its folders' Install functions: no file of a game library
+// registers a component type or runs an initialiser before main (its library would drop such
+// a file unless something else named it, and the type would be silently unknown).
+TEST(Layering, GameFoldersRegisterNothingBeforeMain) {
+  const std::string root = TROOPER_SOURCE_DIR;
+  const auto layers = nlohmann::json::parse(ReadDocText(root + "/docs/layers.json"));
+  int folders = 0;
+  for (const auto& row : layers.at("folders")) {
+    if (!row.contains("library")) continue;
+    const std::filesystem::path dir = root + "/" + row.at("folder").get<std::string>();
+    if (!std::filesystem::exists(dir)) continue;
+    ++folders;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+      const auto ext = entry.path().extension();
+      if (ext != ".cpp" && ext != ".h") continue;
+      std::istringstream text(ReadDocText(entry.path().string()));
+      std::string line;
+      for (int n = 1; std::getline(text, line); ++n) {
+        const std::string where = entry.path().lexically_relative(root).string() + ":" + std::to_string(n);
+        EXPECT_EQ(line.find("REGISTER_COMPONENT("), std::string::npos) << where << ": register it in the folder's Install";
+        EXPECT_FALSE(line.starts_with("}();")) << where << ": an initialiser that runs before main";
+      }
+    }
+  }
+  EXPECT_GT(folders, 0) << "docs/layers.json names no game library";
 }
 
 constexpr const char* kTable = R"json({

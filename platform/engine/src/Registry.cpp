@@ -31,7 +31,7 @@ bool Registry::HasMethod(std::string_view type, std::string_view method) const {
 
 bool Registry::Call(Component& c, std::string_view method, const MethodArg& arg) const {
   const ComponentType* t = Find(c.typeName());
-  // A live component whose type was never registered: its .cpp lacks REGISTER_COMPONENT.
+  // A live component whose type was never registered (no REGISTER_COMPONENT, or missing from its install step).
   if (!ENGINE_CHECK(t != nullptr, "Unknown component type " + std::string(c.typeName()))) return false;
   auto it = t->methods.find(method);
   if (it == t->methods.end()) {

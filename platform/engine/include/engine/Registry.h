@@ -10,7 +10,7 @@
 //     template <class V> void VisitFields(V& v) { v("Speed", Speed); }
 //     static void VisitMethods(engine::MethodTable<Door>& m) { m("Open", &Door::Open); m("Move", &Door::Move); }
 //   };
-//   REGISTER_COMPONENT(Door);   // in Door.cpp
+//   REGISTER_COMPONENT(Door);   // in Door.cpp, or Registry::Get().Register<Door>() from an install step
 //
 // This header brings the JSON library with it: only the .cpp files that register or read
 // include it. A component's header needs Methods.h for its operations, ActionList.h for

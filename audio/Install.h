@@ -1,0 +1,14 @@
+// The one door through which music and sound effects join a run: the executable (and every test, benchmark
+// and fuzz target that builds a world) calls Install once per process, in the order
+// app/Wiring.cpp gives. Nothing in this folder registers itself before main.
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+namespace trooper::audio {
+
+void Install(engine::Registry& registry);
+
+}  // namespace trooper::audio
