@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "HeadlessWorld.h"
+#include "crosspromo/CreativeCache.h"
 #include "engine/BackgroundWriter.h"
 #include "engine/Preferences.h"
 #include "engine/World.h"
@@ -104,5 +108,51 @@ void BM_WonPanelFrames(benchmark::State& state) {
   state.counters["worst_us"] = worst;
 }
 BENCHMARK(BM_WonPanelFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The creative cache cleaned after the projects exchange: 40 folders of projects no longer
+// promoted, 25 small creatives each, beside 2 kept ones. The frame's part (queueing the job)
+// is timed against the same listing and removal done inline, as the frame once did it.
+constexpr int kStaleFolders = 40;
+constexpr int kFilesPerFolder = 25;
+
+void FillCache(const std::string& data) {
+  for (int p = 1; p <= kStaleFolders + 2; ++p) {
+    const std::string folder = data + "/" + std::to_string(p);
+    std::filesystem::create_directories(folder);
+    for (int f = 0; f < kFilesPerFolder; ++f) std::ofstream(folder + "/still" + std::to_string(f) + ".png") << "png";
+  }
+}
+const std::vector<int32_t> kKept{1, 2};
+
+void BM_StaleCreativeCleaningQueued(benchmark::State& state) {
+  bench_support::HeadlessWorld w;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillCache(w.dir);
+    state.ResumeTiming();
+    TolvarInteractive::TolvarAds::RemoveStaleProjectFolders(w.dir, kKept);
+    state.PauseTiming();
+    engine::BackgroundWriter::Flush();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StaleCreativeCleaningQueued)->Iterations(30)->Unit(benchmark::kMicrosecond);
+
+void BM_StaleCreativeCleaningInline(benchmark::State& state) {
+  bench_support::HeadlessWorld w;
+  namespace fs = std::filesystem;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillCache(w.dir);
+    state.ResumeTiming();
+    std::vector<fs::path> stale;
+    for (const auto& e : fs::directory_iterator(w.dir))
+      if (fs::is_directory(e.symlink_status()) && TolvarInteractive::TolvarAds::IsStaleProjectFolder(
+                                                      e.path().filename().string(), kKept))
+        stale.push_back(e.path());
+    for (const auto& folder : stale) fs::remove_all(folder);
+  }
+}
+BENCHMARK(BM_StaleCreativeCleaningInline)->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <filesystem>
-#include <system_error>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/Files.h"
 #include "engine/Time.h"
 
 namespace TolvarInteractive::TolvarAds {
-
-namespace fs = std::filesystem;
 
 std::optional<double> FileAgeHours(const std::string& path) {
   std::optional<double> created = engine::Files::CreationTime(path);
@@ -31,26 +28,15 @@ std::optional<int32_t> ProjectFolderId(std::string_view name) {
   return value;
 }
 
-int RemoveStaleProjectFolders(const std::string& dataFolder, const std::vector<int32_t>& keep) {
-  std::error_code ec;
-  fs::directory_iterator it(dataFolder, ec), end;
-  std::vector<fs::path> stale;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code sec;
-    // symlink_status: a link that looks like a project folder is left alone, wherever it leads.
-    if (!fs::is_directory(it->symlink_status(sec)) || sec) continue;
-    const auto id = ProjectFolderId(it->path().filename().string());
-    if (!id || std::find(keep.begin(), keep.end(), *id) != keep.end()) continue;
-    stale.push_back(it->path());
-  }
-  int removed = 0;
-  for (const fs::path& folder : stale) {
-    std::error_code rec;
-    // remove_all deletes links found inside as links; it never enters their targets.
-    fs::remove_all(folder, rec);
-    if (!rec) ++removed;
-  }
-  return removed;
+bool IsStaleProjectFolder(std::string_view name, const std::vector<int32_t>& keep) {
+  const std::optional<int32_t> id = ProjectFolderId(name);
+  return id && std::find(keep.begin(), keep.end(), *id) == keep.end();
+}
+
+void RemoveStaleProjectFolders(const std::string& dataFolder, std::vector<int32_t> keep) {
+  engine::BackgroundWriter::RemoveFolders(
+      dataFolder, [keep = std::move(keep)](std::string_view name) { return IsStaleProjectFolder(name, keep); },
+      "TolvarAds: stale creatives could not be removed: ");
 }
 
 }  // namespace TolvarInteractive::TolvarAds

@@ -18,9 +18,13 @@ std::optional<double> FileAgeHours(const std::string& path);
 // allowed ("12", " -7 ", "+34"); nothing for anything else.
 std::optional<int32_t> ProjectFolderId(std::string_view name);
 
-// Deletes, with their contents, the real folders directly inside `dataFolder` whose names
-// are project ids not in `keep`. Symbolic links and files are never touched, and nothing
-// outside the folder is. Returns how many folders went.
-int RemoveStaleProjectFolders(const std::string& dataFolder, const std::vector<int32_t>& keep);
+// Whether a folder of that name belongs to a project not in `keep`.
+bool IsStaleProjectFolder(std::string_view name, const std::vector<int32_t>& keep);
+
+// Queues on the engine's background writer the deletion, with their contents, of the real
+// folders directly inside `dataFolder` whose names are project ids not in `keep`: the
+// listing and the deletion both happen there, off the frame. Symbolic links and files are
+// never touched, and nothing outside the folder is. A failure is logged on a later frame.
+void RemoveStaleProjectFolders(const std::string& dataFolder, std::vector<int32_t> keep);
 
 }  // namespace TolvarInteractive::TolvarAds

@@ -153,7 +153,7 @@ class TolvarAds : public engine::Component {
   static bool FileExists(const std::string& path);
 
  public:
-  // Removes the cached folders of projects not in `projects`.
+  // Has the background writer remove the cached folders of projects not in `projects`.
   void CleanExtraAds();
 
  private:

@@ -164,6 +164,14 @@ for label, key in (("menu frame during a 20 MB download", "BM_MenuFrameDuringDow
                  f"{b['worst_frame_us'] / b['idle_worst_us']:.2f}" if b.get("idle_worst_us") else "", ""))
     if "worst_frame_cpu_us" in b:
         rows.append((label + " (costliest, frame thread CPU)", fmt(b["worst_frame_cpu_us"]), "", "", ""))
+# The creative cache's cleaning after the projects exchange: the frame's part beside the
+# same folders listed and removed inside the frame.
+queued, inline = bench.get("BM_StaleCreativeCleaningQueued"), bench.get("BM_StaleCreativeCleaningInline")
+if queued and inline and not queued.get("error_occurred") and not inline.get("error_occurred"):
+    seen.update({"BM_StaleCreativeCleaningQueued", "BM_StaleCreativeCleaningInline"})
+    rows.append(("stale creative folders removed inside the frame, 40 x 25 files (reference)", fmt(us(inline)), "", "", ""))
+    rows.append(("stale creative folders, the frame's part (queued to the writer)", fmt(us(queued)),
+                 "x inside the frame", f"{us(queued) / us(inline):.3f}", ""))
 # A headless frame without its render frame built, beside the same frame built and dropped.
 built, unbuilt = bench.get("BM_RunningLevelFrame"), bench.get("BM_RunningLevelFrameUnbuilt")
 if built and unbuilt and not built.get("error_occurred") and not unbuilt.get("error_occurred"):

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "crosspromo/CreativeCache.h"
+#include "engine/BackgroundWriter.h"
 #include "crosspromo/CrossPromoFixture.h"
 
 namespace {
@@ -148,18 +149,46 @@ TEST_F(CrossPromoTest, BrokenDownloadsLeaveNothingBehind) {
   for (const char* dir : {"5", "6"}) EXPECT_TRUE(fs::is_empty(data.file(dir))) << dir;
 }
 
-TEST_F(CrossPromoTest, CleaningRemovesOnlyFoldersOfProjectsNoLongerPromoted) {
+// The data folder a catalogue of projects 12 and 34 finds: stale project folders, kept
+// ones, things that only look like project folders, and a link out of the folder.
+class CleaningTest : public CrossPromoTest {
+ protected:
+  void SetUp() override {
+    outside.Write("keep.txt", "outside");
+    for (const char* dir : {"12", "34", "56", "7", " 8 ", "cache", "12abc"}) data.Write(std::string(dir) + "/f.png", "x");
+    data.Write("SavedGame.json", "{}");
+    data.Write("90", "a file named like a project");
+    fs::create_directory_symlink(outside.path(), data.file("78"));
+    fs::create_directory_symlink(outside.path(), data.file("56/inner"));
+    Catalogue({12, 34}, {});
+  }
+  bool Present(const char* name) const { return fs::exists(fs::symlink_status(data.file(name))); }
+  void ExpectCleaned() const {
+    for (const char* kept : {"12", "34", "cache", "12abc", "SavedGame.json", "90", "78"})
+      EXPECT_TRUE(Present(kept)) << kept;
+    for (const char* gone : {"56", "7", " 8 "}) EXPECT_FALSE(Present(gone)) << gone;
+    EXPECT_TRUE(fs::exists(outside.file("keep.txt")));
+  }
+
   testing_support::TempDir outside;
-  outside.Write("keep.txt", "outside");
-  for (const char* dir : {"12", "34", "56", "7", " 8 ", "cache", "12abc"}) data.Write(std::string(dir) + "/f.png", "x");
-  data.Write("SavedGame.json", "{}");
-  fs::create_directory_symlink(outside.path(), data.file("78"));
-  Catalogue({12, 34}, {});
+};
+
+TEST_F(CleaningTest, TheFrameLeavesTheCleaningToTheWriterAndAFlushStillDoesIt) {
+  engine::BackgroundWriter::Hold(true);  // the writer thread starts nothing
   ASSERT_TRUE(Start());
-  for (const char* kept : {"12", "34", "cache", "12abc", "SavedGame.json", "78"})
-    EXPECT_TRUE(fs::exists(fs::symlink_status(data.file(kept)))) << kept;
-  for (const char* gone : {"56", "7", " 8 "}) EXPECT_FALSE(fs::exists(data.file(gone))) << gone;
-  EXPECT_TRUE(fs::exists(outside.file("keep.txt")));
+  Frames(5);
+  for (const char* name : {"56/f.png", "56/inner", "7/f.png", " 8 /f.png"}) EXPECT_TRUE(Present(name)) << name;
+  EXPECT_EQ(engine::BackgroundWriter::GetStats().removals, 0u);
+  engine::BackgroundWriter::Flush();
+  ExpectCleaned();
+  EXPECT_EQ(engine::BackgroundWriter::GetStats().foldersRemoved, 3u);
+}
+
+TEST_F(CleaningTest, StaleFoldersAreGoneOnceTheWriterDrains) {
+  ASSERT_TRUE(Start());
+  world.reset();  // the game's end drains the writer
+  ExpectCleaned();
+  for (const std::string& w : Lines(engine::LogLevel::Warning)) EXPECT_EQ(w.find("could not be removed"), std::string::npos) << w;
 }
 
 TEST(CreativeCache, ProjectFolderNames) {
