@@ -10,6 +10,7 @@
 
 #include "core/Enums.h"
 #include "engine/GameObject.h"
+#include "engine/SceneFile.h"
 #include "engine/WorldFixture.h"
 #include "gameplay/course/Spring.h"
 #include "gameplay/course/TrampolineManager.h"
@@ -60,6 +61,40 @@ TEST_P(GridNeighboursTest, SpringsHaveTheNeighboursTheSphereQueryFinds) {
     }
   }
   EXPECT_GT(springs, 0);
+}
+
+// The active scene written out: every object, component and field (the springs' neighbours
+// among them), references as paths.
+std::string WrittenScene(engine::World& w) {
+  std::string out;
+  for (const auto& root : w.activeScene().roots()) out += engine::WriteObject(*root).dump(1) + "\n";
+  return out;
+}
+
+// The grids are built from tiles whose fields are read once; they must be the grids that
+// reading each tile's entry again builds.
+TEST_P(GridNeighboursTest, GridsFromFieldsReadOnceEqualGridsReadFromEachEntry) {
+  std::string written[2];
+  for (const bool prepared : {false, true}) {
+    MakeWorld();
+    const bool was = engine::SetPreparedTemplateFields(prepared);
+    GameManager& gm = GameManager::Instance();
+    gm.SessionStartScene = Scenes::LevelSelection;
+    gm.CurrentLevel = GetParam().level;
+    world->LoadScene("GamePlay");
+    Frames(2);
+    engine::SetPreparedTemplateFields(was);
+    ASSERT_NE(gm.GC.get(), nullptr);
+    ASSERT_EQ(gm.GC->currentLevel, GetParam().level);
+    written[prepared] = WrittenScene(*world);
+  }
+  ASSERT_FALSE(written[0].empty());
+  if (written[1] == written[0]) return;
+  const auto [a, b] = std::mismatch(written[0].begin(), written[0].end(), written[1].begin(), written[1].end());
+  const size_t at = static_cast<size_t>(a - written[0].begin());
+  const size_t from = at > 300 ? at - 300 : 0;
+  ADD_FAILURE() << "the scenes differ at character " << at << ":\n  read each time: "
+                << written[0].substr(from, 400) << "\n  read once: " << written[1].substr(from, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, GridNeighboursTest,
