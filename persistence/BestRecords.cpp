@@ -62,7 +62,8 @@ std::optional<BestRecords> BestRecords::Parse(const std::string& text, std::stri
   };
   std::optional<engine::Json> json(std::in_place);
   engine::JsonFault fault;
-  if (!engine::ParseJsonWithin(text, *json, &fault, kDepthLimit)) return fail(fault.tooDeep ? "nested too deeply" : "not a JSON object");
+  if (!engine::ParseJsonWithin(text, *json, &fault, kDepthLimit))
+    return fail(fault.tooDeep ? "nested too deeply" : "not a JSON object");
   if (!json->is_object()) return fail("not a JSON object");
   BestRecords records;
   engine::ReadContext ctx;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Enums.h"
+#include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/SceneFile.h"
 #include "engine/WorldFixture.h"

@@ -91,7 +91,8 @@ bool DecodeLine(std::string_view line, Event& out, std::string& why) {
   if (line.size() > kJournalLineLimit) return why = "longer than " + std::to_string(kJournalLineLimit) + " bytes", false;
   engine::Json j;
   engine::JsonFault fault;
-  if (!engine::ParseJsonWithin(line, j, &fault, kLineDepth)) return why = fault.tooDeep ? "nested too deeply" : "not JSON", false;
+  if (!engine::ParseJsonWithin(line, j, &fault, kLineDepth))
+    return why = fault.tooDeep ? "nested too deeply" : "not JSON", false;
   if (!j.is_object()) return why = "not a JSON object", false;
   Event e;
   auto ts = j.find("ts");

@@ -83,8 +83,9 @@ std::optional<Json> ParseFile(const std::string& file, std::string* error) {
   JsonFault fault;
   if (ParseJsonWithin(*text, *out, &fault)) return out;
   if (error)
-    *error = fault.tooDeep ? file + " nests objects and lists more than " + std::to_string(kMaxJsonDepth) + " levels deep"
-                           : file + " is not JSON: " + fault.message;
+    *error = fault.tooDeep
+                 ? file + " nests objects and lists more than " + std::to_string(kMaxJsonDepth) + " levels deep"
+                 : file + " is not JSON: " + fault.message;
   return std::nullopt;
 }
 
