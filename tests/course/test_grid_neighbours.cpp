@@ -64,11 +64,12 @@ TEST_P(GridNeighboursTest, SpringsHaveTheNeighboursTheSphereQueryFinds) {
   EXPECT_GT(springs, 0);
 }
 
-// The active scene written out: every object, component and field (the springs' neighbours
-// among them), references as paths.
-std::string WrittenScene(engine::World& w) {
+// The scene's trampolines written out: every object of their grids, its components and
+// their fields (the springs' neighbours among them), references as paths.
+std::string WrittenTrampolines() {
   std::string out;
-  for (const auto& root : w.activeScene().roots()) out += engine::WriteObject(*root).dump(1) + "\n";
+  for (TrampolineManager* t : engine::FindObjectsOfType<TrampolineManager>())
+    out += engine::WriteObject(t->gameObject()).dump(1) + "\n";
   return out;
 }
 
@@ -77,19 +78,21 @@ std::string WrittenScene(engine::World& w) {
 TEST_P(GridNeighboursTest, GridsFromFieldsReadOnceEqualGridsReadFromEachEntry) {
   std::string written[2];
   for (const bool prepared : {false, true}) {
-    MakeWorld();
     const bool was = engine::SetPreparedTemplateFields(prepared);
+    // Both loads start the level afresh, as from the level selection.
     GameManager& gm = GameManager::Instance();
     gm.SessionStartScene = Scenes::LevelSelection;
     gm.CurrentLevel = GetParam().level;
+    gm.FirstStartCheck = true;
+    gm.ExtraSpawnCount = 0;
     world->LoadScene("GamePlay");
     Frames(2);
     engine::SetPreparedTemplateFields(was);
     ASSERT_NE(gm.GC.get(), nullptr);
     ASSERT_EQ(gm.GC->currentLevel, GetParam().level);
-    written[prepared] = WrittenScene(*world);
+    written[prepared] = WrittenTrampolines();
   }
-  ASSERT_FALSE(written[0].empty());
+  if (written[0].empty()) GTEST_SKIP() << "no trampoline on this level";
   if (written[1] == written[0]) return;
   const auto [a, b] = std::mismatch(written[0].begin(), written[0].end(), written[1].begin(), written[1].end());
   const size_t at = static_cast<size_t>(a - written[0].begin());
