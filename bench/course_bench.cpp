@@ -23,6 +23,7 @@
 #include "core/Enums.h"
 #include "engine/GameObject.h"
 #include "autoplay/AutoPlayer.h"
+#include "engine/SceneFile.h"
 #include "gameplay/course/CourseAhead.h"
 #include "gameplay/course/TrampolineManager.h"
 #include "gameplay/session/GameManager.h"
@@ -155,5 +156,25 @@ void BM_CheckpointRestart(benchmark::State& state) {
   Report(state, us);
 }
 BENCHMARK(BM_CheckpointRestart)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A trampoline's hundred tiles copied from the shipped spring template, their fields taken
+// from values decoded once (1) or read from the template's entries at every copy (0): the
+// second is the reference for the first in the same run.
+void BM_SpringTileCopies(benchmark::State& state) {
+  CourseWorld w;
+  if (!w.Open()) return state.SkipWithError("level 4 did not open");
+  const bool was = engine::SetPreparedTemplateFields(state.range(0) != 0);
+  for (auto _ : state) {
+    engine::GameObject* grid = engine::CreateObject("Grid");
+    for (int i = 0; i < 100; ++i)
+      benchmark::DoNotOptimize(engine::Instantiate(engine::TemplateRef{"GamePlay/Course/Spring"}, grid));
+    state.PauseTiming();
+    engine::Destroy(grid);
+    w.Frame();
+    state.ResumeTiming();
+  }
+  engine::SetPreparedTemplateFields(was);
+}
+BENCHMARK(BM_SpringTileCopies)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

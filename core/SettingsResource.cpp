@@ -21,19 +21,15 @@ std::optional<engine::Json> ReadSettingsResource(const std::string& resourcePath
     engine::Log::Warning(name + ": " + *file + " could not be read (" + why + "), using the defaults");
     return std::nullopt;
   }
-  if (!engine::JsonDepthWithin(*text)) {
+  std::optional<engine::Json> json(std::in_place);
+  engine::JsonFault fault;
+  if (engine::ParseJsonWithin(*text, *json, &fault)) return json;
+  if (fault.tooDeep)
     engine::Log::Warning(name + ": " + *file + " nests more than " + std::to_string(engine::kMaxJsonDepth) +
                          " levels deep, using the defaults");
-    return std::nullopt;
-  }
-  try {
-    return engine::Json::parse(*text);
-  } catch (const engine::Json::parse_error& e) {
-    engine::Log::Warning(name + ": " + *file + " is not valid JSON (byte " + std::to_string(e.byte) +
+  else
+    engine::Log::Warning(name + ": " + *file + " is not valid JSON (byte " + std::to_string(fault.byte) +
                          "), using the defaults");
-  } catch (const engine::Json::exception&) {
-    engine::Log::Warning(name + ": " + *file + " is not valid JSON, using the defaults");
-  }
   return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 // Scene and template files: an input is built as a scene into a fresh world, and, written as
-// a template resource, instantiated; then a few frames run so the built components start.
+// a template resource, instantiated twice; then a few frames run so the built components start.
 #include "FuzzSupport.h"
 #include "engine/Fields.h"
 #include "engine/SceneFile.h"
@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::optional<engine::Json> json = engine::ParseJson(text)) {
     engine::BuildScene(*json, fresh.world().activeScene(), "fuzz input");
   }
+  // Twice: the second copy takes the fields the first one decoded.
+  engine::Instantiate(engine::TemplateRef{"Fuzz/Input"});
   engine::Instantiate(engine::TemplateRef{"Fuzz/Input"});
   fresh.Frames(3);
   return 0;

@@ -60,9 +60,11 @@ std::optional<BestRecords> BestRecords::Parse(const std::string& text, std::stri
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (!engine::JsonDepthWithin(text, kDepthLimit)) return fail("nested too deeply");
-  std::optional<engine::Json> json = engine::ParseJson(text);
-  if (!json || !json->is_object()) return fail("not a JSON object");
+  std::optional<engine::Json> json(std::in_place);
+  engine::JsonFault fault;
+  if (!engine::ParseJsonWithin(text, *json, &fault, kDepthLimit))
+    return fail(fault.tooDeep ? "nested too deeply" : "not a JSON object");
+  if (!json->is_object()) return fail("not a JSON object");
   BestRecords records;
   engine::ReadContext ctx;
   if (!engine::ReadRecord(*json, records, ctx)) return fail(ctx.errors.empty() ? "bad members" : ctx.errors.front());

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "core/Enums.h"
+#include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/SceneFile.h"
 #include "engine/WorldFixture.h"
 #include "gameplay/course/Spring.h"
 #include "gameplay/course/TrampolineManager.h"
@@ -60,6 +62,43 @@ TEST_P(GridNeighboursTest, SpringsHaveTheNeighboursTheSphereQueryFinds) {
     }
   }
   EXPECT_GT(springs, 0);
+}
+
+// The scene's trampolines written out: every object of their grids, its components and
+// their fields (the springs' neighbours among them), references as paths.
+std::string WrittenTrampolines() {
+  std::string out;
+  for (TrampolineManager* t : engine::FindObjectsOfType<TrampolineManager>())
+    out += engine::WriteObject(t->gameObject()).dump(1) + "\n";
+  return out;
+}
+
+// The grids are built from tiles whose fields are read once; they must be the grids that
+// reading each tile's entry again builds.
+TEST_P(GridNeighboursTest, GridsFromFieldsReadOnceEqualGridsReadFromEachEntry) {
+  std::string written[2];
+  for (const bool prepared : {false, true}) {
+    const bool was = engine::SetPreparedTemplateFields(prepared);
+    // Both loads start the level afresh, as from the level selection.
+    GameManager& gm = GameManager::Instance();
+    gm.SessionStartScene = Scenes::LevelSelection;
+    gm.CurrentLevel = GetParam().level;
+    gm.FirstStartCheck = true;
+    gm.ExtraSpawnCount = 0;
+    world->LoadScene("GamePlay");
+    Frames(2);
+    engine::SetPreparedTemplateFields(was);
+    ASSERT_NE(gm.GC.get(), nullptr);
+    ASSERT_EQ(gm.GC->currentLevel, GetParam().level);
+    written[prepared] = WrittenTrampolines();
+  }
+  if (written[0].empty()) GTEST_SKIP() << "no trampoline on this level";
+  if (written[1] == written[0]) return;
+  const auto [a, b] = std::mismatch(written[0].begin(), written[0].end(), written[1].begin(), written[1].end());
+  const size_t at = static_cast<size_t>(a - written[0].begin());
+  const size_t from = at > 300 ? at - 300 : 0;
+  ADD_FAILURE() << "the scenes differ at character " << at << ":\n  read each time: "
+                << written[0].substr(from, 400) << "\n  read once: " << written[1].substr(from, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, GridNeighboursTest,

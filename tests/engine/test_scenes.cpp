@@ -333,27 +333,53 @@ TEST_F(SceneTest, FilesNestedTooDeeplyAreRefusedWithTheirName) {
   EXPECT_EQ(o->name(), "leaf");
 }
 
-TEST(JsonDepthTest, CountsBracketsOutsideStrings) {
+TEST(JsonDepthTest, TheParseCountsLevelsOutsideStringsAndTellsTooDeepFromBroken) {
   struct Case {
     const char* text;
     int maxDepth;
-    bool within;
+    enum { kParsed, kTooDeep, kBroken } result;
   };
   const Case cases[] = {
-      {"", 0, true},
-      {"42", 0, true},
-      {"[]", 0, false},
-      {"[]", 1, true},
-      {"[[], {}, [1]]", 2, true},
-      {"[[[]]]", 2, false},
-      {"{\"a\": {\"b\": [1]}}", 3, true},
-      {"{\"a\": {\"b\": [1]}}", 2, false},
-      {"[\"[[[[{{{{\"]", 1, true},         // brackets in a string
-      {"[\"\\\"[[[[\"]", 1, true},      // an escaped quote does not end the string
-      {"[\"\\\\\", [[]]]", 2, false},  // an escaped backslash does
-      {"]]]][[", 2, true},                 // unbalanced text is the parser's to refuse
+      {"42", 0, Case::kParsed},
+      {"[]", 0, Case::kTooDeep},
+      {"[]", 1, Case::kParsed},
+      {"[[], {}, [1]]", 2, Case::kParsed},
+      {"[[[]]]", 2, Case::kTooDeep},
+      {"{\"a\": {\"b\": [1]}}", 3, Case::kParsed},
+      {"{\"a\": {\"b\": [1]}}", 2, Case::kTooDeep},
+      {"[\"[[[[{{{{\"]", 1, Case::kParsed},         // brackets in a string
+      {"[\"\\\"[[[[\"]", 1, Case::kParsed},      // an escaped quote does not end the string
+      {"[\"\\\\\", [[]]]", 2, Case::kTooDeep},  // an escaped backslash does
+      {"", 4, Case::kBroken},
+      {"]]]][[", 4, Case::kBroken},
+      {"{\"a\": [1, 2}", 4, Case::kBroken},
+      {"[[[[[1, }", 3, Case::kTooDeep},  // the bound is met before the fault
+      {"[1] [2]", 4, Case::kBroken},     // text after the document
   };
-  for (const auto& c : cases) EXPECT_EQ(JsonDepthWithin(c.text, c.maxDepth), c.within) << c.text;
+  for (const auto& c : cases) {
+    Json j = Json::array({1});
+    JsonFault fault;
+    const bool parsed = ParseJsonWithin(c.text, j, &fault, c.maxDepth);
+    EXPECT_EQ(parsed, c.result == Case::kParsed) << c.text;
+    if (parsed) {
+      EXPECT_EQ(j, Json::parse(c.text)) << c.text;
+      continue;
+    }
+    EXPECT_TRUE(j.is_null()) << c.text;
+    EXPECT_EQ(fault.tooDeep, c.result == Case::kTooDeep) << c.text;
+    if (c.result == Case::kBroken) {
+      EXPECT_NE(fault.message.find("parse error"), std::string::npos) << fault.message;
+    }
+  }
+  // A hundred thousand levels are refused without a deep stack; the message names the bound.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::string error;
+  EXPECT_FALSE(ParseJson(deep, &error));
+  EXPECT_EQ(error, "nested more than 256 levels deep");
+  // The ordered kind keeps the text's order.
+  nlohmann::ordered_json ordered;
+  ASSERT_TRUE(ParseJsonWithin(R"({"b": 1, "a": [2]})", ordered));
+  EXPECT_EQ(ordered.begin().key(), "b");
 }
 
 // ---- templates and copies -----------------------------------------------------------

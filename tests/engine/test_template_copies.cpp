@@ -1,12 +1,16 @@
 // Copies of a template come from its parsed form; they must be the objects the JSON says.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "WorldFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneFile.h"
 #include "physics/Colliders.h"
 #include "physics/Rigidbody.h"
+#include "physics/SpringJoint.h"
 
 namespace {
 
@@ -88,6 +92,70 @@ TEST_F(TemplateCopyTest, AClearedCacheReadsTheTemplateAgain) {
   EXPECT_EQ(engine::Instantiate(TemplateRef{"Copy/Wheel"})->tag(), "spare");
   EXPECT_EQ(engine::Instantiate(TemplateRef{"Copy/Missing"}), nullptr);
   EXPECT_EQ(Errors().size(), 1u);
+}
+
+// Copies take the fields a template gives from values decoded at the first copy; they must
+// be the objects and the errors that reading the entry at every copy gives.
+TEST_F(TemplateCopyTest, CopiesFromPreparedFieldsEqualCopiesReadFromTheEntry) {
+  struct Case {
+    const char* what;
+    const char* json;
+    size_t errorsPerCopy;
+  };
+  const Case cases[] = {
+      {"plain values of every kind, an integer written as 3.0",
+       R"({"name": "Tile", "components": [{"type": "Rigidbody", "mass": 0.1, "useGravity": false,
+           "constraints": ["FreezePositionX", "FreezeRotation"], "collisionDetectionMode": "Continuous"},
+           {"type": "BoxCollider", "size": [0.6, 0.2, 0.6], "center": [0, 0.4, 0], "isTrigger": true}]})",
+       0},
+      {"a reference inside the copy",
+       R"({"name": "Hinge", "components": [{"type": "SpringJoint", "spring": 100, "connectedBody": "Hinge/Arm"}],
+           "children": [{"name": "Arm", "components": [{"type": "Rigidbody", "mass": 2}]}]})",
+       0},
+      {"a wrong value, an unknown field and one ignored before a good one",
+       R"({"name": "Odd", "components": [{"type": "Rigidbody", "mass": "heavy", "colour": 1, "drag": 0.5},
+           {"type": "SphereCollider", "radius": [1], "enabled": false}]})",
+       3},
+      {"an entry that is not an object", R"({"name": "Bare", "components": [{"type": "Rigidbody"}, 5]})", 1},
+  };
+  for (const Case& c : cases) {
+    WriteResource("Copy/Case", c.json);
+    engine::Resources::ClearCache();
+    std::vector<std::string> written[2], errors[2];
+    for (const bool prepared : {false, true}) {
+      const bool was = engine::SetPreparedTemplateFields(prepared);
+      for (int copy = 0; copy < 3; ++copy) {
+        engine::Log::StopCapture();
+        engine::Log::StartCapture();
+        GameObject* o = engine::Instantiate(TemplateRef{"Copy/Case"});
+        ASSERT_NE(o, nullptr) << c.what;
+        written[prepared].push_back(engine::WriteObject(*o).dump(2));
+        const auto e = Errors();
+        EXPECT_EQ(e.size(), c.errorsPerCopy) << c.what << ", copy " << copy;
+        errors[prepared].insert(errors[prepared].end(), e.begin(), e.end());
+      }
+      engine::SetPreparedTemplateFields(was);
+    }
+    EXPECT_EQ(written[1], written[0]) << c.what;
+    EXPECT_EQ(errors[1], errors[0]) << c.what;
+  }
+}
+
+// A reference out of the copy names what the scene holds when that copy is made.
+TEST_F(TemplateCopyTest, EachCopyResolvesItsReferencesOutOfTheCopyAgain) {
+  WriteResource("Copy/Tether", R"({"name": "Tether", "components": [{"type": "SpringJoint", "spring": 5,
+    "connectedBody": "/Post"}]})");
+  for (int round = 0; round < 2; ++round) {
+    GameObject* post = world->CreateObject("Post");
+    auto* body = post->AddComponent<engine::Rigidbody>();
+    GameObject* t = engine::Instantiate(TemplateRef{"Copy/Tether"});
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetComponent<engine::SpringJoint>()->connectedBody.get(), body) << "round " << round;
+    engine::Destroy(post);
+    engine::Destroy(t);
+    Frame();
+  }
+  EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace

@@ -89,10 +89,10 @@ std::string EncodeLine(const Event& e) {
 
 bool DecodeLine(std::string_view line, Event& out, std::string& why) {
   if (line.size() > kJournalLineLimit) return why = "longer than " + std::to_string(kJournalLineLimit) + " bytes", false;
-  if (!engine::JsonDepthWithin(line, kLineDepth)) return why = "nested too deeply", false;
-  auto parsed = engine::ParseJson(line);
-  if (!parsed) return why = "not JSON", false;
-  const engine::Json& j = *parsed;
+  engine::Json j;
+  engine::JsonFault fault;
+  if (!engine::ParseJsonWithin(line, j, &fault, kLineDepth))
+    return why = fault.tooDeep ? "nested too deeply" : "not JSON", false;
   if (!j.is_object()) return why = "not a JSON object", false;
   Event e;
   auto ts = j.find("ts");

@@ -30,7 +30,7 @@ void ReadInto(Settings& s) {
     engine::Log::Warning("Analytics: " + *file + " could not be read (" + why + "); the keys stay empty");
     return;
   }
-  auto json = engine::JsonDepthWithin(*text) ? engine::ParseJson(*text) : std::nullopt;
+  auto json = engine::ParseJson(*text);
   if (!json) {
     engine::Log::Warning("Analytics: " + *file + " is not a JSON settings object; the keys stay empty");
     return;

@@ -9,16 +9,11 @@
 namespace engine {
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-  if (!JsonDepthWithin(text)) {
-    if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
-    return std::nullopt;
-  }
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {
-    if (error) *error = e.what();
-    return std::nullopt;
-  }
+  std::optional<Json> out(std::in_place);
+  JsonFault fault;
+  if (ParseJsonWithin(text, *out, &fault)) return out;
+  if (error) *error = std::move(fault.message);
+  return std::nullopt;
 }
 
 std::string DumpPretty(const OrderedJson& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }

@@ -38,16 +38,15 @@ OrderedJson& Data() {
     auto text = Files::ReadAll(path, Files::kDataFileLimit, &why);
     if (!text && Files::Exists(path))
       Log::Warning("Preferences file could not be read (" + why + "); starting with empty preferences");
-    if (text && !JsonDepthWithin(*text)) {
+    OrderedJson j;
+    JsonFault fault;
+    if (text && ParseJsonWithin(*text, j, &fault)) {
+      for (const char* k : {"ints", "floats", "strings"})
+        if (j.contains(k) && j[k].is_object()) (*s.data)[k] = j[k];
+    } else if (text && fault.tooDeep) {
       Log::Warning("Preferences file nests too deeply; starting with empty preferences");
     } else if (text) {
-      try {
-        OrderedJson j = OrderedJson::parse(*text);
-        for (const char* k : {"ints", "floats", "strings"})
-          if (j.contains(k) && j[k].is_object()) (*s.data)[k] = j[k];
-      } catch (const std::exception&) {
-        Log::Warning("Preferences file is damaged; starting with empty preferences");
-      }
+      Log::Warning("Preferences file is damaged; starting with empty preferences");
     }
   }
   return *s.data;

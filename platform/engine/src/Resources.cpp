@@ -78,18 +78,15 @@ std::optional<Json> ParseFile(const std::string& file, std::string* error) {
     if (error) *error = "cannot read " + file + ": " + why;
     return std::nullopt;
   }
-  // Refused before parsing: the scene builder walks the document recursively.
-  if (!JsonDepthWithin(*text)) {
-    if (error) *error = file + " nests objects and lists more than " + std::to_string(kMaxJsonDepth) + " levels deep";
-    return std::nullopt;
-  }
-  // Parsed directly: ParseJson would walk the text for its depth a second time.
-  try {
-    return Json::parse(text->begin(), text->end());
-  } catch (const Json::exception& e) {
-    if (error) *error = file + " is not JSON: " + e.what();
-    return std::nullopt;
-  }
+  // Refused while parsing when too deep: the scene builder walks the document recursively.
+  std::optional<Json> out(std::in_place);
+  JsonFault fault;
+  if (ParseJsonWithin(*text, *out, &fault)) return out;
+  if (error)
+    *error = fault.tooDeep
+                 ? file + " nests objects and lists more than " + std::to_string(kMaxJsonDepth) + " levels deep"
+                 : file + " is not JSON: " + fault.message;
+  return std::nullopt;
 }
 
 // Everything made from the old documents is out of date from here on.

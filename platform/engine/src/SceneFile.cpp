@@ -24,12 +24,15 @@ OrderedJson FieldIO<TemplateRef>::Write(const TemplateRef& v, WriteContext&) { r
 
 namespace {
 
+struct ParsedComponent;
+
 struct PendingFields {
   Component* component;
   const ComponentType* type;  // the component's, found when the file was parsed
   const Json* fields;        // the component's entry; the parsed file outlives the build
   const std::string* where;  // the object's place in the file (its parsed form outlives the read)
   size_t index;              // the component's place in the object
+  const ParsedComponent* cached;  // its entry in a cached template, whose fields are prepared once
 };
 
 struct ParsedObject;
@@ -46,6 +49,7 @@ struct BuildScope {
   std::vector<std::string> errors;
   int depth = 0;
   bool shareable = false;  // the fields come from a cached document
+  bool cached = false;     // the entries are a cached template's
   bool sceneFile = false;  // a scene file's own entries (not a template's): copies may be left out
   std::vector<std::string> leftOut;  // paths of the stand-ins of copies left out
 
@@ -85,6 +89,11 @@ GameObject* ResolveIn(BuildScope& scope, std::string_view path) {
 GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene* scene, BuildScope& outer,
                               const std::string& where);
 
+bool& PrepareTemplateFields() {
+  static bool on = true;
+  return on;
+}
+
 SceneCopyFilter& CopyFilter() {
   static SceneCopyFilter filter;
   return filter;
@@ -96,6 +105,9 @@ bool InLeftOut(const BuildScope& scope, std::string_view path) {
   return false;
 }
 
+// The fields of a cached template's entry, prepared at its first copy.
+const PreparedFields* PreparedOf(const PendingFields& p, const ReadContext& ctx);
+
 void ReadPendingFields(BuildScope& scope) {
   for (auto& p : scope.pending) {
     if (!p.component->alive()) continue;
@@ -106,7 +118,10 @@ void ReadPendingFields(BuildScope& scope) {
     ctx.shareable = scope.shareable;
     ctx.resolveObject = [&scope](std::string_view path) { return ResolveIn(scope, path); };
     if (!scope.leftOut.empty()) ctx.leftOut = [&scope](std::string_view path) { return InLeftOut(scope, path); };
-    t->read(*p.component, *p.fields, ctx);
+    if (const PreparedFields* prepared = PreparedOf(p, ctx))
+      t->apply(*p.component, *p.fields, *prepared, ctx);
+    else
+      t->read(*p.component, *p.fields, ctx);
     if (ctx.errors.empty()) continue;
     std::string where = *p.where + ".components[" + std::to_string(p.index) + "] (" + std::string(t->name) + ")";
     for (auto& err : ctx.errors) scope.Error(where, err);
@@ -126,7 +141,19 @@ struct ParsedComponent {
   const Json* entry = nullptr;  // its fields
   std::optional<bool> enabled;
   size_t index = 0;  // its place in the object's list
+  // Its fields as prepared for the copies (a cached template's only), made at the first.
+  mutable std::shared_ptr<const PreparedFields> prepared;
+  mutable bool preparedTried = false;
 };
+
+const PreparedFields* PreparedOf(const PendingFields& p, const ReadContext& ctx) {
+  if (!p.cached || !PrepareTemplateFields() || !p.type->prepare || !p.type->apply) return nullptr;
+  if (!p.cached->preparedTried) {
+    p.cached->preparedTried = true;
+    p.cached->prepared = p.type->prepare(*p.component, *p.fields, ctx);
+  }
+  return p.cached->prepared.get();
+}
 
 struct ParsedObject {
   std::string where;
@@ -219,7 +246,10 @@ ParsedObject ParseObject(const Json& e, const std::string& where) {
         po.errors.push_back(where + "." + cw + ": unknown component type '" + type + "'");
         continue;
       }
-      ParsedComponent pc{t, &ce, std::nullopt, i};
+      ParsedComponent pc;
+      pc.type = t;
+      pc.entry = &ce;
+      pc.index = i;
       if (auto en = ce.find("enabled"); en != ce.end()) {
         if (en->is_boolean())
           pc.enabled = en->get<bool>();
@@ -302,7 +332,7 @@ GameObject* BuildParsed(const ParsedObject& po, GameObject* parent, Scene* scene
     Component* c = nested ? o->GetComponentByTypeName(pc.type->name) : nullptr;
     if (!c) c = o->AddComponent(pc.type->create());
     if (pc.enabled) c->SetEnabled(*pc.enabled);
-    scope.pending.push_back({c, pc.type, pc.entry, &po.where, pc.index});
+    scope.pending.push_back({c, pc.type, pc.entry, &po.where, pc.index, scope.cached ? &pc : nullptr});
   }
   for (const ParsedObject& child : po.children) BuildParsed(child, o, scene, scope);
   return o;
@@ -323,6 +353,7 @@ GameObject* BuildFromTemplate(const std::string& path, GameObject* parent, Scene
   inner.label = "Resources/" + path + ".json";
   inner.depth = outer.depth + 1;
   inner.shareable = true;  // a template's document is a cached resource
+  inner.cached = true;     // and its parsed form is kept (ParsedTemplateOf)
   GameObject* o = BuildParsed(*t.root, parent, scene, inner);
   if (o) inner.roots.push_back(o);
   ReadPendingFields(inner);
@@ -344,6 +375,8 @@ void Report(const BuildScope& scope) {
 }  // namespace
 
 SceneCopyFilter SetSceneCopyFilter(SceneCopyFilter keep) { return std::exchange(CopyFilter(), std::move(keep)); }
+
+bool SetPreparedTemplateFields(bool on) { return std::exchange(PrepareTemplateFields(), on); }
 
 bool BuildScene(const Json& file, Scene& scene, const std::string& fileLabel) {
   BuildScope scope;

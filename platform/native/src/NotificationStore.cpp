@@ -61,10 +61,10 @@ std::optional<NotificationState> ParseNotificationState(std::string_view text, s
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (!engine::JsonDepthWithin(text)) return fail("nested too deeply");
-  std::string parseError;
-  std::optional<engine::Json> json = engine::ParseJson(text, &parseError);
-  if (!json) return fail("not valid JSON (" + parseError + ")");
+  std::optional<engine::Json> json(std::in_place);
+  engine::JsonFault fault;
+  if (!engine::ParseJsonWithin(text, *json, &fault))
+    return fail(fault.tooDeep ? "nested too deeply" : "not valid JSON (" + fault.message + ")");
   if (!json->is_object()) return fail("not a JSON object");
   StateRecord record;
   engine::ReadContext ctx;

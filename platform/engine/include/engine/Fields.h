@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -87,6 +88,12 @@ struct FieldNames {
   }
 };
 
+namespace detail {
+// The members of `obj` that are not among `record`'s fields (nor ignored), as errors.
+template <class R>
+void ReportUnknownMembers(const Json& obj, R& record, ReadContext& ctx, size_t matched);
+}  // namespace detail
+
 class FieldReader {
  public:
   FieldReader(const Json& obj, ReadContext& ctx) : obj_(obj), ctx_(ctx) {}
@@ -108,18 +115,7 @@ class FieldReader {
   // Reports the members no field matched; `record` is visited again only when some are.
   template <class R>
   void ReportUnknown(R& record) {
-    size_t ignored = 0;
-    for (auto m : ctx_.ignoredMembers) ignored += obj_.contains(m) ? 1 : 0;
-    if (matched_ + ignored == obj_.size()) return;
-    FieldNames known;
-    record.VisitFields(known);
-    for (auto it = obj_.begin(); it != obj_.end(); ++it) {
-      if (ctx_.Ignored(it.key())) continue;
-      bool found = false;
-      for (auto* k : known.names)
-        if (it.key() == k) found = true;
-      if (!found) ctx_.Error("unknown field '" + it.key() + "'");
-    }
+    detail::ReportUnknownMembers(obj_, record, ctx_, matched_);
   }
 
  private:
@@ -141,6 +137,46 @@ class FieldWriter {
   WriteContext& ctx_;
 };
 
+// ---- fields read once, given to many copies ---------------------------------------
+//
+// A template is copied many times (a trampoline's hundred tiles): its entries' fields are
+// decoded once into values that each copy takes by assignment. Only fields whose reading
+// depends on nothing but the JSON qualify (numbers, names, texts, vectors and lists of
+// them); references and everything else are read from the entry at each copy, as before.
+
+// Whether a successful read of a T depends only on the JSON it reads (not on the field's
+// earlier value, the objects around it or the resources loaded). A value type of another
+// module opts in by specialising this.
+template <class T>
+struct PlainField : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T>> {};
+template <>
+struct PlainField<std::string> : std::true_type {};
+template <>
+struct PlainField<Vec2> : std::true_type {};
+template <>
+struct PlainField<Vec3> : std::true_type {};
+template <>
+struct PlainField<Vec4> : std::true_type {};
+template <>
+struct PlainField<Color> : std::true_type {};
+template <>
+struct PlainField<Quat> : std::true_type {};
+template <class T>
+struct PlainField<std::vector<T>> : PlainField<T> {};
+template <class T>
+struct PlainField<std::optional<T>> : PlainField<T> {};
+
+// One entry's fields as prepared for its copies (fields by their place in VisitFields).
+struct PreparedFields {
+  struct Value {
+    size_t index;
+    std::shared_ptr<const void> value;  // the field's own type
+  };
+  std::vector<Value> values;           // decoded once, assigned to each copy
+  std::vector<size_t> reread;          // read from the entry at each copy
+  std::vector<std::string> errors;     // the entry's unknown members, reported at each copy
+};
+
 // Reads the members of `obj` into `record`. True when nothing was wrong.
 template <Record T>
 bool ReadRecord(const Json& obj, T& record, ReadContext& ctx) {
@@ -154,6 +190,117 @@ bool ReadRecord(const Json& obj, T& record, ReadContext& ctx) {
   if (ctx.reportUnknown) r.ReportUnknown(record);
   return ctx.errors.size() == before;
 }
+namespace detail {
+template <class R>
+void ReportUnknownMembers(const Json& obj, R& record, ReadContext& ctx, size_t matched) {
+  size_t ignored = 0;
+  for (auto m : ctx.ignoredMembers) ignored += obj.contains(m) ? 1 : 0;
+  if (matched + ignored == obj.size()) return;
+  FieldNames known;
+  record.VisitFields(known);
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    if (ctx.Ignored(it.key())) continue;
+    bool found = false;
+    for (auto* k : known.names)
+      if (it.key() == k) found = true;
+    if (!found) ctx.Error("unknown field '" + it.key() + "'");
+  }
+}
+
+// Decodes the plain fields an entry gives; the others are marked for reading at each copy.
+class FieldPreparer {
+ public:
+  FieldPreparer(const Json& obj, const ReadContext& ctx, PreparedFields& out) : obj_(obj), ctx_(ctx), out_(out) {}
+  template <class T>
+  void operator()(const char* name, T& field) {
+    const size_t index = next_++;
+    const std::string_view key(name);
+    auto it = obj_.find(key);
+    if (it == obj_.end()) return;
+    if (!ctx_.ignoredMembers.empty() && ctx_.Ignored(key)) return;
+    ++matched_;
+    if constexpr (PlainField<T>::value && std::is_copy_constructible_v<T>) {
+      ReadContext quiet;
+      T value = field;
+      if (FieldIO<T>::Read(*it, value, quiet) && quiet.errors.empty()) {
+        out_.values.push_back({index, std::make_shared<const T>(std::move(value))});
+        return;
+      }
+    }
+    out_.reread.push_back(index);  // a reference, another kind, or an error to report each time
+  }
+  size_t matched() const { return matched_; }
+
+ private:
+  const Json& obj_;
+  const ReadContext& ctx_;
+  PreparedFields& out_;
+  size_t next_ = 0, matched_ = 0;
+};
+
+// Gives a copy its prepared values and reads the rest from the entry.
+class PreparedApplier {
+ public:
+  PreparedApplier(const Json& obj, const PreparedFields& p, ReadContext& ctx) : obj_(obj), p_(p), ctx_(ctx) {}
+  template <class T>
+  void operator()(const char* name, T& field) {
+    const size_t index = next_++;
+    if (value_ < p_.values.size() && p_.values[value_].index == index) {
+      if constexpr (PlainField<T>::value && std::is_copy_constructible_v<T>)
+        field = *static_cast<const T*>(p_.values[value_].value.get());
+      ++value_;
+      return;
+    }
+    if (reread_ < p_.reread.size() && p_.reread[reread_] == index) {
+      ++reread_;
+      auto it = obj_.find(std::string_view(name));
+      if (it == obj_.end()) return;
+      const size_t mark = ctx_.path.size();
+      if (mark) ctx_.path += '.';
+      ctx_.path += name;
+      FieldIO<T>::Read(*it, field, ctx_);
+      ctx_.path.resize(mark);
+    }
+  }
+
+ private:
+  const Json& obj_;
+  const PreparedFields& p_;
+  ReadContext& ctx_;
+  size_t next_ = 0, value_ = 0, reread_ = 0;
+};
+}  // namespace detail
+
+// Prepares an entry's fields for many copies of a `T` (nullptr when the entry is not an
+// object: each copy then reads it and reports that). `witness` only shows the fields'
+// types and first values; it is left unchanged.
+template <Record T>
+std::shared_ptr<const PreparedFields> PrepareRecord(const Json& obj, T& witness, const ReadContext& ctx) {
+  if (!obj.is_object()) return nullptr;
+  auto p = std::make_shared<PreparedFields>();
+  detail::FieldPreparer prep(obj, ctx, *p);
+  witness.VisitFields(prep);
+  if (ctx.reportUnknown) {
+    ReadContext unknown;
+    unknown.ignoredMembers = ctx.ignoredMembers;
+    unknown.path = ctx.path;
+    detail::ReportUnknownMembers(obj, witness, unknown, prep.matched());
+    p->errors = std::move(unknown.errors);
+  }
+  return p;
+}
+
+// What ReadRecord(obj, record, ctx) does, from fields prepared from the same `obj` for the
+// same type with the same context.
+template <Record T>
+bool ApplyPrepared(const Json& obj, const PreparedFields& p, T& record, ReadContext& ctx) {
+  const size_t before = ctx.errors.size();
+  detail::PreparedApplier apply(obj, p, ctx);
+  record.VisitFields(apply);
+  ctx.errors.insert(ctx.errors.end(), p.errors.begin(), p.errors.end());
+  return ctx.errors.size() == before;
+}
+
 template <Record T>
 bool ReadRecord(const Json& obj, T& record) {
   ReadContext ctx;

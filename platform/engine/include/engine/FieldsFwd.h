@@ -8,6 +8,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <type_traits>
 
 namespace engine {
 
@@ -16,6 +17,11 @@ using OrderedJson = nlohmann::ordered_json;
 
 struct ReadContext;
 struct WriteContext;
+
+// Whether a read of a T depends only on the JSON read (Fields.h); a value type opts in with
+//   template <> struct engine::PlainField<Speed> : std::true_type {};
+template <class T>
+struct PlainField;
 
 template <class T, class Enable = void>
 struct FieldIO;  // static bool Read(const Json&, T&, ReadContext&); static OrderedJson Write(const T&, WriteContext&)

@@ -35,6 +35,10 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::function<bool(Component&, const Json&, ReadContext&)> read;
   std::function<OrderedJson(const Component&, WriteContext&)> write;
+  // Fields read once for many copies of one entry (nullptr: each copy reads the entry), and
+  // a copy given them: the same as `read` of that entry with that context.
+  std::shared_ptr<const PreparedFields> (*prepare)(Component&, const Json&, const ReadContext&) = nullptr;
+  bool (*apply)(Component&, const Json&, const PreparedFields&, ReadContext&) = nullptr;
   std::map<std::string, std::function<void(Component&, const MethodArg&)>, std::less<>> methods;
 };
 
@@ -57,6 +61,14 @@ class Registry {
         return true;
       }
     };
+    if constexpr (Record<T>) {
+      t.prepare = [](Component& c, const Json& j, const ReadContext& ctx) {
+        return PrepareRecord(j, static_cast<T&>(c), ctx);
+      };
+      t.apply = [](Component& c, const Json& j, const PreparedFields& p, ReadContext& ctx) {
+        return ApplyPrepared(j, p, static_cast<T&>(c), ctx);
+      };
+    }
     t.write = [](const Component& c, WriteContext& ctx) -> OrderedJson {
       if constexpr (Record<T>) return WriteRecord(static_cast<const T&>(c), ctx);
       return OrderedJson::object();

@@ -27,6 +27,8 @@ struct TemplateRef {
   bool empty() const { return path.empty(); }
 };
 template <>
+struct PlainField<TemplateRef> : std::true_type {};
+template <>
 struct FieldIO<TemplateRef> {
   static bool Read(const Json& j, TemplateRef& v, ReadContext& c);
   static OrderedJson Write(const TemplateRef& v, WriteContext&);
@@ -46,6 +48,11 @@ bool BuildScene(const Json& file, Scene& scene, const std::string& fileLabel);
 // Returns the filter it replaces.
 using SceneCopyFilter = std::function<bool(const std::string& name, const std::string& templatePath)>;
 SceneCopyFilter SetSceneCopyFilter(SceneCopyFilter keep);
+
+// Whether copies of a template take the fields its entries give from values decoded at
+// the first copy (on, the default) or each read them from the entry again; both build the
+// same objects. Returns the setting it replaces.
+bool SetPreparedTemplateFields(bool on);
 
 // Copies a template: the new root goes under `parent` (a root of the active scene when
 // null). Nothing (and an error log) when the template does not exist.
