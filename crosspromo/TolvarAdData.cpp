@@ -43,11 +43,11 @@ void SetTapAction(const engine::Ref<ui::Button>& button, std::function<void()> a
 void OpenStoreLink(const std::string& appURL, Shared::AdTypes adType, const std::string& appName) {
   if (!native::Addresses::Open(appURL))
     Shared::SharedUtils::ShowWarning_VT("Store link refused: " + appURL);
-  if (auto* vantrel = Vantrel::Vantrel::Instance.get()) vantrel->CrossPromoAdClicked(adType, appName);
+  if (auto* vantrel = Vantrel::Vantrel::Instance().get()) vantrel->CrossPromoAdClicked(adType, appName);
 }
 
 void ReportDisplay(Shared::AdTypes adType, const std::string& appName) {
-  if (auto* vantrel = Vantrel::Vantrel::Instance.get()) vantrel->CrossPromoAdDisplayed(adType, appName);
+  if (auto* vantrel = Vantrel::Vantrel::Instance().get()) vantrel->CrossPromoAdDisplayed(adType, appName);
 }
 
 }  // namespace TolvarInteractive::TolvarAds::ViewWidgets

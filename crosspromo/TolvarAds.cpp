@@ -10,7 +10,6 @@
 #include "crosspromo/CrossPromoReplies.h"
 #include "crosspromo/TolvarAdKinds.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "web/WebRequest.h"
@@ -19,24 +18,26 @@ namespace TolvarInteractive::TolvarAds {
 
 using Shared::SharedUtils;
 
-OnAdsInitialize TolvarAds::OnAdsInitialized;
-onVideoAdReady TolvarAds::OnVideoAdReady;
-OnAdsInitializeFail TolvarAds::OnAdsInitializeFailed;
-OnAdDisplay TolvarAds::OnAdDisplayed;
-
 namespace {
 
-ENGINE_ON_PROCESS_RESET([] {
-  TolvarAds::OnAdsInitialized.Clear();
-  TolvarAds::OnVideoAdReady.Clear();
-  TolvarAds::OnAdsInitializeFailed.Clear();
-  TolvarAds::OnAdDisplayed.Clear();
-});
+struct TolvarAdsEvents {
+  OnAdsInitialize adsInitialized;
+  onVideoAdReady videoAdReady;
+  OnAdsInitializeFail adsInitializeFailed;
+  OnAdDisplay adDisplayed;
+};
+
+TolvarAdsEvents& Events() { return engine::World::Get().State<TolvarAdsEvents>(); }
 
 constexpr const char* kProjectsPath = "/tolvarads/scripts/fetchcpproject.php";
 constexpr const char* kLinksPath = "/tolvarads/scripts/fetchcpadurl.php";
 
 }  // namespace
+
+OnAdsInitialize& TolvarAds::OnAdsInitialized() { return Events().adsInitialized; }
+onVideoAdReady& TolvarAds::OnVideoAdReady() { return Events().videoAdReady; }
+OnAdsInitializeFail& TolvarAds::OnAdsInitializeFailed() { return Events().adsInitializeFailed; }
+OnAdDisplay& TolvarAds::OnAdDisplayed() { return Events().adDisplayed; }
 
 TolvarAds::TolvarAds() : pictures_(std::make_unique<CreativePictures>()) {}
 
@@ -48,11 +49,11 @@ void TolvarAds::OnDestroy() {
   if (auto* world = engine::World::Current()) {
     for (; sceneSubscriptions_ > 0; --sceneSubscriptions_) world->activeSceneChanged.Remove(this, &TolvarAds::OnSceneChanged);
   }
-  // Static events outlive this component: no handler of it may stay behind.
-  while (OnVideoAdReady.Count() > 0) {
-    const size_t before = OnVideoAdReady.Count();
-    OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
-    if (OnVideoAdReady.Count() == before) break;
+  // The world's events outlive this component: no handler of it may stay behind.
+  while (OnVideoAdReady().Count() > 0) {
+    const size_t before = OnVideoAdReady().Count();
+    OnVideoAdReady().Remove(this, &TolvarAds::ShowVideoAd);
+    if (OnVideoAdReady().Count() == before) break;
   }
 }
 
@@ -123,7 +124,7 @@ engine::Routine TolvarAds::ConfigureBaseAds(std::vector<int32_t> ids, std::vecto
     SharedUtils::ShowWarning_VT("No Ids Fetched. Please check the server");
     co_return;
   }
-  if (OnAdsInitialized.HasListeners()) OnAdsInitialized.Invoke();
+  if (OnAdsInitialized().HasListeners()) OnAdsInitialized().Invoke();
   RequestEnabledKinds();
 }
 
@@ -140,7 +141,7 @@ void TolvarAds::RequestEnabledKinds() {
 }
 
 void TolvarAds::OnSceneChanged(engine::SceneInfo, engine::SceneInfo next) {
-  if (next.name != "MainMenu") OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
+  if (next.name != "MainMenu") OnVideoAdReady().Remove(this, &TolvarAds::ShowVideoAd);
 }
 
 }  // namespace TolvarInteractive::TolvarAds

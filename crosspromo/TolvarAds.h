@@ -68,10 +68,11 @@ class TolvarAds : public engine::Component {
           interstitialVideoFilesCounter = 0, videoFilesCounter = 0, nativeFilesCounter = 0,
           nativeVideoFilesCounter = 0;
 
-  static OnAdsInitialize OnAdsInitialized;
-  static onVideoAdReady OnVideoAdReady;
-  static OnAdsInitializeFail OnAdsInitializeFailed;
-  static OnAdDisplay OnAdDisplayed;
+  // The current world's events: each world has its own, and a new world starts with none.
+  static OnAdsInitialize& OnAdsInitialized();
+  static onVideoAdReady& OnVideoAdReady();
+  static OnAdsInitializeFail& OnAdsInitializeFailed();
+  static OnAdDisplay& OnAdDisplayed();
 
   TolvarAds();
   ~TolvarAds() override;

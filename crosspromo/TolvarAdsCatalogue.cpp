@@ -256,7 +256,7 @@ void TolvarAds::AdRequestCompleted(AdTypes adType, int32_t TotalFiles) {
   if (*kind->filesCounter == TotalFiles) {
     *kind->filesCounter = 0;
     *kind->ready = true;
-    if (adType == AdTypes::VIDEO && OnVideoAdReady.HasListeners()) OnVideoAdReady.Invoke();
+    if (adType == AdTypes::VIDEO && OnVideoAdReady().HasListeners()) OnVideoAdReady().Invoke();
   }
 }
 

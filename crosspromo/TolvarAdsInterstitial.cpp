@@ -50,7 +50,7 @@ void TolvarAdsInterstitial::SetAppRating() {
 void TolvarAdsInterstitial::OpenURL() { OpenStoreLink(appURL, AdTypes::INTERSTITIAL, appName); }
 
 void TolvarAdsInterstitial::CloseInterstitial() {
-  if (auto* vantrel = Vantrel::Vantrel::Instance.get()) vantrel->ResetAdTimer();
+  if (auto* vantrel = Vantrel::Vantrel::Instance().get()) vantrel->ResetAdTimer();
   if (auto* owner = _tolvarAds.get()) {
     owner->DestroyAd(AdTypes::INTERSTITIAL);
   } else {

@@ -176,7 +176,7 @@ void TolvarAdsInterstitialVideo::SetAppRating() {
 void TolvarAdsInterstitialVideo::OpenURL() { OpenStoreLink(appURL, AdTypes::INTERSTITIALVIDEO, appName); }
 
 void TolvarAdsInterstitialVideo::CloseInterstitial() {
-  if (auto* vantrel = Vantrel::Vantrel::Instance.get()) vantrel->ResetAdTimer();
+  if (auto* vantrel = Vantrel::Vantrel::Instance().get()) vantrel->ResetAdTimer();
   if (auto* p = player.get()) p->ReleaseTexture();
   InterstitialVideoTex.reset();
   if (auto* owner = _tolvarAds.get()) {

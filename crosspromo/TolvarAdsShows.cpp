@@ -215,7 +215,7 @@ void TolvarAds::ShowVideoAd() { ShowVideo(std::nullopt); }
 void TolvarAds::ShowVideoWithPosition(float PosX, float PosY) { ShowVideo(engine::Vec2(PosX, PosY)); }
 
 void TolvarAds::ShowVideo(std::optional<engine::Vec2> position) {
-  OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
+  OnVideoAdReady().Remove(this, &TolvarAds::ShowVideoAd);
   if (!VTSettings::EnableVideoAd()) {
     SharedUtils::ShowWarning_VT(position ? "Video Ad not enabled !" : "Video Ad either not enabled or not ready!");
     return;
@@ -235,11 +235,11 @@ void TolvarAds::ShowVideo(std::optional<engine::Vec2> position) {
       view->CreateAd(*videoPath, P->name, P->downloadLink, this);
     }
     RequestVideoAd();
-    OnVideoAdReady.Remove(this, &TolvarAds::ShowVideoAd);
+    OnVideoAdReady().Remove(this, &TolvarAds::ShowVideoAd);
     return;
   }
   // Whichever call started the wait, the video shown when it ends is the unpositioned one.
-  OnVideoAdReady.Add(this, &TolvarAds::ShowVideoAd);
+  OnVideoAdReady().Add(this, &TolvarAds::ShowVideoAd);
   SharedUtils::ShowWarning_VT("Video Ad not ready yet!");
 }
 

@@ -21,19 +21,19 @@ std::string NameOf(PlacementNames p) { return engine::NameOrValue(p); }
 // The journal keeps each full-screen advertisement (and each banner displayed) with the
 // placement that showed it.
 void Shown(const char* network, PlacementNames placement) {
-  if (Vantrel* vt = Vantrel::Instance.get())
+  if (Vantrel* vt = Vantrel::Instance().get())
     if (VT_GameAnalytics* a = vt->_GameAnalytics.get()) a->PlacementAdShown("interstitial", network, NameOf(placement));
 }
 }  // namespace
 
 bool AdsManager::IsVTAvailable() {
-  if (Vantrel::Instance) return true;
+  if (Vantrel::Instance()) return true;
   SharedUtils::ShowWarning_LUD("Vantrel Instance Not Available !");
   return false;
 }
 
 bool AdsManager::IsVTInitialized() {
-  Vantrel* vt = Vantrel::Instance.get();
+  Vantrel* vt = Vantrel::Instance().get();
   if (vt && vt->IsInitialized) return true;
   SharedUtils::ShowWarning_LUD("Vantrel Instance Not Initialized !");
   if (vt) vt->Initialize();
@@ -43,25 +43,25 @@ bool AdsManager::IsVTInitialized() {
 void AdsManager::ShowCrosspromoIcon() {
   if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
   SharedUtils::ShowMessage_LUD("Show Crosspromo Icon Called ---------->");
-  Vantrel::Instance->ShowCrosspromoIcon();
+  Vantrel::Instance()->ShowCrosspromoIcon();
 }
 
 void AdsManager::HideCrosspromoIcon() {
   if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
   SharedUtils::ShowMessage_LUD("Hide Crosspromo Icon Called ---------->");
-  Vantrel::Instance->HideCrosspromoIcon();
+  Vantrel::Instance()->HideCrosspromoIcon();
 }
 
 void AdsManager::ShowCrosspromoVideo() {
   if (!ControllerReady() || !LUDSettings::IsCrossPromoEnabled()) return;
   SharedUtils::ShowMessage_LUD("Show Crosspromo Video Called ---------->");
-  Vantrel::Instance->ShowCrosspromoVideo();
+  Vantrel::Instance()->ShowCrosspromoVideo();
 }
 
 void AdsManager::ShowCrosspromoNativeAd() {
   if (!LUDSettings::IsCrossPromoEnabled() || !ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Crosspromo NativeAd Called ---------->");
-  Vantrel* vt = Vantrel::Instance.get();
+  Vantrel* vt = Vantrel::Instance().get();
   if (!vt->ShowCrosspromoNativeVideoAd()) vt->ShowCrosspromoNativeAd();
 }
 
@@ -84,7 +84,7 @@ bool AdsManager::ShowAds(PlacementNames placementName) {
     return true;
   }
   // Only a ready controller could show anything: otherwise the calls below log why not.
-  const Vantrel* vt = Vantrel::Instance.get();
+  const Vantrel* vt = Vantrel::Instance().get();
   if (const std::string why = vt && vt->IsInitialized ? AdPacing::HoldBack(placement->PlacementName) : "";
       !why.empty()) {
     SharedUtils::ShowMessage_LUD("Advertisement held back (" + why + ") ----------> Placement Name : " +
@@ -102,12 +102,12 @@ bool AdsManager::ShowAds(PlacementNames placementName) {
 void AdsManager::ShowAdvertisement(PlacementNames placementName) {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Advertisement Called ----------> Placement Name : " + NameOf(placementName));
-  if (Vantrel::Instance->ShowInterstitial()) Shown("mediation", placementName);
+  if (Vantrel::Instance()->ShowInterstitial()) Shown("mediation", placementName);
 }
 
 void AdsManager::ShowHouseAdvertisement(PlacementNames placementName) {
   if (!LUDSettings::IsCrossPromoEnabled() || !ControllerReady()) return;
-  Vantrel* vt = Vantrel::Instance.get();
+  Vantrel* vt = Vantrel::Instance().get();
   if (vt->ShowCrosspromoInterstitialVideo()) {
     Shown("crosspromo", placementName);
     HideBanner();
@@ -142,7 +142,7 @@ void AdsManager::ShowHouseAdvertisementConditional(PlacementNames placementName)
 void AdsManager::ShowBanner(PlacementNames placementName) {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Show Banner Called ----------> Placement Name : " + NameOf(placementName));
-  Vantrel* vt = Vantrel::Instance.get();
+  Vantrel* vt = Vantrel::Instance().get();
   const bool displays = vt->isBannerLoaded;  // a loaded banner is displayed at once
   vt->ShowBanner();
   if (displays)
@@ -152,29 +152,29 @@ void AdsManager::ShowBanner(PlacementNames placementName) {
 void AdsManager::HideBanner() {
   if (!ControllerReady()) return;
   SharedUtils::ShowMessage_LUD("Hide Banner Called ---------->");
-  Vantrel::Instance->HideBanner();
+  Vantrel::Instance()->HideBanner();
 }
 
 void AdsManager::SceneLoadEvent(const std::string& CurrentScene) {
   if (!ControllerReady()) return;
-  Vantrel::Instance->SceneLoadEvent(CurrentScene);
+  Vantrel::Instance()->SceneLoadEvent(CurrentScene);
 }
 
 void AdsManager::LevelStartedEvent(int levelIndex) {
   if (!ControllerReady()) return;
-  Vantrel::Instance->LevelStartEvent(levelIndex);
+  Vantrel::Instance()->LevelStartEvent(levelIndex);
 }
 
 void AdsManager::LevelCompletedEvent(int levelIndex) {
   AdPacing::LevelWon(levelIndex);
   if (!ControllerReady()) return;
-  Vantrel::Instance->LevelWinEvent(levelIndex);
+  Vantrel::Instance()->LevelWinEvent(levelIndex);
 }
 
 void AdsManager::LevelFailedEvent(int levelIndex) {
   AdPacing::LevelLost();
   if (!ControllerReady()) return;
-  Vantrel::Instance->LevelFailedEvent(levelIndex);
+  Vantrel::Instance()->LevelFailedEvent(levelIndex);
 }
 
 }  // namespace TolvarInteractive::Vantrel

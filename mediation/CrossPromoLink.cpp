@@ -9,7 +9,7 @@ namespace TolvarInteractive::Vantrel {
 namespace {
 // The component on the live controller's object, or none.
 TolvarAds::TolvarAds* Component() {
-  Vantrel* controller = Vantrel::Instance.get();
+  Vantrel* controller = Vantrel::Instance().get();
   return controller ? controller->gameObject().GetComponent<TolvarAds::TolvarAds>() : nullptr;
 }
 }  // namespace

@@ -12,8 +12,9 @@
 namespace trooper::mediation {
 
 namespace {
-// What the settings subscription is known by.
+// What the settings subscription and the start request's are known by.
 constexpr char kFollowerTag = 0;
+constexpr char kStarterTag = 0;
 }  // namespace
 
 void Install(engine::Registry& registry) {
@@ -36,8 +37,8 @@ void Install(engine::Registry& registry) {
       });
   // The bootstrap asks for mediation through the foundation's event, for the whole process.
   FoundationEvents::MediationStartRequested().Add(
-      engine::HandlerKey::Named(&Vantrel::Instance, "Vantrel starts on the bootstrap's request"), [] {
-        if (Vantrel* vt = Vantrel::Instance.get()) vt->Initialize();
+      engine::HandlerKey::Named(&kStarterTag, "Vantrel starts on the bootstrap's request"), [] {
+        if (Vantrel* vt = Vantrel::Instance().get()) vt->Initialize();
       });
 }
 

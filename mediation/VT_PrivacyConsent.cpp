@@ -143,7 +143,7 @@ void VT_PrivacyConsent::HideConsent() {
   if (engine::GameObject* dialogue = ConsentDialogue.get()) dialogue->SetActive(false);
   Shared::DialogueTurn::SetConsentOpen(false);
   engine::Time::SetTimeScale(1.0f);
-  Vantrel* controller = Vantrel::Instance.get();
+  Vantrel* controller = Vantrel::Instance().get();
   if (!controller) return;
   if (!controller->IsInitialized) controller->StartMediation();
   controller->ConsentGiven = StoredConsent() == ConsentAccepted;

@@ -7,7 +7,6 @@
 #include "core/SharedUtils.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "engine/Time.h"
@@ -23,19 +22,15 @@ using Shared::AdTypes;
 using Shared::Platforms;
 using Shared::SharedUtils;
 
-engine::Ref<Vantrel> Vantrel::Instance;
-OnMediationInitialize Vantrel::OnMediationInitialized;
-OnBannerAdLoad Vantrel::OnBannerAdLoaded;
-OnRewardedVideoComplete Vantrel::OnRewardedVideoCompleted;
-
 namespace {
 
-ENGINE_ON_PROCESS_RESET([] {
-  Vantrel::Instance = {};
-  Vantrel::OnMediationInitialized = {};
-  Vantrel::OnBannerAdLoaded = {};
-  Vantrel::OnRewardedVideoCompleted = {};
-});
+struct VantrelEvents {
+  OnMediationInitialize mediationInitialized;
+  OnBannerAdLoad bannerAdLoaded;
+  OnRewardedVideoComplete rewardedVideoCompleted;
+};
+
+VantrelEvents& Events() { return engine::World::Get().State<VantrelEvents>(); }
 
 constexpr const char* kConsentKey = "ConsentGiven";
 
@@ -51,10 +46,15 @@ ads::BannerSize AgentSize(BannerSizes size) {
 
 }  // namespace
 
+engine::Ref<Vantrel>& Vantrel::Instance() { return Shared::FirstInstanceOf<Vantrel>(); }
+OnMediationInitialize& Vantrel::OnMediationInitialized() { return Events().mediationInitialized; }
+OnBannerAdLoad& Vantrel::OnBannerAdLoaded() { return Events().bannerAdLoaded; }
+OnRewardedVideoComplete& Vantrel::OnRewardedVideoCompleted() { return Events().rewardedVideoCompleted; }
+
 // ---- set-up and life cycle --------------------------------------------------------------
 
 void Vantrel::Awake() {
-  if (!Shared::ClaimFirstInstance(Instance, *this)) return;
+  if (!Shared::ClaimFirstInstance(Instance(), *this)) return;
   ads::TestNetwork::LoadBehaviour(kTestNetworkResource);
   adTimer = VTSettings::Instance().TimerValue;
   if (VTSettings::IsAdTimerEnabled()) {
@@ -75,7 +75,7 @@ void Vantrel::SceneChanged(engine::SceneInfo from, engine::SceneInfo to) { AdPac
 void Vantrel::OnDestroy() {
   if (engine::World* w = engine::World::Current()) w->activeSceneChanged.Remove(this, &Vantrel::SceneChanged);
   UnregisterAgentEvents();
-  Shared::ReleaseFirstInstance(Instance, *this);
+  Shared::ReleaseFirstInstance(Instance(), *this);
 }
 
 void Vantrel::Initialize() {
@@ -110,7 +110,7 @@ void Vantrel::InitializeMediation() {
     SharedUtils::ShowError_VT("Mediation key is empty. Aborting initialization !");
   } else {
     IsInitialized = true;
-    OnMediationInitialized.Invoke();
+    OnMediationInitialized().Invoke();
     SetGDPRConsent();
     ads::Mediation::SetConsent(ConsentGiven);
     ads::Mediation::SetMetaData("do_not_sell", ConsentGiven ? "false" : "true");
@@ -185,7 +185,7 @@ void Vantrel::BannerLoaded() {
   SharedUtils::ShowMessage_VT("Banner Loaded.");
   isBannerLoaded = true;
   ads::Mediation::HideBanner();  // loaded and waiting, out of sight, until ShowBanner()
-  OnBannerAdLoaded.Invoke();
+  OnBannerAdLoaded().Invoke();
 }
 
 void Vantrel::BannerLoadFailed(const ads::AdError& error) {
@@ -210,7 +210,7 @@ void Vantrel::RewardedVideoAvailabilityChanged(bool available) {
 void Vantrel::RewardedVideoRewarded(const std::string&) {
   SharedUtils::ShowMessage_VT("RewardedVideo completed.");
   AdPacing::RewardPaid();
-  OnRewardedVideoCompleted.Invoke();
+  OnRewardedVideoCompleted().Invoke();
 }
 
 void Vantrel::RewardedVideoClosed() {
@@ -290,7 +290,7 @@ void Vantrel::ShowRewardedVideo() {
 // ---- the advertisement timer ------------------------------------------------------------
 
 bool Vantrel::CanShowAd() {
-  Vantrel* vt = Instance.get();
+  Vantrel* vt = Instance().get();
   return vt && vt->canShowAd;
 }
 

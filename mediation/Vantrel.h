@@ -38,13 +38,15 @@ class Vantrel : public engine::Component {
   // when the controller is made.
   static constexpr const char* kTestNetworkResource = "TolvarInteractive/Vantrel/TestNetwork";
 
-  static engine::Ref<Vantrel> Instance;
+  // The current world's controller (empty until one wakes) and its events: each world has
+  // its own, and a new world starts with none.
+  static engine::Ref<Vantrel>& Instance();
   // Raised when a non-empty key was chosen, just before the agent is set up.
-  static OnMediationInitialize OnMediationInitialized;
+  static OnMediationInitialize& OnMediationInitialized();
   // Raised when a banner has finished loading.
-  static OnBannerAdLoad OnBannerAdLoaded;
+  static OnBannerAdLoad& OnBannerAdLoaded();
   // Raised when a rewarded video earned its reward.
-  static OnRewardedVideoComplete OnRewardedVideoCompleted;
+  static OnRewardedVideoComplete& OnRewardedVideoCompleted();
 
   bool IsInitialized = false;
   bool ConsentGiven = false;

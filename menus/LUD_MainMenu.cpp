@@ -265,7 +265,7 @@ void LUD_MainMenu::Youtube() { native::Addresses::Open(LUDSettings::GetYoutubeUR
 void LUD_MainMenu::Instagram() { native::Addresses::Open(LUDSettings::GetInstagramURL()); }
 
 void LUD_MainMenu::PrivacyDialogue() {
-  if (Vantrel* vt = Vantrel::Instance.get())
+  if (Vantrel* vt = Vantrel::Instance().get())
     vt->ShowConsentDialogue();
   else
     SharedUtils::ShowWarning_LUD("Vantrel Instance Not Available !");

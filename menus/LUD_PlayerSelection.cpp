@@ -65,11 +65,11 @@ void LUD_PlayerSelection::Awake() {
 }
 
 void LUD_PlayerSelection::OnEnable() {
-  Vantrel::OnRewardedVideoCompleted.Add(this, &LUD_PlayerSelection::RewardedVideoCompleted);
+  Vantrel::OnRewardedVideoCompleted().Add(this, &LUD_PlayerSelection::RewardedVideoCompleted);
 }
 
 void LUD_PlayerSelection::OnDisable() {
-  Vantrel::OnRewardedVideoCompleted.Remove(this, &LUD_PlayerSelection::RewardedVideoCompleted);
+  Vantrel::OnRewardedVideoCompleted().Remove(this, &LUD_PlayerSelection::RewardedVideoCompleted);
 }
 
 void LUD_PlayerSelection::Start() {
@@ -88,7 +88,7 @@ void LUD_PlayerSelection::Start() {
   AdsManager::SceneLoadEvent(std::string(engine::ToName(CurrentScene)));
 
   // Asked once: a video that becomes available later is not offered on this visit.
-  Vantrel* vt = Vantrel::Instance.get();
+  Vantrel* vt = Vantrel::Instance().get();
   SetVisible(RewardedVideoButton, vt && vt->IsRewardedVideoAvailable());
 }
 
@@ -208,7 +208,7 @@ void LUD_PlayerSelection::PurchasePlayerNamed(const std::string& purchaseType) {
 }
 
 void LUD_PlayerSelection::WatchVideo() {
-  if (Vantrel* vt = Vantrel::Instance.get())
+  if (Vantrel* vt = Vantrel::Instance().get())
     vt->ShowRewardedVideo();
   else
     SharedUtils::ShowWarning_LUD("Vantrel Instance Not Available !");

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "engine/GameObject.h"
-#include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -36,19 +35,22 @@ void Join(std::string& words, const std::string& line) {
   words += line;
 }
 
-// Screenshots and tests ask for the scene's feel: no search each time.
-engine::Ref<CourseFeel>& Latest() {
-  static engine::Ref<CourseFeel> latest;
-  return latest;
-}
-const bool kReset = engine::OnProcessReset([] { Latest() = {}; });
+// Screenshots and tests ask for the scene's feel: no search each time. The world keeps the
+// latest to wake.
+struct LatestFeel {
+  engine::Ref<CourseFeel> ref;
+};
 
 }  // namespace
 
-CourseFeel* CourseFeel::Find() { return Latest().get(); }
+CourseFeel* CourseFeel::Find() {
+  const engine::World* world = engine::World::Current();
+  const LatestFeel* latest = world ? world->FindState<LatestFeel>() : nullptr;
+  return latest ? latest->ref.get() : nullptr;
+}
 
 void CourseFeel::Awake() {
-  Latest() = this;
+  engine::World::Get().State<LatestFeel>().ref = this;
   course::CourseEvents& events = course::CourseEvents::Get();
   events.landed.Add(this, &CourseFeel::Landed);
   events.thrown.Add(this, &CourseFeel::Thrown);

@@ -221,15 +221,15 @@ TEST_F(DisplayTest, AWaitingVideoIsDroppedOutsideTheMainMenu) {
   StartTwo();
   ads->ShowVideoWithPosition(100, 50);
   EXPECT_TRUE(Logged("Brisko: Video Ad not ready yet!"));
-  EXPECT_EQ(TolvarAds::OnVideoAdReady.Count(), 1u);
+  EXPECT_EQ(TolvarAds::OnVideoAdReady().Count(), 1u);
   ads->ShowVideoAd();
-  EXPECT_EQ(TolvarAds::OnVideoAdReady.Count(), 1u) << "one wait at a time";
+  EXPECT_EQ(TolvarAds::OnVideoAdReady().Count(), 1u) << "one wait at a time";
   ads->DestroyAd(AdTypes::VIDEO);
-  EXPECT_EQ(TolvarAds::OnVideoAdReady.Count(), 1u);
+  EXPECT_EQ(TolvarAds::OnVideoAdReady().Count(), 1u);
   world->activeSceneChanged.Invoke({"LevelSelection", 1}, {"MainMenu", 2});
-  EXPECT_EQ(TolvarAds::OnVideoAdReady.Count(), 1u);
+  EXPECT_EQ(TolvarAds::OnVideoAdReady().Count(), 1u);
   world->activeSceneChanged.Invoke({"MainMenu", 2}, {"LevelSelection", 3});
-  EXPECT_EQ(TolvarAds::OnVideoAdReady.Count(), 0u);
+  EXPECT_EQ(TolvarAds::OnVideoAdReady().Count(), 0u);
 }
 
 }  // namespace

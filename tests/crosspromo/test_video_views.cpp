@@ -170,7 +170,7 @@ TEST_F(VideoViewTest, TheSmallVideoKeepsItsPlaceAcrossChainsAndRefills) {
   EXPECT_EQ(world->FindObjectsOfType<TolvarAdsVideo>().size(), 1u);
   EXPECT_FALSE(view->withPosition);
   EXPECT_EQ(view->Panel->anchoredPosition, engine::Vec2(100, 50));
-  EXPECT_EQ(TolvarAds::OnVideoAdReady.Count(), 0u);
+  EXPECT_EQ(TolvarAds::OnVideoAdReady().Count(), 0u);
   // Both videos are cached now: a positioned show, then its end chains in the same place.
   ASSERT_TRUE(ads->isVideoAdReady);
   ads->ShowVideoWithPosition(200, 80);

@@ -243,7 +243,7 @@ TEST_F(AdPacingTest, RewardedVideosPayFivePerHourAndTellWhenTheNextMay) {
   vt["Pacing"] = AllRulesOn();
   Vantrel* c = Ready();
   int paid = 0;
-  Vantrel::OnRewardedVideoCompleted.Add(engine::HandlerKey::Named(this, "count"), [&paid] { ++paid; });
+  Vantrel::OnRewardedVideoCompleted().Add(engine::HandlerKey::Named(this, "count"), [&paid] { ++paid; });
   auto watch = [&] {
     c->ShowRewardedVideo();
     if (TestNetwork::Showing() != FullScreen::RewardedVideo) return false;

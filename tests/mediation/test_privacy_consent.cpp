@@ -79,7 +79,7 @@ class ConsentTest : public testing_support::ServerWorldTest {
                                                                            : engine::Vec2{1280, 720});
     engine::GameObject* o = world->CreateObject("Vantrel");
     controller = o->AddComponent<Vantrel>();
-    Vantrel::Instance = controller;
+    Vantrel::Instance() = controller;
     privacy = o->AddComponent<VT_PrivacyConsent>();
     Frame();
     privacy->InitializePrivacy();
@@ -361,7 +361,7 @@ TEST_F(ConsentTest, TheScriptedPlayerAcceptsTheDialogue) {
   ui::UiSystem::Get().SetScreenSize({1280, 720});
   engine::GameObject* o = world->CreateObject("Vantrel");
   controller = o->AddComponent<Vantrel>();
-  Vantrel::Instance = controller;
+  Vantrel::Instance() = controller;
   privacy = o->AddComponent<VT_PrivacyConsent>();
   Preferences::SetInt(kKey, 2);
   privacy->Region = EEARegionStatus::InEEA;  // as the region service answered

@@ -32,14 +32,14 @@ TEST_F(VantrelTest, ASecondControllerDestroysItsWholeObjectAndTheFirstStays) {
   WriteScene("Next", R"({"objects": [{"name": "Other"}]})");
   world->LoadScene("TwoControllers");
   Frame();
-  ASSERT_NE(Vantrel::Instance.get(), nullptr);
-  EXPECT_EQ(Vantrel::Instance->gameObject().name(), "First");
+  ASSERT_NE(Vantrel::Instance().get(), nullptr);
+  EXPECT_EQ(Vantrel::Instance()->gameObject().name(), "First");
   EXPECT_EQ(world->FindObjectByName("Second"), nullptr);
   EXPECT_EQ(world->FindObjectByName("SecondChild"), nullptr);
   world->LoadScene("Next");
   Frames(2);
-  ASSERT_NE(Vantrel::Instance.get(), nullptr);  // it survives scene loads
-  EXPECT_EQ(Vantrel::Instance->gameObject().name(), "First");
+  ASSERT_NE(Vantrel::Instance().get(), nullptr);  // it survives scene loads
+  EXPECT_EQ(Vantrel::Instance()->gameObject().name(), "First");
 }
 
 TEST_F(VantrelTest, StartingUpFetchesTheIdsInitialisesTheNetworkAndRequestsAdsThreeSecondsLater) {
@@ -226,7 +226,7 @@ TEST_F(VantrelTest, DoNotSellIsFalseExactlyWhenTheStoredConsentIsOne) {
 TEST_F(VantrelTest, ARewardedVideoRaisesTheCompletionOnlyWhenWatchedToTheEnd) {
   Vantrel* c = MakeController();
   int completed = 0;
-  Vantrel::OnRewardedVideoCompleted.Add(engine::HandlerKey::Named(this, "completed"), [&] { ++completed; });
+  Vantrel::OnRewardedVideoCompleted().Add(engine::HandlerKey::Named(this, "completed"), [&] { ++completed; });
   EXPECT_FALSE(c->IsRewardedVideoAvailable());
   c->ShowRewardedVideo();
   EXPECT_EQ(TestNetwork::Count("ShowRewardedVideo"), 0);  // nothing available: nothing asked

@@ -220,23 +220,23 @@ TEST_F(PlayerSelectionTest, ASingleCharacterDisablesBothArrows) {
 TEST_F(PlayerSelectionTest, TheVideoRewardCountsOnlyWhileTheScreenIsOpen) {
   Save().Coins = 10;
   OpenScreen(Scene());
-  Vantrel::OnRewardedVideoCompleted.Invoke();
+  Vantrel::OnRewardedVideoCompleted().Invoke();
   EXPECT_EQ(SaveData::Instance()->Coins, 110);
   EXPECT_EQ(SavedFile()["Coins"], 110);
   EXPECT_EQ(Text("Canvas/CoinBalance/CoinsAmount"), "110");
 
   Find("PlayerSelection")->SetActive(false);  // disabled: unsubscribed
-  Vantrel::OnRewardedVideoCompleted.Invoke();
+  Vantrel::OnRewardedVideoCompleted().Invoke();
   EXPECT_EQ(SaveData::Instance()->Coins, 110);
   Find("PlayerSelection")->SetActive(true);
-  Vantrel::OnRewardedVideoCompleted.Invoke();
+  Vantrel::OnRewardedVideoCompleted().Invoke();
   EXPECT_EQ(SaveData::Instance()->Coins, 210);  // once per completion, not once per enable
 
   world->LoadScene("MainMenu");  // the screen is gone
   Frame();
-  Vantrel::OnRewardedVideoCompleted.Invoke();
+  Vantrel::OnRewardedVideoCompleted().Invoke();
   EXPECT_EQ(SaveData::Instance()->Coins, 210);
-  EXPECT_FALSE(Vantrel::OnRewardedVideoCompleted.HasListeners());
+  EXPECT_FALSE(Vantrel::OnRewardedVideoCompleted().HasListeners());
 }
 
 TEST_F(PlayerSelectionTest, TheTestNetworksRewardedVideoIsOfferedAndWatchingItAddsHundredCoins) {
@@ -270,7 +270,7 @@ TEST_F(PlayerSelectionTest, TheTestNetworksRewardedVideoIsOfferedAndWatchingItAd
 TEST_F(PlayerSelectionTest, TheVideoRewardStopsAtTheRichestBalance) {
   Save().Coins = INT_MAX - 30;
   OpenScreen(Scene());
-  Vantrel::OnRewardedVideoCompleted.Invoke();
+  Vantrel::OnRewardedVideoCompleted().Invoke();
   EXPECT_EQ(SaveData::Instance()->Coins, INT_MAX);
   EXPECT_EQ(SavedFile()["Coins"], INT_MAX);
 }

@@ -9,11 +9,16 @@
 
 #include "core/LUDSettings.h"
 #include "core/SharedUtils.h"
+#include "crosspromo/TolvarAds.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/ProcessState.h"
 #include "engine/WorldFixture.h"
+#include "gameplay/course/CourseFeel.h"
 #include "gameplay/session/GameManager.h"
 #include "gameplay/session/LevelRun.h"
 #include "mediation/VTSettings.h"
+#include "mediation/Vantrel.h"
 #include "persistence/BestRecords.h"
 #include "persistence/SaveData.h"
 
@@ -25,7 +30,14 @@ using TolvarInteractive::Ludora::GameController::GameManager;
 using TolvarInteractive::Ludora::GameController::LevelRun;
 using TolvarInteractive::Ludora::Settings::LUDSettings;
 using TolvarInteractive::Shared::SharedUtils;
+using TolvarInteractive::TolvarAds::TolvarAds;
+using TolvarInteractive::Vantrel::Vantrel;
 using TolvarInteractive::Vantrel::VTSettings;
+
+// What the test's event handlers are known by.
+constexpr char kListener = 0;
+
+std::string ObjectName(const engine::Component* c) { return c ? c->gameObject().name() : "none"; }
 
 // One piece of state: how to change it in the current world, and how it reads there.
 struct StatePiece {
@@ -62,6 +74,34 @@ std::vector<StatePiece> Pieces() {
        [] { return std::to_string(BestRecords::Instance().Best(2).Stars); }},
       {"LevelRun", [] { LevelRun::Current().Flipped(5); },
        [] { return std::to_string(LevelRun::Current().Flips); }},
+      {"Vantrel instance", [] { engine::World::Get().CreateObject("Controller")->AddComponent<Vantrel>(); },
+       [] { return ObjectName(Vantrel::Instance().get()); }},
+      {"Vantrel events",
+       [] {
+         Vantrel::OnMediationInitialized().Add(engine::HandlerKey::Named(&kListener, "initialised"), [] {});
+         Vantrel::OnBannerAdLoaded().Add(engine::HandlerKey::Named(&kListener, "banner"), [] {});
+         Vantrel::OnRewardedVideoCompleted().Add(engine::HandlerKey::Named(&kListener, "reward"), [] {});
+       },
+       [] {
+         return std::to_string(Vantrel::OnMediationInitialized().Count()) +
+                std::to_string(Vantrel::OnBannerAdLoaded().Count()) +
+                std::to_string(Vantrel::OnRewardedVideoCompleted().Count());
+       }},
+      {"TolvarAds events",
+       [] {
+         TolvarAds::OnAdsInitialized().Add(engine::HandlerKey::Named(&kListener, "initialised"), [] {});
+         TolvarAds::OnVideoAdReady().Add(engine::HandlerKey::Named(&kListener, "video"), [] {});
+         TolvarAds::OnAdsInitializeFailed().Add(engine::HandlerKey::Named(&kListener, "failed"), [] {});
+         TolvarAds::OnAdDisplayed().Add(engine::HandlerKey::Named(&kListener, "displayed"), [](auto) {});
+       },
+       [] {
+         return std::to_string(TolvarAds::OnAdsInitialized().Count()) +
+                std::to_string(TolvarAds::OnVideoAdReady().Count()) +
+                std::to_string(TolvarAds::OnAdsInitializeFailed().Count()) +
+                std::to_string(TolvarAds::OnAdDisplayed().Count());
+       }},
+      {"CourseFeel", [] { engine::World::Get().CreateObject("Feel")->AddComponent<CourseFeel>(); },
+       [] { return ObjectName(CourseFeel::Find()); }},
   };
 }
 
