@@ -93,7 +93,7 @@ LEVELS = [
           "Two trampolines in a row: land upright on the first and it throws you onto the second.",
           "Bounce twice, then reach the flag", 75, (80, 120, 160),
           [HOP, ("bed", 2.0, -1.0), ("bed", 5.0, -0.2), ("pad", 5.0, 0.5, 2.35, 3.2), ("goal", 2.35, -1.0)],
-          window=30),
+          window=31),
     Level("Wall Bounce",
           "Two trampolines in a row, then a wall: land upright on each and they carry you over.",
           "Bounce twice over the wall to the flag", 70, (90, 135, 180),
@@ -118,7 +118,7 @@ LEVELS = [
           "Everything you have learnt: a bounce onto a resting platform, a hop on and a narrow "
           "landing, against the clock.",
           "Finish the trial", 45, (150, 225, 300),
-          [HOP, ("bed", 2.0, -1.0), ("rest", 3.6, 0.3), ("pad", 1.9, -0.6), ("goal", 2.3, -0.6)], window=22),
+          [HOP, ("bed", 2.0, -1.0), ("rest", 3.6, 0.3), ("pad", 1.9, -0.6), ("goal", 2.3, -0.6)], window=20),
 ]
 
 # The finish marker over the goal: a beacon on a stem, shown while the objective is open.
