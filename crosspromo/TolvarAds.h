@@ -169,6 +169,9 @@ class TolvarAds : public engine::Component {
   // The decoded picture of a cached file drawn in `box` (still decoding: empty until it is
   // done); nothing when the file is missing or does not decode.
   std::optional<render::TexturePtr> Decode(const std::optional<std::string>& path, render::PixelSize box);
+  // The ad's icon and still picture, given to `icon` and `still` only when both decode.
+  bool DecodeIconAndStill(const AdData& ad, render::PixelSize stillBox, render::TexturePtr& icon,
+                          render::TexturePtr& still);
   // The still image of the project at its shared counter (empty link when it has none).
   static std::string StillLink(const AdData& ad);
   // The video of the small kind, or of the interstitial and native video kinds (their shared counter).

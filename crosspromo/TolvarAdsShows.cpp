@@ -146,6 +146,17 @@ void TolvarAds::ShowBannerAd() {
   RequestBanneAd();
 }
 
+bool TolvarAds::DecodeIconAndStill(const AdData& ad, render::PixelSize stillBox, render::TexturePtr& icon,
+                                   render::TexturePtr& still) {
+  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(ad.project, ad.iconFileLink), kIconBox);
+  if (!iconPicture) return false;
+  std::optional<render::TexturePtr> stillPicture = Decode(LocalPath(ad.project, StillLink(ad)), stillBox);
+  if (!stillPicture) return false;
+  icon = *iconPicture;
+  still = *stillPicture;
+  return true;
+}
+
 bool TolvarAds::ShowInterstitialAd() {
   if (!Vantrel::Vantrel::CanShowAd()) {
     SharedUtils::ShowMessage_VT("Cannot show interstitial before 30 seconds !");
@@ -159,12 +170,7 @@ bool TolvarAds::ShowInterstitialAd() {
   DestroyPicture<TolvarAdsInterstitial, TolvarAdsInterstitialVideo>(interstitialAdImage);
   AdData* P = Current(AdTypes::INTERSTITIAL);
   if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
-  if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)), kInterstitialImageBox);
-  if (!still) return false;
-  interstitialIcon = *iconPicture;
-  interstitialAdImage = *still;
+  if (!DecodeIconAndStill(*P, kInterstitialImageBox, interstitialIcon, interstitialAdImage)) return false;
   // A new view at every show.
   engine::Ref<TolvarAdsInterstitial> fresh;
   TolvarAdsInterstitial* view = KeptOrNewView(fresh, AdTypes::INTERSTITIAL);
@@ -256,12 +262,7 @@ bool TolvarAds::ShowNative(std::optional<engine::Vec2> position) {
   DestroyPicture<TolvarAdsNative, TolvarAdsNativeVideo>(nativeIcon);
   AdData* P = Current(AdTypes::NATIVE);
   if (!P) return false;
-  std::optional<render::TexturePtr> iconPicture = Decode(LocalPath(P->project, P->iconFileLink), kIconBox);
-  if (!iconPicture) return false;
-  std::optional<render::TexturePtr> still = Decode(LocalPath(P->project, StillLink(*P)), kNativeImageBox);
-  if (!still) return false;
-  nativeIcon = *iconPicture;
-  nativeAdImage = *still;
+  if (!DecodeIconAndStill(*P, kNativeImageBox, nativeIcon, nativeAdImage)) return false;
   TolvarAdsNative* view = KeptOrNewView(nativeView_, AdTypes::NATIVE);
   if (!view) return false;
   const std::string promo = GetPromoText(NativeAds[static_cast<size_t>(currentNative)]);
