@@ -23,7 +23,7 @@ TEST_P(SignatureUrlTest, OnlyHttpsOrLoopbackHttp) { EXPECT_EQ(MayCarrySignature(
 INSTANTIATE_TEST_SUITE_P(
     Urls, SignatureUrlTest,
     testing::Values(UrlCase{"https://products.example.com/lud/fetchproject.php", true},
-                    UrlCase{"HTTPS://products.example.com", true}, UrlCase{"http://127.0.0.1:8765/x", true},
+                    UrlCase{"HTTPS://products.example.com", true}, UrlCase{"http://127.0.0.1:41000/x", true},
                     UrlCase{"http://localhost/x", true}, UrlCase{"http://[::1]:99/x", true},
                     UrlCase{"http://LOCALHOST", true}, UrlCase{"http://products.example.com/x", false},
                     UrlCase{"http://127.0.0.1.example.com/x", false},
